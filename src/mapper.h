@@ -1,0 +1,20 @@
+#ifndef RIVORA_MAPPER_H
+#define RIVORA_MAPPER_H
+
+#include "global.h"
+
+namespace Rivora {
+
+// Wraps a format-specific document in a result type such as Feed.
+template<class T>
+class Mapper
+{
+public:
+    virtual ~Mapper() {}
+
+    virtual QSharedPointer<T> map(SpecificDocumentPtr document) const = 0;
+};
+
+} // namespace Rivora
+
+#endif

@@ -1,0 +1,74 @@
+#include "testsupport.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString &str, std::ostream *os)
+{
+    if (str.isNull())
+        *os << "(null QString)";
+    else
+        *os << '"' << str.toStdString() << '"';
+}
+
+void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    *os << '"' << bytes.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace Rivora {
+namespace Test {
+
+namespace {
+QStringList capturedMessages;
+QList<QtMsgType> capturedTypes;
+
+void captureHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    capturedTypes.append(type);
+    capturedMessages.append(message);
+}
+} // namespace
+
+QString fixturePath(const QString &relativePath)
+{
+    return QStringLiteral(RIVORA_TEST_DATA_DIR "/") + relativePath;
+}
+
+QByteArray fixture(const QString &relativePath)
+{
+    QFile file(fixturePath(relativePath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "missing fixture " << relativePath.toStdString();
+        return QByteArray();
+    }
+    return file.readAll();
+}
+
+LogCapture::LogCapture()
+{
+    capturedMessages.clear();
+    capturedTypes.clear();
+    m_previous = qInstallMessageHandler(captureHandler);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(m_previous);
+}
+
+QStringList LogCapture::messages() const
+{
+    return capturedMessages;
+}
+
+QList<QtMsgType> LogCapture::types() const
+{
+    return capturedTypes;
+}
+
+} // namespace Test
+} // namespace Rivora
