@@ -1,0 +1,312 @@
+#include "tools.h"
+#include "tools_p.h"
+#include "person.h"
+
+#include "testsupport.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace {
+
+using namespace Rivora;
+
+// Sets TZ for one test and puts the previous value back.
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char *zone)
+        : m_wasSet(qEnvironmentVariableIsSet("TZ"))
+        , m_previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_wasSet)
+            qputenv("TZ", m_previous);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_wasSet;
+    QByteArray m_previous;
+};
+
+struct DateCase
+{
+    const char *text;
+    uint expected;
+};
+
+// 2003-06-10T04:00:00Z
+const uint june10At4 = 1055217600;
+const uint hour = 3600;
+
+TEST(ToolsParseRFCDate, InstantsInAnyZone)
+{
+    const DateCase cases[] = {
+        {"Tue, 10 Jun 2003 04:00:00 GMT", june10At4},
+        {"Tue, 10 Jun 2003 04:00:00 UT", june10At4},
+        {"Tue, 10 Jun 2003 04:00:00 Z", june10At4},
+        {"Tue, 10 Jun 2003 04:00:00 +0000", june10At4},
+        {"Tue, 10 Jun 2003 04:00:00 -0500", june10At4 + 5 * hour},
+        {"Tue, 10 Jun 2003 04:00:00 +0530", 1055197800},
+        // Named North American zones are read as the offsets they stand for.
+        {"Tue, 10 Jun 2003 04:00:00 EST", june10At4 + 5 * hour},
+        {"Tue, 10 Jun 2003 04:00:00 EDT", june10At4 + 4 * hour},
+        {"Tue, 10 Jun 2003 04:00:00 CST", june10At4 + 6 * hour},
+        {"Tue, 10 Jun 2003 04:00:00 CDT", june10At4 + 5 * hour},
+        {"Tue, 10 Jun 2003 04:00:00 MST", june10At4 + 7 * hour},
+        {"Tue, 10 Jun 2003 04:00:00 MDT", june10At4 + 6 * hour},
+        {"Tue, 10 Jun 2003 04:00:00 PST", june10At4 + 8 * hour},
+        {"Tue, 10 Jun 2003 04:00:00 PDT", june10At4 + 7 * hour},
+        {"10 Jun 2003 04:00 EST", june10At4 + 5 * hour},
+        {"Tue Jun 10 04:00:00 2003 PST", june10At4 + 8 * hour},
+        {"Tue Jun 10 04:00:00 2003", june10At4},
+        // Names Qt does not know, and a zone glued to more letters, stay UTC
+        // as Qt reads them.
+        {"Tue, 10 Jun 2003 04:00:00 est", june10At4},
+        {"Tue, 10 Jun 2003 04:00:00 ESTX", june10At4},
+        // Two-digit years: 00-49 are 2000-2049, 50-99 are 1950-1999.
+        {"10 Jun 03 04:00:00 GMT", june10At4},
+        {"Sat, 01 Jan 00 00:00:00 GMT", 946684800},
+        {"10 Jun 49 04:00:00 GMT", 2506910400u},
+        {"10 Jun 99 04:00:00 GMT", 928987200},
+        {"10 Jun 50 04:00:00 GMT", 3677653696u}, // before 1970: wraps
+        {"Sun, 01 Jan 06 00:00:00 PST", 1136102400},
+        {"Tue, 10 Jun 03 04:00:00 -0500", june10At4 + 5 * hour},
+        {"Tue, 10 Jun 03 04:00:00", june10At4},
+        // Qt reads a date-time without zone as UTC, midnight included.
+        {"Tue, 10 Jun 2003 04:00:00", june10At4},
+        {"Tue, 10 Jun 2003 00:00:00", june10At4 - 4 * hour},
+        // Refused.
+        {"10 Jun 103 04:00:00 GMT", 0},
+        {"Tue, 10 Jun 2003", 0},
+        {"10 Jun 03 EST", 0},
+        {"2003-06-10T04:00:00Z", 0},
+        {"", 0},
+    };
+    for (const char *zone : {"UTC", "Asia/Kolkata", "America/New_York"}) {
+        const ScopedTimeZone timeZone(zone);
+        for (const DateCase &c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.text);
+            EXPECT_EQ(parseRFCDate(QString::fromLatin1(c.text)), c.expected);
+        }
+    }
+}
+
+TEST(ToolsParseISODate, InstantsInAnyZone)
+{
+    const DateCase cases[] = {
+        // A bare date and a zoneless midnight are noon UTC of that day.
+        {"2003-06-10", june10At4 + 8 * hour},
+        {"2003-06-10T00:00:00", june10At4 + 8 * hour},
+        {"2003-06-10T00:00", june10At4 + 8 * hour},
+        {"2003-06-10T00:00:00Z", june10At4 - 4 * hour},
+        {"2003-06-10T04:00:00Z", june10At4},
+        {"2003-06-10T04:00:00.999Z", june10At4},
+        {"2003-06-10T04:00:00+05:30", 1055197800},
+        {"1969-12-31T23:59:59Z", 4294967295u},
+        {"2003-02-30", 0},
+        {"20030610", 0},
+        {"Tue, 10 Jun 2003 04:00:00 GMT", 0},
+    };
+    for (const char *zone : {"UTC", "Asia/Kolkata", "America/New_York"}) {
+        const ScopedTimeZone timeZone(zone);
+        for (const DateCase &c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.text);
+            EXPECT_EQ(parseISODate(QString::fromLatin1(c.text)), c.expected);
+        }
+    }
+}
+
+TEST(ToolsParseISODate, ZonelessTimeIsLocal)
+{
+    const ScopedTimeZone timeZone("Asia/Kolkata");
+    EXPECT_EQ(parseISODate(QStringLiteral("2003-06-10T04:00:00")), june10At4 - 5 * hour - 30 * 60);
+}
+
+TEST(ToolsParseISODate, DateWhoseLocalMidnightIsSkipped)
+{
+    // Sao Paulo went from 00:00 straight to 01:00 on 2018-11-04.
+    const ScopedTimeZone timeZone("America/Sao_Paulo");
+    const uint noon = 1541332800;
+    EXPECT_EQ(parseISODate(QStringLiteral("2018-11-04")), noon);
+    EXPECT_EQ(parseISODate(QStringLiteral("2018-11-04T00:00:00")), noon);
+    EXPECT_EQ(parseISODate(QStringLiteral("2018-11-04T00:00:00Z")), noon - 12 * hour);
+}
+
+TEST(ToolsParseDate, HintChoosesFirstReader)
+{
+    const QString iso = QStringLiteral("2003-06-10T04:00:00Z");
+    const QString rfc = QStringLiteral("Tue, 10 Jun 2003 04:00:00 GMT");
+    EXPECT_EQ(parseDate(QString(), RFCDate), 0u);
+    EXPECT_EQ(parseDate(QStringLiteral(""), ISODate), 0u);
+    EXPECT_EQ(parseDate(iso, RFCDate), june10At4);
+    EXPECT_EQ(parseDate(rfc, ISODate), june10At4);
+    EXPECT_EQ(parseDate(iso, ISODate), june10At4);
+    EXPECT_EQ(parseDate(rfc, static_cast<DateFormat>(7)), june10At4);
+    EXPECT_EQ(parseDate(rfc), june10At4);
+    EXPECT_EQ(parseDate(QStringLiteral("yesterday"), RFCDate), 0u);
+    EXPECT_EQ(parseDate(QStringLiteral("yesterday"), ISODate), 0u);
+}
+
+TEST(ToolsDateTimeToString, EnglishNamesInUtc)
+{
+    const ScopedTimeZone timeZone("Asia/Kolkata");
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(dateTimeToString(0), QString());
+    EXPECT_EQ(dateTimeToString(1), QStringLiteral("Thu Jan 1 00:00:01 1970"));
+    EXPECT_EQ(dateTimeToString(june10At4), QStringLiteral("Tue Jun 10 04:00:00 2003"));
+    EXPECT_EQ(dateTimeToString(4294967295u), QStringLiteral("Sun Feb 7 06:28:15 2106"));
+    QLocale::setDefault(previous);
+}
+
+struct TextCase
+{
+    QString (*function)(const QString &);
+    const char *name;
+    QString input;
+    QString expected;
+};
+
+TEST(ToolsText, Replacements)
+{
+    const TextCase cases[] = {
+        {escapeSpecialCharacters, "escape all five", QStringLiteral("&\"<>'"),
+         QStringLiteral("&amp;&quot;&lt;&gt;&apos;")},
+        {escapeSpecialCharacters, "escape escapes again", QStringLiteral(" a &amp; b\n"),
+         QStringLiteral("a &amp;amp; b")},
+        {escapeSpecialCharacters, "escape null", QString(), QString()},
+        {convertNewlines, "newlines keep whitespace", QStringLiteral(" a\nb\r\n "),
+         QStringLiteral(" a<br/>b\r<br/> ")},
+        {plainTextToHtml, "plain text", QStringLiteral("  one\ntwo > 'x' & \"y\" <z>\n"),
+         QStringLiteral("one<br/>two > 'x' &amp; &quot;y&quot; &lt;z><br/>")},
+        {htmlToPlainText, "tags and entities", QStringLiteral(" <p>a&amp;b</p>\n"),
+         QStringLiteral("a&b")},
+        {htmlToPlainText, "tag spanning lines", QStringLiteral("<a\nhref=\"x\">link</a> &#x41;"),
+         QStringLiteral("link A")},
+        {resolveEntities, "resolve", QStringLiteral("&lt;b&gt; &quot;&apos;&#38;&#x26; AT&T"),
+         QStringLiteral("<b> \"'&& AT&T")},
+        {resolveEntities, "resolve null", QString(), QString()},
+    };
+    for (const TextCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.function(c.input), c.expected);
+    }
+}
+
+TEST(ToolsText, MarkupDetection)
+{
+    const struct {
+        const char *text;
+        bool markup;
+    } cases[] = {
+        {"Fish &amp; chips", true},
+        {"Fish &#38; chips", true},
+        {"Fish &#x26; chips", true},
+        {"a < b", false},
+        {"a <b>bold</b>", true},
+        {"line<br/>", true},
+        {"<p\n>", false}, // the tag pattern stays on one line
+        {"plain & simple; text", false},
+        {"", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(isHtml(text), c.markup);
+        EXPECT_EQ(stringContainsMarkup(text), c.markup);
+    }
+}
+
+TEST(ToolsText, NormalizeGuessing)
+{
+    EXPECT_EQ(normalize(QStringLiteral(" a & b\n<c \t")), QStringLiteral("a &amp; b<br/>&lt;c"));
+    EXPECT_EQ(normalize(QStringLiteral(" <b>a</b> & b\n")), QStringLiteral("<b>a</b> & b"));
+}
+
+TEST(ToolsText, NormalizeByFlags)
+{
+    const QString text = QStringLiteral(" 1 &lt; 2\n3 ");
+    EXPECT_EQ(normalize(text, true, true), QStringLiteral("1 &lt; 2\n3"));
+    EXPECT_EQ(normalize(text, false, true), QStringLiteral("1 &lt; 2\n3"));
+    EXPECT_EQ(normalize(text, true, false), QStringLiteral("1 &lt; 2<br/>3"));
+    EXPECT_EQ(normalize(text, false, false), QStringLiteral("1 &amp;lt; 2\n3"));
+    EXPECT_EQ(normalize(QStringLiteral("\"a\" 'b' > c"), true, false),
+              QStringLiteral("&quot;a&quot; &apos;b&apos; &gt; c"));
+}
+
+TEST(ToolsPersonFromString, Shapes)
+{
+    const struct {
+        QString text;
+        QString name;
+        QString email;
+    } cases[] = {
+        {QStringLiteral("jane@example.org (Jane Doe)"), QStringLiteral("Jane Doe"), QStringLiteral("jane@example.org")},
+        {QStringLiteral("Jane Doe <jane@example.org>"), QStringLiteral("Jane Doe"), QStringLiteral("jane@example.org")},
+        {QStringLiteral("Jane Doe &lt;jane@example.org&gt;"), QStringLiteral("Jane Doe"), QStringLiteral("jane@example.org")},
+        {QStringLiteral("mailto:jane@example.org"), QString(), QStringLiteral("jane@example.org")},
+        {QStringLiteral("(jane@example.org)"), QString(), QStringLiteral("jane@example.org")},
+        {QStringLiteral("  Jane   \t Doe "), QStringLiteral("Jane Doe"), QString()},
+        {QStringLiteral("jane@example.org ( Jane  Doe )"), QStringLiteral(" Jane Doe "), QStringLiteral("jane@example.org")},
+        {QStringLiteral("jane@x.org Jane jane@x.org"), QStringLiteral("Jane"), QStringLiteral("jane@x.org")},
+        {QStringLiteral("(Jane) (Doe)"), QStringLiteral("(Jane) (Doe)"), QString()},
+        {QStringLiteral("Jane &amp; John"), QStringLiteral("Jane & John"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const PersonPtr person = personFromString(c.text);
+        ASSERT_TRUE(person);
+        EXPECT_FALSE(person->isNull());
+        EXPECT_EQ(person->name(), c.name);
+        EXPECT_EQ(person->email(), c.email);
+        EXPECT_EQ(person->uri(), QString());
+    }
+}
+
+TEST(ToolsPersonFromString, NullPerson)
+{
+    for (const QString &text : {QString(), QStringLiteral(""), QStringLiteral(" \t\n "),
+                                QStringLiteral("&#32;"), QStringLiteral("()")}) {
+        SCOPED_TRACE(text.toStdString());
+        const PersonPtr person = personFromString(text);
+        ASSERT_TRUE(person);
+        EXPECT_TRUE(person->isNull());
+        EXPECT_EQ(person->name(), QString());
+        EXPECT_EQ(person->email(), QString());
+        EXPECT_EQ(person->uri(), QString());
+    }
+}
+
+TEST(ToolsMd5Hex, KnownDigests)
+{
+    EXPECT_EQ(md5Hex(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+    EXPECT_EQ(md5Hex(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    EXPECT_EQ(md5Hex(QStringLiteral("\u00e9")), QStringLiteral("66ddcd97cfdeabb2f6fb8a999b4bc76f"));
+    // No state carries over from one call to the next.
+    EXPECT_EQ(md5Hex(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+}
+
+TEST(ToolsDjbHash, KnownValues)
+{
+    EXPECT_EQ(djbHash(QByteArray("abc")), 193485963u);
+    EXPECT_EQ(djbHash(QByteArray()), 0u);
+    EXPECT_EQ(djbHash(QByteArray("\0abc", 4)), 5381u);
+    EXPECT_EQ(djbHash(QByteArray("abc\0def", 7)), 193485963u);
+    // High bytes count as unsigned and the sum wraps.
+    EXPECT_EQ(djbHash(QByteArray("\xff")), 5381u * 33 + 255);
+    EXPECT_EQ(djbHash(QByteArray("The quick brown fox jumps over the lazy dog")), 885799134u);
+}
+
+} // namespace
