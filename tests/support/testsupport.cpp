@@ -20,7 +20,7 @@ void PrintTo(const QByteArray &bytes, std::ostream *os)
 QT_END_NAMESPACE
 
 namespace Rivora {
-namespace Test {
+namespace TestSupport {
 
 namespace {
 QStringList capturedMessages;
@@ -70,5 +70,5 @@ QList<QtMsgType> LogCapture::types() const
     return capturedTypes;
 }
 
-} // namespace Test
+} // namespace TestSupport
 } // namespace Rivora

@@ -15,7 +15,7 @@ void PrintTo(const QByteArray &bytes, std::ostream *os);
 QT_END_NAMESPACE
 
 namespace Rivora {
-namespace Test {
+namespace TestSupport {
 
 // Reads tests/<relativePath>; fails the current test when the file is missing.
 QByteArray fixture(const QString &relativePath);
@@ -39,7 +39,7 @@ private:
     QtMessageHandler m_previous;
 };
 
-} // namespace Test
+} // namespace TestSupport
 } // namespace Rivora
 
 #endif

@@ -1,13 +1,10 @@
 #include "documentvisitor.h"
+
 #include "specificdocument.h"
-#include "specificitem.h"
-#include "specificitemvisitor.h"
 
 namespace Rivora {
 
 SpecificDocument::~SpecificDocument() = default;
-
-SpecificItem::~SpecificItem() = default;
 
 DocumentVisitor::~DocumentVisitor() = default;
 
@@ -32,28 +29,6 @@ bool DocumentVisitor::visitAtomFeedDocument(Atom::FeedDocument *)
 }
 
 bool DocumentVisitor::visitAtomEntryDocument(Atom::EntryDocument *)
-{
-    return false;
-}
-
-SpecificItemVisitor::~SpecificItemVisitor() = default;
-
-bool SpecificItemVisitor::visit(SpecificItem *item)
-{
-    return item->accept(this);
-}
-
-bool SpecificItemVisitor::visitRSS2Item(RSS2::Item *)
-{
-    return false;
-}
-
-bool SpecificItemVisitor::visitRDFItem(RDF::Item *)
-{
-    return false;
-}
-
-bool SpecificItemVisitor::visitAtomEntry(Atom::Entry *)
 {
     return false;
 }

@@ -1,0 +1,41 @@
+#include "parsercollection.h"
+
+#include "feed.h"
+#include "parsercollectionimpl.h"
+
+#include <QCoreApplication>
+
+namespace Rivora {
+
+namespace {
+
+ParserCollectionImpl<Feed> *collection = nullptr;
+
+void deleteCollection()
+{
+    delete collection;
+    collection = nullptr;
+}
+
+} // namespace
+
+ParserCollection<Feed> *parserCollection()
+{
+    // A null pointer also after the teardown ran: a late caller then gets a
+    // fresh registry instead of a dangling one.
+    if (!collection) {
+        collection = new ParserCollectionImpl<Feed>;
+        qAddPostRoutine(deleteCollection);
+        // Dispatch order: RSS 2.0, Atom, RDF.
+    }
+    return collection;
+}
+
+FeedPtr parse(const DocumentSource &source, const QString &formatHint)
+{
+    return parserCollection()->parse(source, formatHint);
+}
+
+AbstractParser::~AbstractParser() = default;
+
+} // namespace Rivora

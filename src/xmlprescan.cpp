@@ -1,0 +1,315 @@
+#include "xmlprescan_p.h"
+
+#include "entities_p.h"
+
+#include <QSet>
+#include <QString>
+#include <QTextCodec>
+
+namespace Rivora {
+
+namespace {
+
+bool isNameStart(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+}
+
+bool isNameChar(unsigned char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+bool isSpace(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isPredefinedEntity(const QByteArray &name)
+{
+    return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+}
+
+// A codec name when the document is in an encoding whose ASCII characters
+// are not single bytes, otherwise null.
+const char *wideEncoding(const QByteArray &data)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const int n = data.size();
+    if (n >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0xFE && p[3] == 0xFF)
+        return "UTF-32BE";
+    if (n >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0x00 && p[3] == 0x00)
+        return "UTF-32LE";
+    if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF)
+        return "UTF-16BE";
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE)
+        return "UTF-16LE";
+    if (n >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0x00 && p[3] == '<')
+        return "UTF-32BE";
+    if (n >= 4 && p[0] == '<' && p[1] == 0x00 && p[2] == 0x00 && p[3] == 0x00)
+        return "UTF-32LE";
+    if (n >= 2 && p[0] == 0x00 && p[1] == '<')
+        return "UTF-16BE";
+    if (n >= 2 && p[0] == '<' && p[1] == 0x00)
+        return "UTF-16LE";
+    // An ASCII-readable declaration naming a wide encoding cannot be parsed
+    // by anyone as written; leave such bytes alone.
+    if (data.startsWith("<?xml")) {
+        const int end = data.indexOf("?>");
+        const QByteArray decl = data.left(end < 0 ? 200 : end).toLower();
+        if (decl.contains("utf-16") || decl.contains("utf-32") || decl.contains("ucs-2") || decl.contains("ucs-4"))
+            return "";
+    }
+    return nullptr;
+}
+
+class Scanner
+{
+public:
+    Scanner(const QByteArray &data, int maxDepth, bool rewrite)
+        : m_data(data)
+        , m_p(data.constData())
+        , m_n(data.size())
+        , m_maxDepth(maxDepth)
+        , m_rewrite(rewrite)
+    {
+    }
+
+    XmlPrescan run()
+    {
+        XmlPrescan result;
+        while (m_i < m_n) {
+            const char c = m_p[m_i];
+            if (c == '<') {
+                if (!markup(result))
+                    break;
+            } else if (c == '&') {
+                reference();
+            } else {
+                if (c == '\n')
+                    ++m_line;
+                ++m_i;
+            }
+        }
+        if (result.tooDeep) {
+            result.bytes.clear();
+        } else if (m_copied) {
+            m_out.append(m_p + m_flushed, m_n - m_flushed);
+            result.bytes = m_out;
+        } else {
+            result.bytes = m_data;
+        }
+        return result;
+    }
+
+private:
+    bool startsWith(int at, const char *token, int length) const
+    {
+        return at + length <= m_n && qstrncmp(m_p + at, token, length) == 0;
+    }
+
+    // Moves past the next occurrence of terminator, counting lines.
+    void skipPast(const char *terminator, int length)
+    {
+        int end = m_data.indexOf(QByteArray::fromRawData(terminator, length), m_i);
+        end = end < 0 ? m_n : end + length;
+        countLines(m_i, end);
+        m_i = end;
+    }
+
+    void countLines(int from, int to)
+    {
+        for (int k = from; k < to; ++k) {
+            if (m_p[k] == '\n')
+                ++m_line;
+        }
+    }
+
+    // Handles the markup starting at m_i; false once the depth limit is hit.
+    bool markup(XmlPrescan &result)
+    {
+        if (startsWith(m_i, "<!--", 4)) {
+            m_i += 4;
+            skipPast("-->", 3);
+        } else if (startsWith(m_i, "<![CDATA[", 9)) {
+            m_i += 9;
+            skipPast("]]>", 3);
+        } else if (startsWith(m_i, "<?", 2)) {
+            m_i += 2;
+            skipPast("?>", 2);
+        } else if (startsWith(m_i, "<!DOCTYPE", 9)) {
+            m_i += 9;
+            doctype();
+        } else if (startsWith(m_i, "</", 2)) {
+            m_i += 2;
+            skipPast(">", 1);
+            if (m_depth > 0)
+                --m_depth;
+        } else if (m_i + 1 < m_n && isNameStart(static_cast<unsigned char>(m_p[m_i + 1]))) {
+            const int line = m_line;
+            if (startTag()) {
+                if (++m_depth > m_maxDepth) {
+                    result.tooDeep = true;
+                    result.line = line;
+                    return false;
+                }
+            }
+        } else {
+            ++m_i;
+        }
+        return true;
+    }
+
+    // Scans a start tag, rewriting references in attribute values; true when
+    // the element stays open (not an empty-element tag).
+    bool startTag()
+    {
+        ++m_i;
+        char quote = 0;
+        while (m_i < m_n) {
+            const char c = m_p[m_i];
+            if (quote) {
+                if (c == quote) {
+                    quote = 0;
+                } else if (c == '&') {
+                    reference();
+                    continue;
+                } else if (c == '<') {
+                    // Not well-formed anyway; let the parser say so.
+                    return true;
+                }
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                ++m_i;
+                return m_p[m_i - 2] != '/';
+            } else if (c == '<') {
+                return true;
+            }
+            if (c == '\n')
+                ++m_line;
+            ++m_i;
+        }
+        return true;
+    }
+
+    // Reads the DOCTYPE, collecting the general entities its internal subset
+    // declares; nothing in it is rewritten.
+    void doctype()
+    {
+        bool subset = false;
+        while (m_i < m_n) {
+            const char c = m_p[m_i];
+            if (c == '"' || c == '\'') {
+                ++m_i;
+                skipPast(&c, 1);
+                continue;
+            }
+            if (subset && startsWith(m_i, "<!--", 4)) {
+                m_i += 4;
+                skipPast("-->", 3);
+                continue;
+            }
+            if (subset && startsWith(m_i, "<?", 2)) {
+                m_i += 2;
+                skipPast("?>", 2);
+                continue;
+            }
+            if (subset && startsWith(m_i, "<!ENTITY", 8)) {
+                m_i += 8;
+                while (m_i < m_n && isSpace(static_cast<unsigned char>(m_p[m_i]))) {
+                    if (m_p[m_i] == '\n')
+                        ++m_line;
+                    ++m_i;
+                }
+                if (m_i < m_n && m_p[m_i] == '%')
+                    continue;
+                const int start = m_i;
+                while (m_i < m_n && isNameChar(static_cast<unsigned char>(m_p[m_i])))
+                    ++m_i;
+                m_declared.insert(QByteArray(m_p + start, m_i - start));
+                continue;
+            }
+            if (c == '[') {
+                subset = true;
+            } else if (c == ']') {
+                subset = false;
+            } else if (c == '>' && !subset) {
+                ++m_i;
+                return;
+            } else if (c == '\n') {
+                ++m_line;
+            }
+            ++m_i;
+        }
+    }
+
+    // At an ampersand: rewrites a reference to an undeclared entity.
+    void reference()
+    {
+        const int amp = m_i++;
+        if (!m_rewrite || (m_i < m_n && m_p[m_i] == '#'))
+            return;
+        const int start = m_i;
+        while (m_i < m_n && isNameChar(static_cast<unsigned char>(m_p[m_i])))
+            ++m_i;
+        if (m_i == start || m_i >= m_n || m_p[m_i] != ';')
+            return;
+        const QByteArray name = QByteArray::fromRawData(m_p + start, m_i - start);
+        ++m_i;
+        if (isPredefinedEntity(name) || m_declared.contains(name))
+            return;
+
+        QByteArray replacement;
+        const QString characters = htmlEntityCharacters(QString::fromLatin1(name));
+        if (!characters.isNull()) {
+            for (const uint codePoint : characters.toUcs4())
+                replacement += "&#" + QByteArray::number(codePoint) + ';';
+        } else {
+            replacement = "&amp;";
+            replacement += name;
+            replacement += ';';
+        }
+        m_out.append(m_p + m_flushed, amp - m_flushed);
+        m_out.append(replacement);
+        m_flushed = m_i;
+        m_copied = true;
+    }
+
+    const QByteArray &m_data;
+    const char *m_p;
+    const int m_n;
+    const int m_maxDepth;
+    const bool m_rewrite;
+    int m_i = 0;
+    int m_line = 1;
+    int m_depth = 0;
+    QSet<QByteArray> m_declared;
+    QByteArray m_out;
+    int m_flushed = 0;
+    bool m_copied = false;
+};
+
+} // namespace
+
+XmlPrescan prescanXml(const QByteArray &data, int maxDepth)
+{
+    const char *wide = wideEncoding(data);
+    if (!wide)
+        return Scanner(data, maxDepth, true).run();
+
+    // Measure the nesting on a UTF-8 copy; the parser still gets the original.
+    XmlPrescan result;
+    if (*wide) {
+        QTextCodec *codec = QTextCodec::codecForName(wide);
+        const QByteArray utf8 = codec ? codec->toUnicode(data).toUtf8() : QByteArray();
+        result = Scanner(utf8, maxDepth, false).run();
+    } else {
+        result = Scanner(data, maxDepth, false).run();
+    }
+    if (!result.tooDeep)
+        result.bytes = data;
+    return result;
+}
+
+} // namespace Rivora

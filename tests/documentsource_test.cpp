@@ -1,0 +1,184 @@
+#include "documentsource.h"
+#include "testsupport.h"
+#include "xmlprescan_p.h"
+
+#include <QDomDocument>
+
+#include <gtest/gtest.h>
+
+using namespace Rivora;
+
+namespace {
+
+QByteArray nested(int depth, const QByteArray &inner = QByteArray())
+{
+    return QByteArray("<a>").repeated(depth) + inner + QByteArray("</a>").repeated(depth);
+}
+
+} // namespace
+
+TEST(DocumentSource, DefaultIsEmptyAndNeverParses)
+{
+    TestSupport::LogCapture log;
+    const DocumentSource source;
+    EXPECT_EQ(source.size(), 0);
+    EXPECT_EQ(source.hash(), 0u);
+    EXPECT_TRUE(source.asDomDocument().isNull());
+    EXPECT_TRUE(source.url().isEmpty());
+    EXPECT_TRUE(log.messages().isEmpty());
+}
+
+TEST(DocumentSource, CopiesShareOneParsedTree)
+{
+    const DocumentSource source(QByteArray("<root><child/></root>"), QStringLiteral("http://example.org/feed"));
+    const DocumentSource before = source;
+    const QDomElement root = source.asDomDocument().documentElement();
+    DocumentSource after;
+    after = source;
+
+    EXPECT_EQ(root.tagName(), QStringLiteral("root"));
+    EXPECT_EQ(before.asDomDocument().documentElement(), root);
+    EXPECT_EQ(after.asDomDocument().documentElement(), root);
+    EXPECT_EQ(after.url(), QStringLiteral("http://example.org/feed"));
+    EXPECT_EQ(after.asByteArray(), QByteArray("<root><child/></root>"));
+}
+
+TEST(DocumentSource, MalformedBytesWarnOnce)
+{
+    TestSupport::LogCapture log;
+    const DocumentSource source(QByteArray("<?xml version=\"1.0\"?>\n<root>\n<child"), QString());
+    EXPECT_TRUE(source.asDomDocument().isNull());
+    EXPECT_TRUE(source.asDomDocument().isNull());
+    ASSERT_EQ(log.messages().size(), 1);
+    EXPECT_EQ(log.types().first(), QtWarningMsg);
+    EXPECT_TRUE(log.messages().first().endsWith(QStringLiteral(" on line 3"))) << log.messages().first().toStdString();
+}
+
+TEST(DocumentSource, Hash)
+{
+    struct Case {
+        QByteArray bytes;
+        unsigned int hash;
+    };
+    const Case cases[] = {
+        {QByteArray("abc"), 193485963u},
+        {QByteArray(), 0u},
+        {QByteArray("\0abc", 4), 5381u},
+        {QByteArray("ab\0zz", 5), DocumentSource(QByteArray("ab"), QString()).hash()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        EXPECT_EQ(DocumentSource(c.bytes, QString()).hash(), c.hash);
+    }
+}
+
+TEST(DocumentSource, NamespaceProcessingIsOn)
+{
+    const DocumentSource source(QByteArray("<f:feed xmlns:f=\"urn:x\"><f:entry/></f:feed>"), QString());
+    const QDomElement root = source.asDomDocument().documentElement();
+    EXPECT_EQ(root.namespaceURI(), QStringLiteral("urn:x"));
+    EXPECT_EQ(root.localName(), QStringLiteral("feed"));
+    EXPECT_EQ(root.firstChildElement().localName(), QStringLiteral("entry"));
+}
+
+TEST(DocumentSourceDepthLimit, RefusesDeepNestingBeforeParsing)
+{
+    TestSupport::LogCapture log;
+    const DocumentSource source(nested(100000), QString());
+    EXPECT_TRUE(source.asDomDocument().isNull());
+    ASSERT_EQ(log.messages().size(), 1);
+    EXPECT_EQ(log.messages().first(), QStringLiteral("elements nested deeper than 2048 levels on line 1"));
+}
+
+TEST(DocumentSourceDepthLimit, AcceptsUpToTheLimit)
+{
+    EXPECT_FALSE(DocumentSource(nested(500), QString()).asDomDocument().isNull());
+    EXPECT_FALSE(DocumentSource(nested(DocumentSource::maximumDepth), QString()).asDomDocument().isNull());
+    TestSupport::LogCapture log;
+    EXPECT_TRUE(DocumentSource(nested(DocumentSource::maximumDepth + 1), QString()).asDomDocument().isNull());
+}
+
+TEST(DocumentSourceDepthLimit, IgnoresTagsInsideMarkupSections)
+{
+    const QByteArray many = QByteArray("<a>").repeated(5000);
+    const QByteArray inners[] = {
+        "<![CDATA[" + many + "]]>",
+        "<!--" + many + "-->",
+        "<?pi " + many + "?>",
+        "<b x=\"" + QByteArray("&lt;a&gt;").repeated(5000) + "\"/>",
+        QByteArray("<b/>").repeated(5000),
+    };
+    for (const QByteArray &inner : inners) {
+        SCOPED_TRACE(inner.left(12).toStdString());
+        EXPECT_FALSE(DocumentSource(nested(10, inner), QString()).asDomDocument().isNull());
+    }
+}
+
+TEST(DocumentSourceDepthLimit, MeasuresUtf16Documents)
+{
+    const QString text = QString::fromLatin1(nested(5000));
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    TestSupport::LogCapture log;
+    EXPECT_TRUE(DocumentSource(utf16, QString()).asDomDocument().isNull());
+    ASSERT_EQ(log.messages().size(), 1);
+    EXPECT_TRUE(log.messages().first().startsWith(QStringLiteral("elements nested deeper")));
+}
+
+// Qt's DOM drops references to entities nobody declared; they reach it
+// rewritten instead.
+TEST(DocumentSourceEntities, UndeclaredReferencesKeepTheirCharacters)
+{
+    struct Case {
+        const char *name;
+        QByteArray xml;
+        QString text;
+        QString attribute;
+    };
+    const Case cases[] = {
+        {"html names in text", "<r>a&nbsp;b&hellip;c&rsquo;d&mdash;&eacute;</r>",
+         QStringLiteral("a\u00a0b\u2026c\u2019d\u2014\u00e9"), QString()},
+        {"html name in attribute", "<r a=\"x&nbsp;y\">t</r>", QStringLiteral("t"), QStringLiteral("x\u00a0y")},
+        {"two code points", "<r>&NotEqualTilde;</r>", QStringLiteral("\u2242\u0338"), QString()},
+        {"unknown name kept as text", "<r a='&foo;'>&foo;</r>", QStringLiteral("&foo;"), QStringLiteral("&foo;")},
+        {"cdata untouched", "<r><![CDATA[&nbsp;]]></r>", QStringLiteral("&nbsp;"), QString()},
+        {"predefined and numeric untouched", "<r>&amp;&lt;&#233;&#xE9;</r>", QStringLiteral("&<\u00e9\u00e9"), QString()},
+        {"declared entity wins", "<!DOCTYPE r [<!ENTITY nbsp \"[space]\">]><r>&nbsp;</r>", QStringLiteral("[space]"),
+         QString()},
+        {"comment untouched", "<r><!-- &nbsp; -->x</r>", QStringLiteral("x"), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentSource source(c.xml, QString());
+        const QDomElement root = source.asDomDocument().documentElement();
+        ASSERT_FALSE(root.isNull());
+        EXPECT_EQ(root.text(), c.text);
+        if (!c.attribute.isNull())
+            EXPECT_EQ(root.attribute(QStringLiteral("a")), c.attribute);
+        EXPECT_EQ(source.asByteArray(), c.xml);
+        EXPECT_EQ(source.hash(), DocumentSource(c.xml, QString()).hash());
+    }
+}
+
+TEST(DocumentSourceEntities, BareAmpersandStaysMalformed)
+{
+    TestSupport::LogCapture log;
+    EXPECT_TRUE(DocumentSource(QByteArray("<r>AT&T</r>"), QString()).asDomDocument().isNull());
+}
+
+TEST(DocumentSourceEntities, DocumentsWithoutReferencesAreNotCopied)
+{
+    const QByteArray xml("<r>&amp; &#160; plain</r>");
+    const XmlPrescan prescan = prescanXml(xml, DocumentSource::maximumDepth);
+    EXPECT_FALSE(prescan.tooDeep);
+    EXPECT_EQ(prescan.bytes.constData(), xml.constData());
+}
+
+TEST(DocumentSourceEntities, Utf16IsLeftAlone)
+{
+    const QString text = QStringLiteral("<r>a&nbsp;b</r>");
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    const XmlPrescan prescan = prescanXml(utf16, DocumentSource::maximumDepth);
+    EXPECT_EQ(prescan.bytes.constData(), utf16.constData());
+}

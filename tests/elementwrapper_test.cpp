@@ -1,0 +1,120 @@
+#include "constants.h"
+#include "documentsource.h"
+#include "elementwrapper.h"
+#include "testsupport.h"
+
+#include <QDomDocument>
+
+#include <gtest/gtest.h>
+
+using namespace Rivora;
+
+namespace {
+
+QDomElement rootOf(const char *xml)
+{
+    return DocumentSource(QByteArray(xml), QString()).asDomDocument().documentElement();
+}
+
+} // namespace
+
+TEST(ElementWrapperNull, AnswersEveryQueryEmptily)
+{
+    const ElementWrapper wrapper;
+    EXPECT_TRUE(wrapper.isNull());
+    EXPECT_TRUE(wrapper.xmlBase().isEmpty());
+    EXPECT_TRUE(wrapper.xmlLang().isNull());
+    EXPECT_TRUE(wrapper.firstElementByTagNameNS(xmlNamespace(), QStringLiteral("x")).isNull());
+    EXPECT_TRUE(wrapper.extractElementText(QStringLiteral("x")).isNull());
+    EXPECT_TRUE(wrapper.extractElementTextNS(QString(), QStringLiteral("x")).isNull());
+    EXPECT_TRUE(wrapper.elementsByTagName(QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(wrapper.elementsByTagNameNS(QString(), QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(wrapper.childNodesAsXML().isNull());
+    EXPECT_TRUE(wrapper.text().isNull());
+    EXPECT_TRUE(wrapper.attribute(QStringLiteral("a")).isNull());
+    EXPECT_EQ(wrapper.attribute(QStringLiteral("a"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_FALSE(wrapper.hasAttribute(QStringLiteral("a")));
+}
+
+TEST(ElementWrapperXmlBase, NestedBasesResolveOutermostFirst)
+{
+    const QDomElement root = rootOf(
+        "<feed xml:base='http://example.org/dir/'><entry xml:base='sub/'><link/></entry><other/></feed>");
+    const QDomElement entry = root.firstChildElement(QStringLiteral("entry"));
+    const ElementWrapper link(entry.firstChildElement());
+
+    EXPECT_EQ(ElementWrapper(root).xmlBase(), QStringLiteral("http://example.org/dir/"));
+    EXPECT_EQ(ElementWrapper(entry).xmlBase(), QStringLiteral("http://example.org/dir/sub/"));
+    EXPECT_EQ(link.completeURI(QStringLiteral("a.html")), QStringLiteral("http://example.org/dir/sub/a.html"));
+    EXPECT_EQ(link.completeURI(QStringLiteral("http://other.org/b")), QStringLiteral("http://other.org/b"));
+    EXPECT_EQ(link.completeURI(QString()), QStringLiteral("http://example.org/dir/sub/"));
+}
+
+TEST(ElementWrapperXmlBase, WithoutBaseRelativeUrisStay)
+{
+    const ElementWrapper wrapper(rootOf("<feed><link/></feed>").firstChildElement());
+    EXPECT_EQ(wrapper.xmlBase(), QString(""));
+    EXPECT_EQ(wrapper.completeURI(QStringLiteral("a/b.html")), QStringLiteral("a/b.html"));
+    EXPECT_EQ(wrapper.completeURI(QString()), QString(""));
+}
+
+TEST(ElementWrapperXmlLang, InheritedFromTheNearestAncestor)
+{
+    const QDomElement root = rootOf("<a xml:lang='de'><b xml:lang='en-GB'><c><d/></c></b><e/></a>");
+    const QDomElement d = root.firstChildElement().firstChildElement().firstChildElement();
+    EXPECT_EQ(ElementWrapper(d).xmlLang(), QStringLiteral("en-GB"));
+    EXPECT_EQ(ElementWrapper(root.lastChildElement()).xmlLang(), QStringLiteral("de"));
+    EXPECT_TRUE(ElementWrapper(rootOf("<a><b/></a>").firstChildElement()).xmlLang().isNull());
+}
+
+TEST(ElementWrapperLookup, OnlyDirectChildrenAreSearched)
+{
+    const ElementWrapper wrapper(rootOf("<r xmlns:dc='http://purl.org/dc/elements/1.1/'>"
+                                        "<x><dc:title>deep</dc:title></x>"
+                                        "<dc:title>  first \n</dc:title><dc:title>second</dc:title>"
+                                        "<title> plain </title><title>again</title><empty/></r>"));
+    EXPECT_EQ(wrapper.extractElementTextNS(dublinCoreNamespace(), QStringLiteral("title")), QStringLiteral("first"));
+    EXPECT_EQ(wrapper.elementsByTagNameNS(dublinCoreNamespace(), QStringLiteral("title")).size(), 2);
+    EXPECT_EQ(wrapper.extractElementText(QStringLiteral("title")), QStringLiteral("plain"));
+    EXPECT_EQ(wrapper.extractElementText(QStringLiteral("dc:title")), QStringLiteral("first"));
+    EXPECT_EQ(wrapper.extractElementText(QStringLiteral("empty")), QString(""));
+    EXPECT_TRUE(wrapper.extractElementText(QStringLiteral("missing")).isNull());
+    EXPECT_EQ(wrapper.elementsByTagName(QStringLiteral("title")).size(), 2);
+    EXPECT_EQ(wrapper.elementsByTagName(QStringLiteral("dc:title")).size(), 2);
+    EXPECT_TRUE(wrapper.firstElementByTagNameNS(QString(), QStringLiteral("deep")).isNull());
+    EXPECT_TRUE(wrapper.extractElementTextNS(QStringLiteral("http://other/"), QStringLiteral("title")).isNull());
+}
+
+TEST(ElementWrapperEquality, ComparesNodeIdentity)
+{
+    const QDomElement root = rootOf("<r><a>same</a><a>same</a></r>");
+    const QDomElement first = root.firstChildElement();
+    EXPECT_TRUE(ElementWrapper(first) == ElementWrapper(first));
+    EXPECT_FALSE(ElementWrapper(first) == ElementWrapper(first.nextSiblingElement()));
+}
+
+TEST(ElementWrapperChildNodesAsXML, CarriesTheInheritedBaseIntoChildElements)
+{
+    const QDomElement root = rootOf(
+        "<r xml:base='http://example.org/'><content>\n  text <b>bold</b><i xml:base='http://o/'>i</i>\n</content></r>");
+    const ElementWrapper content(root.firstChildElement());
+    EXPECT_EQ(content.childNodesAsXML(),
+              QStringLiteral("text <b xml:base=\"http://example.org/\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">"
+                             "bold</b>\n <i xml:base=\"http://o/\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">i</i>"));
+
+    const ElementWrapper plain(rootOf("<r><content> <b>x</b> </content></r>").firstChildElement());
+    EXPECT_EQ(plain.childNodesAsXML(), QStringLiteral("<b>x</b>"));
+}
+
+TEST(Namespaces, WellKnownUris)
+{
+    EXPECT_EQ(xmlNamespace(), QStringLiteral("http://www.w3.org/XML/1998/namespace"));
+    EXPECT_EQ(xhtmlNamespace(), QStringLiteral("http://www.w3.org/1999/xhtml"));
+    EXPECT_EQ(contentNameSpace(), QStringLiteral("http://purl.org/rss/1.0/modules/content/"));
+    EXPECT_EQ(dublinCoreNamespace(), QStringLiteral("http://purl.org/dc/elements/1.1/"));
+    EXPECT_EQ(itunesNamespace(), QStringLiteral("http://www.itunes.com/dtds/podcast-1.0.dtd"));
+    EXPECT_EQ(commentApiNamespace(), QStringLiteral("http://wellformedweb.org/CommentAPI/"));
+    EXPECT_EQ(slashNamespace(), QStringLiteral("http://purl.org/rss/1.0/modules/slash/"));
+    EXPECT_EQ(Atom::atom1Namespace(), QStringLiteral("http://www.w3.org/2005/Atom"));
+    EXPECT_EQ(Atom::atom0_3Namespace(), QStringLiteral("http://purl.org/atom/ns#"));
+}

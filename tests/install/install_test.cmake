@@ -1,0 +1,62 @@
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "failed: ${ARGN}\n${output}")
+    endif()
+    set(last_output "${output}" PARENT_SCOPE)
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+foreach(path lib/librivora.so include/rivora/rivora.h include/rivora/documentsource.h
+        lib/cmake/Rivora/RivoraConfig.cmake lib/cmake/Rivora/RivoraConfigVersion.cmake lib/pkgconfig/rivora.pc)
+    if(NOT EXISTS ${prefix}/${path})
+        message(FATAL_ERROR "not installed: ${path}")
+    endif()
+endforeach()
+file(GLOB_RECURSE private_headers ${prefix}/include/rivora/*_p.h)
+if(private_headers)
+    message(FATAL_ERROR "internal headers installed: ${private_headers}")
+endif()
+
+# Through the CMake package.
+run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS})
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
+run(${WORK_DIR}/consumer/consumer)
+if(NOT last_output MATCHES "hash 193485963")
+    message(FATAL_ERROR "unexpected consumer output: ${last_output}")
+endif()
+
+# Through pkg-config.
+set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+run(pkg-config --cflags --libs rivora)
+string(STRIP "${last_output}" pc_flags)
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+separate_arguments(extra_flags UNIX_COMMAND "${CONSUMER_FLAGS}")
+run(${CXX} -std=c++17 -fPIC ${extra_flags} ${CONSUMER_DIR}/main.cpp -o ${WORK_DIR}/pc-consumer ${pc_flags}
+    -Wl,-rpath,${prefix}/lib)
+run(${WORK_DIR}/pc-consumer)
+if(NOT last_output MATCHES "hash 193485963")
+    message(FATAL_ERROR "unexpected pkg-config consumer output: ${last_output}")
+endif()
+
+# The umbrella header names every installed header.
+file(READ ${prefix}/include/rivora/rivora.h umbrella)
+file(GLOB_RECURSE installed_headers RELATIVE ${prefix}/include/rivora ${prefix}/include/rivora/*.h)
+foreach(header IN LISTS installed_headers)
+    if(NOT header STREQUAL "rivora.h" AND NOT umbrella MATCHES "#include \"${header}\"")
+        message(FATAL_ERROR "rivora.h does not include ${header}")
+    endif()
+endforeach()
+
+# Internals stay hidden.
+run(nm -D -C --defined-only ${prefix}/lib/librivora.so)
+foreach(symbol djbHash md5Hex prescanXml)
+    if(last_output MATCHES "${symbol}")
+        message(FATAL_ERROR "internal symbol exported: ${symbol}")
+    endif()
+endforeach()
