@@ -51,7 +51,7 @@ QDomDocument DocumentSource::asDomDocument() const
         return d->dom;
     d->parsed = true;
 
-    const XmlPrescan prescan = prescanXml(d->bytes, maximumDepth, maximumAttributes);
+    const XmlPrescan prescan = prescanXml(d->bytes, maximumDepth, maximumAttributes, maximumEntityExpansion);
     if (!prescan.refusal.isNull()) {
         qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(prescan.refusal).arg(prescan.line)));
         d->dom.clear();

@@ -25,8 +25,9 @@ public:
     QByteArray asByteArray() const;
 
     // The parsed document, or a null document when the bytes are not
-    // well-formed XML, nest deeper than maximumDepth levels or hold an
-    // element with more than maximumAttributes attributes.
+    // well-formed XML, nest deeper than maximumDepth levels, hold an
+    // element with more than maximumAttributes attributes or have entity
+    // references that add more than maximumEntityExpansion characters.
     QDomDocument asDomDocument() const;
 
     int size() const;
@@ -39,6 +40,10 @@ public:
     // Qt's parser checks attribute names pairwise; beyond this an element
     // costs seconds.
     static constexpr int maximumAttributes = 1024;
+
+    // Qt bounds each entity expansion but not their sum; many references to
+    // one long entity would turn a small document into gigabytes of text.
+    static constexpr int maximumEntityExpansion = 1 << 20;
 
 private:
     class Private;

@@ -2,7 +2,7 @@
 
 #include "entities_p.h"
 
-#include <QSet>
+#include <QHash>
 #include <QString>
 #include <QTextCodec>
 
@@ -66,12 +66,13 @@ const char *wideEncoding(const QByteArray &data)
 class Scanner
 {
 public:
-    Scanner(const QByteArray &data, int maxDepth, int maxAttributes, bool rewrite)
+    Scanner(const QByteArray &data, int maxDepth, int maxAttributes, int maxExpansion, bool rewrite)
         : m_data(data)
         , m_p(data.constData())
         , m_n(data.size())
         , m_maxDepth(maxDepth)
         , m_maxAttributes(maxAttributes)
+        , m_maxExpansion(maxExpansion)
         , m_rewrite(rewrite)
     {
     }
@@ -91,6 +92,11 @@ public:
                     ++m_line;
                 ++m_i;
             }
+            if (!m_refusal.isNull()) {
+                result.refusal = m_refusal;
+                result.line = m_refusalLine;
+                break;
+            }
         }
         if (!result.refusal.isNull()) {
             result.bytes.clear();
@@ -104,6 +110,16 @@ public:
     }
 
 private:
+    // A general entity of the internal subset.
+    struct Entity {
+        // The literal value; empty for external entities.
+        int from = 0;
+        int to = 0;
+        // Filled on first reference.
+        qint64 length = -1;
+        bool resolving = false;
+    };
+
     bool startsWith(int at, const char *token, int length) const
     {
         return at + length <= m_n && qstrncmp(m_p + at, token, length) == 0;
@@ -235,7 +251,26 @@ private:
                 const int start = m_i;
                 while (m_i < m_n && isNameChar(static_cast<unsigned char>(m_p[m_i])))
                     ++m_i;
-                m_declared.insert(QByteArray(m_p + start, m_i - start));
+                const QByteArray name(m_p + start, m_i - start);
+                while (m_i < m_n && isSpace(static_cast<unsigned char>(m_p[m_i]))) {
+                    if (m_p[m_i] == '\n')
+                        ++m_line;
+                    ++m_i;
+                }
+                // External entities are never loaded, so they expand to
+                // nothing; the first declaration of a name is the binding one.
+                Entity entity;
+                if (m_i < m_n && (m_p[m_i] == '"' || m_p[m_i] == '\'')) {
+                    const char quote = m_p[m_i];
+                    entity.from = m_i + 1;
+                    entity.to = m_data.indexOf(quote, entity.from);
+                    if (entity.to < 0)
+                        entity.to = m_n;
+                    countLines(m_i, entity.to);
+                    m_i = qMin(entity.to + 1, m_n);
+                }
+                if (!m_declared.contains(name))
+                    m_declared.insert(name, entity);
                 continue;
             }
             if (c == '[') {
@@ -252,11 +287,41 @@ private:
         }
     }
 
-    // At an ampersand: rewrites a reference to an undeclared entity.
+    // Upper bound of the characters a declared entity expands to. Values may
+    // name entities declared after them, so this is worked out on first use;
+    // cycles and chains deeper than a few dozen levels count as too long.
+    qint64 expandedLength(Entity &entity, int depth)
+    {
+        const qint64 cap = qint64(m_maxExpansion) + 1;
+        if (entity.length >= 0)
+            return entity.length;
+        if (entity.resolving || depth > 32)
+            return cap;
+        entity.resolving = true;
+        qint64 length = 0;
+        for (int k = entity.from; k < entity.to && length < cap; ++k) {
+            if (m_p[k] != '&') {
+                ++length;
+                continue;
+            }
+            int end = k + 1;
+            while (end < entity.to && m_p[end] != ';')
+                ++end;
+            const auto found = m_declared.find(QByteArray::fromRawData(m_p + k + 1, end - k - 1));
+            length += found != m_declared.end() ? expandedLength(found.value(), depth + 1) : end - k + 1;
+            k = end;
+        }
+        entity.resolving = false;
+        entity.length = qMin(length, cap);
+        return entity.length;
+    }
+
+    // At an ampersand: accounts for what a declared entity adds to the
+    // document and rewrites a reference to an undeclared one.
     void reference()
     {
         const int amp = m_i++;
-        if (!m_rewrite || (m_i < m_n && m_p[m_i] == '#'))
+        if (m_i < m_n && m_p[m_i] == '#')
             return;
         const int start = m_i;
         while (m_i < m_n && isNameChar(static_cast<unsigned char>(m_p[m_i])))
@@ -265,7 +330,21 @@ private:
             return;
         const QByteArray name = QByteArray::fromRawData(m_p + start, m_i - start);
         ++m_i;
-        if (isPredefinedEntity(name) || m_declared.contains(name))
+        if (isPredefinedEntity(name))
+            return;
+        const auto declared = m_declared.find(name);
+        if (declared != m_declared.end()) {
+            // Qt caps each expansion but not their sum: a few hundred
+            // kilobytes of references to one long entity would otherwise
+            // grow into gigabytes of text.
+            m_expansion += qMax<qint64>(0, expandedLength(declared.value(), 0) - (m_i - amp));
+            if (m_expansion > m_maxExpansion && m_refusal.isNull()) {
+                m_refusal = QStringLiteral("entity references expanding by more than %1 characters").arg(m_maxExpansion);
+                m_refusalLine = m_line;
+            }
+            return;
+        }
+        if (!m_rewrite)
             return;
 
         QByteArray replacement;
@@ -289,11 +368,15 @@ private:
     const int m_n;
     const int m_maxDepth;
     const int m_maxAttributes;
+    const int m_maxExpansion;
     const bool m_rewrite;
     int m_i = 0;
     int m_line = 1;
     int m_depth = 0;
-    QSet<QByteArray> m_declared;
+    QHash<QByteArray, Entity> m_declared;
+    qint64 m_expansion = 0;
+    QString m_refusal;
+    int m_refusalLine = 0;
     QByteArray m_out;
     int m_flushed = 0;
     bool m_copied = false;
@@ -301,20 +384,20 @@ private:
 
 } // namespace
 
-XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes)
+XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes, int maxExpansion)
 {
     const char *wide = wideEncoding(data);
     if (!wide)
-        return Scanner(data, maxDepth, maxAttributes, true).run();
+        return Scanner(data, maxDepth, maxAttributes, maxExpansion, true).run();
 
     // Measure the nesting on a UTF-8 copy; the parser still gets the original.
     XmlPrescan result;
     if (*wide) {
         QTextCodec *codec = QTextCodec::codecForName(wide);
         const QByteArray utf8 = codec ? codec->toUnicode(data).toUtf8() : QByteArray();
-        result = Scanner(utf8, maxDepth, maxAttributes, false).run();
+        result = Scanner(utf8, maxDepth, maxAttributes, maxExpansion, false).run();
     } else {
-        result = Scanner(data, maxDepth, maxAttributes, false).run();
+        result = Scanner(data, maxDepth, maxAttributes, maxExpansion, false).run();
     }
     if (result.refusal.isNull())
         result.bytes = data;

@@ -11,7 +11,7 @@ struct XmlPrescan {
     // buffer) unless an entity reference had to be rewritten.
     QByteArray bytes;
     // Why the document is refused (too deep, too many attributes on one
-    // element), or a null string.
+    // element, entities expanding too far), or a null string.
     QString refusal;
     // Line of the start tag that was refused.
     int line = 0;
@@ -25,8 +25,10 @@ struct XmlPrescan {
 // their text. Markup sections (CDATA, comments, processing instructions, the
 // DOCTYPE) are skipped. Documents in UTF-16 or UTF-32 are measured but never
 // rewritten. Qt also checks attributes pairwise, so elements with more than
-// maxAttributes attributes are refused as well.
-XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes);
+// maxAttributes attributes are refused as well, and it limits each entity
+// expansion but not their sum, so documents whose references to declared
+// entities add more than maxExpansion characters are refused too.
+XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes, int maxExpansion = 1 << 20);
 
 } // namespace Rivora
 

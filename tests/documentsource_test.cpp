@@ -139,6 +139,53 @@ TEST(DocumentSourceAttributeLimit, RefusesElementsWithTooManyAttributes)
     EXPECT_EQ(log.messages(), QStringList(QStringLiteral("element with more than 1024 attributes on line 2")));
 }
 
+// Each expansion stays under Qt's own per-entity cap; only their sum is
+// too large.
+TEST(DocumentSourceEntityExpansion, RefusesReferencesAddingTooMuchText)
+{
+    auto document = [](const QByteArray &declarations, const QByteArray &body) {
+        return "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n" + declarations + "\n]>\n<r>\n" + body + "</r>";
+    };
+    const QByteArray long4000 = "<!ENTITY a \"" + QByteArray(4000, 'x') + "\">";
+    // Declared after the entity that names it: its length is known only at the first reference.
+    const QByteArray forward = "<!ENTITY a \"" + QByteArray("&b;").repeated(10) + "\"><!ENTITY b '" + QByteArray(400, 'y') + "'>";
+    struct Case {
+        const char *name;
+        QByteArray xml;
+        int textSize;
+    };
+    const Case accepted[] = {
+        {"one long entity, 262 references", document(long4000, QByteArray("&a;").repeated(262)), 262 * 4000},
+        {"in attribute values", document(long4000, "<e v='" + QByteArray("&a;").repeated(200) + "'/>"), 0},
+        {"short entity, many references", document("<!ENTITY s \"s\">", QByteArray("&s;").repeated(2000000)), 2000000},
+        {"forward reference", document(forward, QByteArray("&a;").repeated(200)), 200 * 4000},
+        {"external entity counts nothing", document("<!ENTITY x SYSTEM \"x.txt\">", QByteArray("&x;").repeated(1000)), 0},
+    };
+    for (const Case &c : accepted) {
+        SCOPED_TRACE(c.name);
+        const QDomDocument dom = DocumentSource(c.xml, QString()).asDomDocument();
+        ASSERT_FALSE(dom.isNull());
+        EXPECT_EQ(dom.documentElement().text().trimmed().size(), c.textSize);
+    }
+
+    const Case refused[] = {
+        {"one long entity, 263 references", document(long4000, QByteArray("&a;").repeated(263)), 0},
+        {"in attribute values", document(long4000, "<e v='" + QByteArray("&a;").repeated(300) + "'/>"), 0},
+        {"forward reference", document(forward, QByteArray("&a;").repeated(300)), 0},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.name);
+        TestSupport::LogCapture log;
+        EXPECT_TRUE(DocumentSource(c.xml, QString()).asDomDocument().isNull());
+        EXPECT_EQ(log.messages(), QStringList(QStringLiteral("entity references expanding by more than 1048576 characters on line 6")));
+    }
+
+    // Measuring a cycle ends; Qt then refuses it.
+    TestSupport::LogCapture log;
+    EXPECT_TRUE(DocumentSource(document("<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">", "&a;"), QString()).asDomDocument().isNull());
+    EXPECT_EQ(log.messages().size(), 1);
+}
+
 // Qt's DOM drops references to entities nobody declared; they reach it
 // rewritten instead.
 TEST(DocumentSourceEntities, UndeclaredReferencesKeepTheirCharacters)
