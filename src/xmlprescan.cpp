@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTextCodec>
 
+#include <limits>
+
 namespace Rivora {
 
 namespace {
@@ -292,7 +294,8 @@ private:
     // cycles and chains deeper than a few dozen levels count as too long.
     qint64 expandedLength(Entity &entity, int depth)
     {
-        const qint64 cap = qint64(m_maxExpansion) + 1;
+        // Far past any limit, yet twice it still fits.
+        const qint64 cap = std::numeric_limits<qint64>::max() / 4;
         if (entity.length >= 0)
             return entity.length;
         if (entity.resolving || depth > 32)
@@ -321,7 +324,7 @@ private:
     void reference()
     {
         const int amp = m_i++;
-        if (m_i < m_n && m_p[m_i] == '#')
+        if (!m_refusal.isNull() || (m_i < m_n && m_p[m_i] == '#'))
             return;
         const int start = m_i;
         while (m_i < m_n && isNameChar(static_cast<unsigned char>(m_p[m_i])))
@@ -338,7 +341,7 @@ private:
             // kilobytes of references to one long entity would otherwise
             // grow into gigabytes of text.
             m_expansion += qMax<qint64>(0, expandedLength(declared.value(), 0) - (m_i - amp));
-            if (m_expansion > m_maxExpansion && m_refusal.isNull()) {
+            if (m_expansion > m_maxExpansion) {
                 m_refusal = QStringLiteral("entity references expanding by more than %1 characters").arg(m_maxExpansion);
                 m_refusalLine = m_line;
             }

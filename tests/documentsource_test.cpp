@@ -172,6 +172,7 @@ TEST(DocumentSourceEntityExpansion, RefusesReferencesAddingTooMuchText)
         {"one long entity, 263 references", document(long4000, QByteArray("&a;").repeated(263)), 0},
         {"in attribute values", document(long4000, "<e v='" + QByteArray("&a;").repeated(300) + "'/>"), 0},
         {"forward reference", document(forward, QByteArray("&a;").repeated(300)), 0},
+        {"cycle", document("<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">", "&a;"), 0},
     };
     for (const Case &c : refused) {
         SCOPED_TRACE(c.name);
@@ -179,11 +180,6 @@ TEST(DocumentSourceEntityExpansion, RefusesReferencesAddingTooMuchText)
         EXPECT_TRUE(DocumentSource(c.xml, QString()).asDomDocument().isNull());
         EXPECT_EQ(log.messages(), QStringList(QStringLiteral("entity references expanding by more than 1048576 characters on line 6")));
     }
-
-    // Measuring a cycle ends; Qt then refuses it.
-    TestSupport::LogCapture log;
-    EXPECT_TRUE(DocumentSource(document("<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">", "&a;"), QString()).asDomDocument().isNull());
-    EXPECT_EQ(log.messages().size(), 1);
 }
 
 // Qt's DOM drops references to entities nobody declared; they reach it
