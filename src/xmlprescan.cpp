@@ -393,12 +393,18 @@ XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes, i
     if (!wide)
         return Scanner(data, maxDepth, maxAttributes, maxExpansion, true).run();
 
-    // Measure the nesting on a UTF-8 copy; the parser still gets the original.
+    // Measure and repair a UTF-8 copy; the parser gets the original unless
+    // something had to be rewritten, and then the repaired text.
     XmlPrescan result;
     if (*wide) {
         QTextCodec *codec = QTextCodec::codecForName(wide);
-        const QByteArray utf8 = codec ? codec->toUnicode(data).toUtf8() : QByteArray();
-        result = Scanner(utf8, maxDepth, maxAttributes, maxExpansion, false).run();
+        QString text = codec ? codec->toUnicode(data) : QString();
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        const QByteArray utf8 = text.toUtf8();
+        result = Scanner(utf8, maxDepth, maxAttributes, maxExpansion, true).run();
+        if (result.refusal.isNull() && result.bytes.constData() != utf8.constData())
+            result.text = QString::fromUtf8(result.bytes);
     } else {
         result = Scanner(data, maxDepth, maxAttributes, maxExpansion, false).run();
     }

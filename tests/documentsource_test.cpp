@@ -3,6 +3,7 @@
 #include "xmlprescan_p.h"
 
 #include <QDomDocument>
+#include <QTextCodec>
 
 #include <gtest/gtest.h>
 
@@ -231,11 +232,35 @@ TEST(DocumentSourceEntities, DocumentsWithoutReferencesAreNotCopied)
     EXPECT_EQ(prescan.bytes.constData(), xml.constData());
 }
 
-TEST(DocumentSourceEntities, Utf16IsLeftAlone)
+// Wide encodings are repaired on a decoded copy, which then goes to Qt as
+// text; untouched documents still go as their bytes.
+TEST(DocumentSourceEntities, WideEncodingsAreRepairedToo)
 {
-    const QString text = QStringLiteral("<r>a&nbsp;b</r>");
-    QByteArray utf16("\xFF\xFE", 2);
-    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    const XmlPrescan prescan = prescanXml(utf16, DocumentSource::maximumDepth, DocumentSource::maximumAttributes);
-    EXPECT_EQ(prescan.bytes.constData(), utf16.constData());
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n<r a=\"x&nbsp;y\">a&nbsp;b&amp;c\u00E9</r>");
+    const struct {
+        const char *codec;
+        QByteArray bom;
+    } encodings[] = {
+        {"UTF-16LE", QByteArray("\xFF\xFE")},
+        {"UTF-16BE", QByteArray("\xFE\xFF")},
+        {"UTF-16LE", QByteArray()},
+        {"UTF-32LE", QByteArray("\xFF\xFE\x00\x00", 4)},
+    };
+    for (const auto &encoding : encodings) {
+        SCOPED_TRACE(encoding.codec + encoding.bom.toHex().toStdString());
+        const QScopedPointer<QTextEncoder> encoder(
+            QTextCodec::codecForName(encoding.codec)->makeEncoder(QTextCodec::IgnoreHeader));
+        const QString declared = QString::fromLatin1(encoding.codec).left(6);
+        const QByteArray bytes = encoding.bom + encoder->fromUnicode(text.arg(declared));
+        const DocumentSource source(bytes, QString());
+        const QDomElement root = source.asDomDocument().documentElement();
+        EXPECT_EQ(root.text(), QStringLiteral("a\u00A0b&c\u00E9"));
+        EXPECT_EQ(root.attribute(QStringLiteral("a")), QStringLiteral("x\u00A0y"));
+        EXPECT_EQ(source.asByteArray(), bytes);
+
+        const QByteArray plain = encoding.bom + encoder->fromUnicode(QStringLiteral("<r>&amp;</r>"));
+        const XmlPrescan prescan = prescanXml(plain, DocumentSource::maximumDepth, DocumentSource::maximumAttributes);
+        EXPECT_EQ(prescan.bytes.constData(), plain.constData());
+        EXPECT_TRUE(prescan.text.isNull());
+    }
 }
