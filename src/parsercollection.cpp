@@ -1,6 +1,8 @@
 #include "parsercollection.h"
 
+#include "atom/parser.h"
 #include "feed.h"
+#include "mapper/atommapper_p.h"
 #include "parsercollectionimpl.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,7 @@ ParserCollection<Feed> *parserCollection()
         collection = new ParserCollectionImpl<Feed>;
         qAddPostRoutine(deleteCollection);
         // Dispatch order: RSS 2.0, Atom, RDF.
+        collection->registerParser(new Atom::Parser, new AtomMapper);
     }
     return collection;
 }
