@@ -1,5 +1,4 @@
 #include "parser.h"
-#include "upgrade_p.h"
 
 #include "../constants.h"
 #include "../documentsource.h"
@@ -10,6 +9,7 @@
 #include <QDomDocument>
 #include <QDomNamedNodeMap>
 #include <QHash>
+#include <QStringList>
 #include <QVector>
 
 namespace Rivora {
@@ -86,8 +86,7 @@ QDomElement rootNamed(const QDomDocument &document, const QString &name)
     return QDomElement();
 }
 
-} // namespace
-
+// A new document equivalent to the Atom 0.3 one, in Atom 1.0 terms.
 QDomDocument upgradeToAtom1(const QDomDocument &document)
 {
     QDomDocument target = document.cloneNode(false).toDocument();
@@ -116,6 +115,8 @@ QDomDocument upgradeToAtom1(const QDomDocument &document)
     }
     return target;
 }
+
+} // namespace
 
 Parser::Parser() = default;
 

@@ -238,6 +238,21 @@ TEST(AtomParser, Atom03KeepsNodesAndAttributesAsWritten)
     EXPECT_EQ(feed->generator().uri(), QStringLiteral("http://gen/"));
 }
 
+TEST(AtomParser, Atom03ElementsWithoutNamespaceStayWithout)
+{
+    const auto feed = parseFeed("<feed version='0.3' xmlns='http://purl.org/atom/ns#'><entry>"
+                                "<content type='application/xhtml+xml' mode='xml'><div xmlns=''>A <b>b</b></div>"
+                                "</content><plain xmlns=''/></entry></feed>");
+    ASSERT_TRUE(feed);
+    const Atom::Entry entry = feed->entries()[0];
+    const QList<QDomElement> unhandled = entry.unhandledElements();
+    ASSERT_EQ(unhandled.size(), 1);
+    EXPECT_TRUE(unhandled[0].namespaceURI().isEmpty());
+    EXPECT_EQ(unhandled[0].localName(), QStringLiteral("plain"));
+    // Written as the DOM writes such elements of an Atom 1.0 document.
+    EXPECT_EQ(entry.content().asString(), QStringLiteral("<div xmlns=\"\">A <b xmlns=\"\">b</b>\n </div>"));
+}
+
 TEST(AtomParser, Atom03ConversionOfADeepTree)
 {
     // Deep but within the source's depth limit: converted without using the
