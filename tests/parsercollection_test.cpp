@@ -173,11 +173,16 @@ TEST_F(ParserCollectionDispatch, DuplicateFormatIsRefused)
 
 TEST_F(ParserCollectionDispatch, ChangeMapperTakesEffectAndLeavesTheOldOneAlone)
 {
-    FakeMapper replacement(QStringLiteral("new"));
-    collection.changeMapper(QStringLiteral("one"), &replacement);
-    EXPECT_EQ(outcome(collection.parse(source("<both/>"))), QStringLiteral("one/new"));
-    // The registry owns whatever it holds at destruction; give it a mapper it may delete.
-    collection.changeMapper(QStringLiteral("one"), new FakeMapper(QStringLiteral("owned")));
+    auto *original = new FakeMapper(QStringLiteral("orig"));
+    collection.registerParser(new FakeParser(QStringLiteral("own"), QStringLiteral("own")), original);
+    // The registry owns whatever it holds when it is destroyed.
+    collection.changeMapper(QStringLiteral("own"), new FakeMapper(QStringLiteral("new")));
+    EXPECT_EQ(outcome(collection.parse(source("<own/>"))), QStringLiteral("own/new"));
+
+    // The replaced mapper is the caller's again, and still works.
+    const FeedPtr feed = original->map(SpecificDocumentPtr(new FakeDocument(QStringLiteral("x"), true)));
+    EXPECT_EQ(feed->title(), QStringLiteral("orig"));
+    delete original;
 }
 
 TEST(ParserCollectionGlobal, DeepDocumentsAreMalformed)
