@@ -1,4 +1,7 @@
 #include "documentsource.h"
+#include "feed.h"
+#include "item.h"
+#include "parsercollection.h"
 #include "testsupport.h"
 #include "xmlprescan_p.h"
 
@@ -263,4 +266,17 @@ TEST(DocumentSourceEntities, WideEncodingsAreRepairedToo)
         EXPECT_EQ(prescan.bytes.constData(), plain.constData());
         EXPECT_TRUE(prescan.text.isNull());
     }
+}
+
+TEST(DocumentSourceEntities, FeedTitlesKeepTheirCharacters)
+{
+    const FeedPtr feed = parse(DocumentSource(TestSupport::fixture(QStringLiteral("rss2/fixtures/html_entity_titles.xml")),
+                                              QStringLiteral("http://example.org/feed")));
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->title(), QStringLiteral("Caf\u00e9 news"));
+    const QList<ItemPtr> items = feed->items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->title(), QStringLiteral("a\u00a0b\u2026c\u2019d\u2014e"));
+    // "&foo;" reads as written, so the titles count as markup and pass unescaped.
+    EXPECT_EQ(items[1]->title(), QStringLiteral("Tom & Jerry &foo;"));
 }
