@@ -1,7 +1,9 @@
 #include "parsercollection.h"
 
 #include "feed.h"
+#include "mapper/rdfmapper_p.h"
 #include "parsercollectionimpl.h"
+#include "rdf/parser.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +29,7 @@ ParserCollection<Feed> *parserCollection()
         collection = new ParserCollectionImpl<Feed>;
         qAddPostRoutine(deleteCollection);
         // Dispatch order: RSS 2.0, Atom, RDF.
+        collection->registerParser(new RDF::Parser, new RDFMapper);
     }
     return collection;
 }
