@@ -169,6 +169,15 @@ link: #http://old.example.com/3#
     EXPECT_TRUE(feed->authors().isEmpty());
 }
 
+TEST(RDFMapperParse, RegisteredUnderRdf)
+{
+    const QByteArray xml = rss10("<channel rdf:about=\"http://example.org/c\"><title>Hinted</title></channel>");
+    const FeedPtr feed = parse(DocumentSource(xml, QString()), QStringLiteral("rdf"));
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->title(), QStringLiteral("Hinted"));
+    EXPECT_TRUE(feed->items().isEmpty());
+}
+
 TEST(RDFMapperParse, InvalidRdfIsReportedAsSuch)
 {
     const FeedPtr feed = parse(DocumentSource(rss10("<item rdf:about=\"http://example.org/i\"/>"), QString()));

@@ -140,6 +140,16 @@ TEST(ModelMakerNodes, AnonymousAndRepeatedNodes)
     EXPECT_EQ(u->property(property(rssNs + QStringLiteral("link")))->asString(), QStringLiteral("L"));
 }
 
+TEST(ModelMakerNodes, AttributesCountByLocalName)
+{
+    Model model = ModelMaker().createFromXML(dom(QStringLiteral(
+        "<item about=\"http://example.org/plain\"><link resource=\"http://example.org/target\"/></item>")));
+    const ResourcePtr item = model.createResource(QStringLiteral("http://example.org/plain"));
+    EXPECT_TRUE(item->hasProperty(RDFVocab::self()->type()));
+    EXPECT_EQ(item->property(property(rssNs + QStringLiteral("link")))->asResource()->uri(),
+              QStringLiteral("http://example.org/target"));
+}
+
 TEST(ModelMakerNodes, NestedNodeStatementsPrecedeTheLink)
 {
     Model model = ModelMaker().createFromXML(dom(QStringLiteral(
