@@ -8,8 +8,6 @@
 #include "sequence.h"
 #include "statement.h"
 
-#include <QSet>
-
 namespace Rivora {
 namespace RDF {
 
