@@ -2,8 +2,10 @@
 
 #include "feed.h"
 #include "mapper/rdfmapper_p.h"
+#include "mapper/rss2mapper_p.h"
 #include "parsercollectionimpl.h"
 #include "rdf/parser.h"
+#include "rss2/parser.h"
 
 #include <QCoreApplication>
 
@@ -29,6 +31,7 @@ ParserCollection<Feed> *parserCollection()
         collection = new ParserCollectionImpl<Feed>;
         qAddPostRoutine(deleteCollection);
         // Dispatch order: RSS 2.0, Atom, RDF.
+        collection->registerParser(new RSS2::Parser, new RSS2Mapper);
         collection->registerParser(new RDF::Parser, new RDFMapper);
     }
     return collection;
