@@ -253,7 +253,9 @@ LiteralPtr Model::createLiteral(const QString &text)
 StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
 {
     d->initialise();
-    if (!subject || !predicate || !object)
+    // A triple with a null node would be a null statement, and entering a
+    // null node would file it under id 0 and the empty URI.
+    if (!subject || !predicate || !object || subject->isNull() || predicate->isNull() || object->isNull())
         return d->emptyStatement;
 
     // Nodes of no model (the vocabulary terms) or of another one join this
@@ -309,6 +311,8 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
 
 void Model::removeStatement(StatementPtr statement)
 {
+    if (!statement)
+        return;
     removeStatement(statement->subject(), statement->predicate(), statement->object());
 }
 
@@ -320,6 +324,8 @@ bool Model::isEmpty() const
 QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
 {
     QList<ResourcePtr> result;
+    if (!type)
+        return result;
     const PropertyPtr typeProperty = RDFVocab::self()->type();
     for (const StatementPtr &statement : qAsConst(d->statementByKey)) {
         if (*statement->predicate() == *typeProperty && *statement->object() == *type)
@@ -355,6 +361,8 @@ LiteralPtr Model::literalByID(unsigned int id) const
 
 bool Model::resourceHasProperty(const Resource *resource, PropertyPtr property) const
 {
+    if (!resource || !property)
+        return false;
     if (!d->resourceByUri.contains(resource->uri()))
         return false;
     const auto it = d->statementsOfSubject.constFind(resource->uri());
@@ -369,6 +377,8 @@ bool Model::resourceHasProperty(const Resource *resource, PropertyPtr property) 
 
 StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr property) const
 {
+    if (!resource || !property)
+        return d->emptyStatement;
     const auto it = d->statementsOfSubject.constFind(resource->uri());
     if (it != d->statementsOfSubject.constEnd()) {
         for (const StatementPtr &statement : it.value()) {
@@ -382,6 +392,8 @@ StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr prope
 QList<StatementPtr> Model::resourceProperties(const Resource *resource, PropertyPtr property) const
 {
     QList<StatementPtr> result;
+    if (!resource || !property)
+        return result;
     const auto it = d->statementsOfSubject.constFind(resource->uri());
     if (it != d->statementsOfSubject.constEnd()) {
         for (const StatementPtr &statement : it.value()) {

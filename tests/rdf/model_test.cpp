@@ -93,6 +93,24 @@ TEST(ModelStatements, SameTripleTwiceIsOneStatement)
     EXPECT_FALSE(model.isEmpty());
 }
 
+TEST(ModelStatements, NullNodesAreRefused)
+{
+    Model model;
+    const ResourcePtr empty = model.createResource(QStringLiteral(""));
+    const PropertyPtr p = model.createProperty(QStringLiteral("http://example.org/p"));
+    const StatementPtr refused = model.addStatement(ResourcePtr(new Resource()), p, empty);
+    EXPECT_TRUE(refused->isNull());
+    EXPECT_TRUE(model.addStatement(empty, p, NodePtr(new Literal()))->isNull());
+    EXPECT_TRUE(model.addStatement(empty, PropertyPtr(), empty)->isNull());
+    EXPECT_TRUE(model.isEmpty());
+    EXPECT_EQ(model.createResource(QStringLiteral("")), empty);
+    EXPECT_TRUE(model.nodeByID(0)->isNull());
+    EXPECT_FALSE(model.resourceHasProperty(empty.data(), PropertyPtr()));
+    EXPECT_TRUE(model.resourceProperty(nullptr, p)->isNull());
+    EXPECT_TRUE(model.resourcesWithType(ResourcePtr()).isEmpty());
+    model.removeStatement(StatementPtr());
+}
+
 TEST(ModelStatements, NodesAloneLeaveTheModelEmpty)
 {
     Model model;
