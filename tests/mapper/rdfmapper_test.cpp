@@ -10,6 +10,7 @@
 #include "rdf/parser.h"
 #include "specificitemvisitor.h"
 #include "testsupport.h"
+#include "../rdf/exactstring.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -70,7 +71,7 @@ TEST(RDFMapperParse, Rss10FeedDump)
     ASSERT_TRUE(feed);
     EXPECT_EQ(parserCollection()->lastError(), Success);
     EXPECT_TRUE(feed->specificDocument().dynamicCast<RDF::Document>());
-    EXPECT_EQ(feed->debugInfo(), QStringLiteral(R"(# Feed begin ######################
+    EXPECT_STR(feed->debugInfo(), QStringLiteral(R"(# Feed begin ######################
 title: #Example &amp; Co#
 link: #http://example.org/#
 description: #News<br/>about things#
@@ -122,16 +123,16 @@ commentPostUri: #http://example.org/x/post#
     const QList<ItemPtr> items = feed->items();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items.at(2)->datePublished(), 1709364600u);
-    EXPECT_EQ(items.at(2)->commentsLink(), QString());
+    EXPECT_STR(items.at(2)->commentsLink(), QString());
     EXPECT_TRUE(items.at(2)->categories().isEmpty());
     EXPECT_TRUE(items.at(2)->enclosures().isEmpty());
     EXPECT_TRUE(items.at(2)->extensionElements().isEmpty());
-    EXPECT_EQ(items.at(2)->language(), QString());
+    EXPECT_STR(items.at(2)->language(), QString());
     EXPECT_EQ(items.at(1)->commentsCount(), -1);
     EXPECT_EQ(items.at(0)->commentsCount(), -1);
     EXPECT_TRUE(feed->categories().isEmpty());
     EXPECT_TRUE(feed->extensionElements().isEmpty());
-    EXPECT_EQ(feed->image()->description(), QString());
+    EXPECT_STR(feed->image()->description(), QString());
     EXPECT_EQ(feed->image()->width(), 0);
     EXPECT_EQ(feed->image()->height(), 0);
     ASSERT_TRUE(feed->icon());
@@ -143,7 +144,7 @@ TEST(RDFMapperParse, Rss090FeedDump)
     const FeedPtr feed = parse(DocumentSource(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss090_three_items.xml")),
                                               QStringLiteral("http://old.example.com/rss.rdf")));
     ASSERT_TRUE(feed);
-    EXPECT_EQ(feed->debugInfo(), QStringLiteral(R"(# Feed begin ######################
+    EXPECT_STR(feed->debugInfo(), QStringLiteral(R"(# Feed begin ######################
 title: #Old Times#
 link: #http://old.example.com/#
 description: #Headlines from 1999#
@@ -174,7 +175,7 @@ TEST(RDFMapperParse, RegisteredUnderRdf)
     const QByteArray xml = rss10("<channel rdf:about=\"http://example.org/c\"><title>Hinted</title></channel>");
     const FeedPtr feed = parse(DocumentSource(xml, QString()), QStringLiteral("rdf"));
     ASSERT_TRUE(feed);
-    EXPECT_EQ(feed->title(), QStringLiteral("Hinted"));
+    EXPECT_STR(feed->title(), QStringLiteral("Hinted"));
     EXPECT_TRUE(feed->items().isEmpty());
 }
 
@@ -189,7 +190,7 @@ TEST(ItemRDFImplId, AboutOrDigestOfTheTexts)
 {
     const FeedPtr named = mapRdf(rss10("<channel rdf:about=\"http://example.org/c\"/>"
                                        "<item rdf:about=\"http://example.org/i\"><title>T</title></item>"));
-    EXPECT_EQ(named->items().first()->id(), QStringLiteral("http://example.org/i"));
+    EXPECT_STR(named->items().first()->id(), QStringLiteral("http://example.org/i"));
 
     const FeedPtr anonymous = mapRdf(rss090("<item><title>Same</title><link>http://e/1</link><description>d</description></item>"
                                             "<item><title>Same</title><link>http://e/1</link><description>d</description></item>"
@@ -200,7 +201,7 @@ TEST(ItemRDFImplId, AboutOrDigestOfTheTexts)
     const QRegularExpression shape(QStringLiteral("^hash:[0-9a-f]{32}$"));
     for (const ItemPtr &item : items)
         EXPECT_TRUE(shape.match(item->id()).hasMatch()) << qPrintable(item->id());
-    EXPECT_EQ(items.at(0)->id(), QStringLiteral("hash:") + md5(QStringLiteral("Samedhttp://e/1")));
+    EXPECT_STR(items.at(0)->id(), QStringLiteral("hash:") + md5(QStringLiteral("Samedhttp://e/1")));
     EXPECT_EQ(items.at(0)->id(), items.at(1)->id());
     EXPECT_NE(items.at(0)->id(), items.at(2)->id());
     EXPECT_NE(items.at(0)->id(), items.at(3)->id());
@@ -218,12 +219,12 @@ TEST(ItemRDFImplComments, SlashCountAndCommentApi)
     const QList<ItemPtr> items = feed->items();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items.at(0)->commentsCount(), 12);
-    EXPECT_EQ(items.at(0)->commentsFeed(), QStringLiteral("http://e/feed"));
-    EXPECT_EQ(items.at(0)->commentPostUri(), QStringLiteral("http://e/post"));
+    EXPECT_STR(items.at(0)->commentsFeed(), QStringLiteral("http://e/feed"));
+    EXPECT_STR(items.at(0)->commentPostUri(), QStringLiteral("http://e/post"));
     EXPECT_EQ(items.at(1)->commentsCount(), -1);
     EXPECT_EQ(items.at(2)->commentsCount(), -3);
     EXPECT_EQ(items.at(3)->commentsCount(), -1);
-    EXPECT_EQ(items.at(3)->commentsFeed(), QString());
+    EXPECT_STR(items.at(3)->commentsFeed(), QString());
 }
 
 TEST(FeedRDFImplAuthors, CreatorsThenContributors)
@@ -233,14 +234,14 @@ TEST(FeedRDFImplAuthors, CreatorsThenContributors)
                                       "<item rdf:about=\"http://example.org/i\"><dc:subject>s</dc:subject></item>"));
     const QList<PersonPtr> authors = feed->authors();
     ASSERT_EQ(authors.size(), 2);
-    EXPECT_EQ(authors.at(0)->name(), QStringLiteral("A"));
-    EXPECT_EQ(authors.at(1)->name(), QStringLiteral("B"));
+    EXPECT_STR(authors.at(0)->name(), QStringLiteral("A"));
+    EXPECT_STR(authors.at(1)->name(), QStringLiteral("B"));
     const ItemPtr item = feed->items().first();
     EXPECT_TRUE(item->authors().isEmpty());
     EXPECT_TRUE(item->categories().isEmpty());
     EXPECT_EQ(item->datePublished(), 0u);
     EXPECT_EQ(item->dateUpdated(), 0u);
-    EXPECT_EQ(item->content(), QString());
+    EXPECT_STR(item->content(), QString());
 }
 
 class RDFItemCatcher : public SpecificItemVisitor
@@ -261,7 +262,7 @@ TEST(ItemRDFImplSpecific, IsTheRdfItem)
     const SpecificItemPtr specific = feed->items().first()->specificItem();
     RDFItemCatcher catcher;
     EXPECT_TRUE(catcher.visit(specific.data()));
-    EXPECT_EQ(catcher.title, QStringLiteral("Mine"));
+    EXPECT_STR(catcher.title, QStringLiteral("Mine"));
 }
 
 // Every field of every item of a large feed: one ordering and one markup
@@ -298,8 +299,8 @@ TEST(FeedRDFImplLargeFeed, EveryFieldOfTenThousandItems)
         item->commentsFeed();
         item->commentPostUri();
     }
-    EXPECT_EQ(items.first()->title(), QStringLiteral("Title 9999"));
-    EXPECT_EQ(items.last()->id(), QStringLiteral("http://example.org/i0"));
+    EXPECT_STR(items.first()->title(), QStringLiteral("Title 9999"));
+    EXPECT_STR(items.last()->id(), QStringLiteral("http://example.org/i0"));
     EXPECT_EQ(comments, qint64(count) * (count - 1) / 2);
     EXPECT_EQ(withAuthor, count);
 }

@@ -2,6 +2,7 @@
 #include "rdf/contentvocab.h"
 #include "rdf/property.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,8 @@ namespace {
 
 TEST(ContentVocab, Encoded)
 {
-    EXPECT_EQ(ContentVocab::self()->namespaceURI(), contentNameSpace());
-    EXPECT_EQ(ContentVocab::self()->encoded()->uri(), contentNameSpace() + QStringLiteral("encoded"));
+    EXPECT_STR(ContentVocab::self()->namespaceURI(), contentNameSpace());
+    EXPECT_STR(ContentVocab::self()->encoded()->uri(), contentNameSpace() + QStringLiteral("encoded"));
     EXPECT_TRUE(ContentVocab::self()->encoded()->isProperty());
 }
 

@@ -13,6 +13,7 @@
 #include "rdf/statement.h"
 #include "rdf/textinput.h"
 #include "testsupport.h"
+#include "exactstring.h"
 #include "tools.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(DocumentDump, WholeChannelWithModulesAndItems)
     const DocumentPtr doc = parseRdf(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss10_seq_order_modules.xml")));
     ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->isValid());
-    EXPECT_EQ(doc->debugInfo(), QStringLiteral(R"(### Document: ###################
+    EXPECT_STR(doc->debugInfo(), QStringLiteral(R"(### Document: ###################
 title: #Example &amp; Co#
 link: #http://example.org/#
 description: #News<br/>about things#
@@ -105,9 +106,9 @@ TEST(DocumentDump, NullDocument)
     EXPECT_TRUE(doc.items().isEmpty());
     EXPECT_TRUE(doc.image().isNull());
     EXPECT_TRUE(doc.textInput().isNull());
-    EXPECT_EQ(doc.title(), normalize(QString()));
-    EXPECT_EQ(doc.link(), QString());
-    EXPECT_EQ(doc.debugInfo(), QStringLiteral("### Document: ###################\n"
+    EXPECT_STR(doc.title(), normalize(QString()));
+    EXPECT_STR(doc.link(), QString());
+    EXPECT_STR(doc.debugInfo(), QStringLiteral("### Document: ###################\n"
                                               "title: ##\n"
                                               "link: ##\n"
                                               "description: ##\n"
@@ -184,16 +185,16 @@ TEST(DocumentMarkupGuess, FirstTenItemsDecide)
     tenth->getItemDescriptionFormatInfo(&markup);
     EXPECT_TRUE(markup);
     // Treated as markup: passed through, only trimmed.
-    EXPECT_EQ(tenthItems.at(0).title(), QStringLiteral("a < b & 1"));
-    EXPECT_EQ(tenthItems.at(0).description(), QStringLiteral("a < b & 1"));
+    EXPECT_STR(tenthItems.at(0).title(), QStringLiteral("a < b & 1"));
+    EXPECT_STR(tenthItems.at(0).description(), QStringLiteral("a < b & 1"));
 
     const DocumentPtr eleventh = parseRdf(numberedItems(11, 10));
     eleventh->getItemTitleFormatInfo(&markup);
     EXPECT_FALSE(markup);
     const QList<Item> eleventhItems = eleventh->items();
-    EXPECT_EQ(eleventhItems.at(0).title(), QStringLiteral("a &lt; b &amp; 1"));
-    EXPECT_EQ(eleventhItems.at(10).title(), QStringLiteral("a &lt;b&gt;bold&lt;/b&gt; &amp; 1"));
-    EXPECT_EQ(eleventhItems.at(10).originalTitle(), QStringLiteral("a <b>bold</b> & 1"));
+    EXPECT_STR(eleventhItems.at(0).title(), QStringLiteral("a &lt; b &amp; 1"));
+    EXPECT_STR(eleventhItems.at(10).title(), QStringLiteral("a &lt;b&gt;bold&lt;/b&gt; &amp; 1"));
+    EXPECT_STR(eleventhItems.at(10).originalTitle(), QStringLiteral("a <b>bold</b> & 1"));
 }
 
 TEST(DocumentMarkupGuess, NoItemsMeansNoMarkup)
@@ -270,20 +271,20 @@ TEST(DocumentLifetime, ViewsKeepTheGraphStatementsDoNot)
         title = channel->property(RSSVocab::self()->title());
     }
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items.at(2).title(), QStringLiteral("Item X"));
-    EXPECT_EQ(image.url(), QStringLiteral("http://example.org/logo.png"));
-    EXPECT_EQ(dc.language(), QStringLiteral("en-gb"));
-    EXPECT_EQ(title->asString(), QStringLiteral("Example & Co"));
+    EXPECT_STR(items.at(2).title(), QStringLiteral("Item X"));
+    EXPECT_STR(image.url(), QStringLiteral("http://example.org/logo.png"));
+    EXPECT_STR(dc.language(), QStringLiteral("en-gb"));
+    EXPECT_STR(title->asString(), QStringLiteral("Example & Co"));
 
     items.clear();
     image = Image();
     dc = DublinCore(ResourcePtr{});
     // Nothing holds the graph any more.
-    EXPECT_EQ(title->asString(), QString());
+    EXPECT_STR(title->asString(), QString());
     EXPECT_TRUE(title->subject()->isNull());
     EXPECT_TRUE(title->object()->isNull());
-    EXPECT_EQ(channel->property(RSSVocab::self()->title())->asString(), QString());
-    EXPECT_EQ(Document(channel).title(), normalize(QString()));
+    EXPECT_STR(channel->property(RSSVocab::self()->title())->asString(), QString());
+    EXPECT_STR(Document(channel).title(), normalize(QString()));
     EXPECT_TRUE(Document(channel).items().isEmpty());
 }
 

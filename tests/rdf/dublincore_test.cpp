@@ -8,6 +8,7 @@
 #include "rdf/resource.h"
 #include "rdf/parser.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,8 @@ TEST(DublinCore, AllSingleValuesAndTheDump)
     }
     const DublinCore dc = channelDc(body);
     EXPECT_EQ(dc.date(), 981173106u);
-    EXPECT_EQ(dc.publisher(), QStringLiteral("v-publisher"));
-    EXPECT_EQ(dc.debugInfo(), QStringLiteral("dc:contributor: #v-contributor#\n"
+    EXPECT_STR(dc.publisher(), QStringLiteral("v-publisher"));
+    EXPECT_STR(dc.debugInfo(), QStringLiteral("dc:contributor: #v-contributor#\n"
                                              "dc:coverage: #v-coverage#\n"
                                              "dc:creator: #v-creator#\n"
                                              "dc:date: #Sat Feb 3 04:05:06 2001#\n"
@@ -60,14 +61,14 @@ TEST(DublinCore, ListsKeepDocumentOrderAndSkipResources)
     const DublinCore dc = channelDc("<dc:creator>First</dc:creator><dc:creator>Second</dc:creator>"
                                     "<dc:subject rdf:resource=\"http://example.org/topic\"/>"
                                     "<dc:contributor></dc:contributor><dc:contributor> </dc:contributor>");
-    EXPECT_EQ(dc.creator(), QStringLiteral("First"));
+    EXPECT_STR(dc.creator(), QStringLiteral("First"));
     EXPECT_EQ(dc.creators(), (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
-    EXPECT_EQ(dc.subject(), QString());
+    EXPECT_STR(dc.subject(), QString());
     EXPECT_TRUE(dc.subjects().isEmpty());
     // An empty element is a link to a blank node, not a text.
     EXPECT_TRUE(dc.contributors().isEmpty());
-    EXPECT_EQ(dc.contributor(), QString());
-    EXPECT_EQ(dc.debugInfo(), QStringLiteral("dc:creator: #First#\n"));
+    EXPECT_STR(dc.contributor(), QString());
+    EXPECT_STR(dc.debugInfo(), QStringLiteral("dc:creator: #First#\n"));
 }
 
 TEST(DublinCore, EmptyTextsAreKept)
@@ -78,18 +79,18 @@ TEST(DublinCore, EmptyTextsAreKept)
     model.addStatement(resource, DublinCoreVocab::self()->subject(), model.createLiteral(QStringLiteral("b")));
     const DublinCore dc(resource);
     EXPECT_EQ(dc.subjects(), (QStringList{QStringLiteral(""), QStringLiteral("b")}));
-    EXPECT_EQ(dc.subject(), QStringLiteral(""));
-    EXPECT_EQ(dc.debugInfo(), QStringLiteral("dc:subject: ##\n"));
+    EXPECT_STR(dc.subject(), QStringLiteral(""));
+    EXPECT_STR(dc.debugInfo(), QStringLiteral("dc:subject: ##\n"));
 }
 
 TEST(DublinCore, NothingSet)
 {
     const DublinCore dc = channelDc("<dc:date>yesterday</dc:date>");
     EXPECT_EQ(dc.date(), 0u);
-    EXPECT_EQ(dc.creator(), QString());
+    EXPECT_STR(dc.creator(), QString());
     EXPECT_TRUE(dc.creators().isEmpty());
-    EXPECT_EQ(dc.debugInfo(), QString());
-    EXPECT_EQ(DublinCore(ResourcePtr()).debugInfo(), QString());
+    EXPECT_STR(dc.debugInfo(), QString());
+    EXPECT_STR(DublinCore(ResourcePtr()).debugInfo(), QString());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "rdf/dublincorevocab.h"
 #include "rdf/property.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 TEST(DublinCoreVocab, FifteenPropertiesInTableOrder)
 {
     const DublinCoreVocab *dc = DublinCoreVocab::self();
-    EXPECT_EQ(dc->namespaceURI(), dublinCoreNamespace());
+    EXPECT_STR(dc->namespaceURI(), dublinCoreNamespace());
     const QList<std::pair<PropertyPtr, const char *>> terms = {
         {dc->contributor(), "contributor"}, {dc->coverage(), "coverage"}, {dc->creator(), "creator"},
         {dc->date(), "date"}, {dc->description(), "description"}, {dc->format(), "format"},
@@ -23,7 +24,7 @@ TEST(DublinCoreVocab, FifteenPropertiesInTableOrder)
     };
     for (int i = 0; i < terms.size(); ++i) {
         SCOPED_TRACE(terms.at(i).second);
-        EXPECT_EQ(terms.at(i).first->uri(), dublinCoreNamespace() + QLatin1String(terms.at(i).second));
+        EXPECT_STR(terms.at(i).first->uri(), dublinCoreNamespace() + QLatin1String(terms.at(i).second));
         EXPECT_EQ(terms.at(i).first->id(), dc->contributor()->id() + i);
     }
 }

@@ -5,6 +5,7 @@
 #include "rdf/resource.h"
 #include "rdf/rssvocab.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ TEST(RDFImage, FieldsUnchangedAndDump)
     model.addStatement(resource, RSSVocab::self()->url(), model.createLiteral(QStringLiteral("http://example.org/l.png")));
     const Image image(resource);
     EXPECT_FALSE(image.isNull());
-    EXPECT_EQ(image.title(), QStringLiteral(" A & B "));
-    EXPECT_EQ(image.url(), QStringLiteral("http://example.org/l.png"));
-    EXPECT_EQ(image.link(), QString());
-    EXPECT_EQ(image.debugInfo(), QStringLiteral("### Image: ###################\n"
+    EXPECT_STR(image.title(), QStringLiteral(" A & B "));
+    EXPECT_STR(image.url(), QStringLiteral("http://example.org/l.png"));
+    EXPECT_STR(image.link(), QString());
+    EXPECT_STR(image.debugInfo(), QStringLiteral("### Image: ###################\n"
                                                 "url: #http://example.org/l.png#\n"
                                                 "title: # A & B #\n"
                                                 "link: ##\n"

@@ -8,6 +8,7 @@
 #include "rdf/resource.h"
 #include "specificitemvisitor.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,14 @@ TEST(RDFItem, FieldsAndNormalisation)
     const QList<Item> items = parseRdf(oneItem)->items();
     ASSERT_EQ(items.size(), 1);
     const Item &item = items.first();
-    EXPECT_EQ(item.originalTitle(), QStringLiteral("  Fish & Chips  "));
-    EXPECT_EQ(item.title(), QStringLiteral("Fish &amp; Chips"));
-    EXPECT_EQ(item.originalDescription(), QStringLiteral("Tasty\n\"food\""));
-    EXPECT_EQ(item.description(), QStringLiteral("Tasty\n&quot;food&quot;"));
-    EXPECT_EQ(item.link(), QStringLiteral("http://example.org/i"));
-    EXPECT_EQ(item.encodedContent(), QStringLiteral("<p>Hi</p>"));
-    EXPECT_EQ(item.dc().creator(), QStringLiteral("Cook"));
-    EXPECT_EQ(item.debugInfo(), QStringLiteral("### Item: ###################\n"
+    EXPECT_STR(item.originalTitle(), QStringLiteral("  Fish & Chips  "));
+    EXPECT_STR(item.title(), QStringLiteral("Fish &amp; Chips"));
+    EXPECT_STR(item.originalDescription(), QStringLiteral("Tasty\n\"food\""));
+    EXPECT_STR(item.description(), QStringLiteral("Tasty\n&quot;food&quot;"));
+    EXPECT_STR(item.link(), QStringLiteral("http://example.org/i"));
+    EXPECT_STR(item.encodedContent(), QStringLiteral("<p>Hi</p>"));
+    EXPECT_STR(item.dc().creator(), QStringLiteral("Cook"));
+    EXPECT_STR(item.debugInfo(), QStringLiteral("### Item: ###################\n"
                                                "title: #Fish &amp; Chips#\n"
                                                "link: #http://example.org/i#\n"
                                                "description: #Tasty\n&quot;food&quot;#\n"
@@ -58,13 +59,13 @@ TEST(RDFItem, WithoutDocumentTitlesStayRaw)
 {
     const QList<Item> items = parseRdf(oneItem)->items();
     const Item alone(items.first().resource(), DocumentPtr());
-    EXPECT_EQ(alone.title(), QStringLiteral("  Fish & Chips  "));
-    EXPECT_EQ(alone.description(), QStringLiteral("Tasty\n\"food\""));
+    EXPECT_STR(alone.title(), QStringLiteral("  Fish & Chips  "));
+    EXPECT_STR(alone.description(), QStringLiteral("Tasty\n\"food\""));
 
     const Item null;
     EXPECT_TRUE(null.isNull());
-    EXPECT_EQ(null.title(), QString());
-    EXPECT_EQ(null.debugInfo(), QStringLiteral("### Item: ###################\n"
+    EXPECT_STR(null.title(), QString());
+    EXPECT_STR(null.debugInfo(), QStringLiteral("### Item: ###################\n"
                                                "title: ##\n"
                                                "link: ##\n"
                                                "description: ##\n"
@@ -77,10 +78,10 @@ TEST(RDFItem, CopiesAndEquality)
     const QList<Item> items = parseRdf(oneItem)->items();
     Item copy(items.first());
     EXPECT_TRUE(copy == items.first());
-    EXPECT_EQ(copy.title(), QStringLiteral("Fish &amp; Chips"));
+    EXPECT_STR(copy.title(), QStringLiteral("Fish &amp; Chips"));
     copy = Item();
     EXPECT_FALSE(copy == items.first());
-    EXPECT_EQ(copy.title(), QString());
+    EXPECT_STR(copy.title(), QString());
 }
 
 class RDFItemCatcher : public SpecificItemVisitor

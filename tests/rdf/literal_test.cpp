@@ -2,6 +2,7 @@
 #include "rdf/model.h"
 #include "rdf/resource.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ namespace {
 TEST(Literal, TextAndKind)
 {
     const Literal literal(QStringLiteral("some text"));
-    EXPECT_EQ(literal.text(), QStringLiteral("some text"));
-    EXPECT_EQ(static_cast<QString>(literal), QStringLiteral("some text"));
+    EXPECT_STR(literal.text(), QStringLiteral("some text"));
+    EXPECT_STR(static_cast<QString>(literal), QStringLiteral("some text"));
     EXPECT_TRUE(literal.isLiteral());
     EXPECT_FALSE(literal.isResource());
     EXPECT_FALSE(literal.isProperty());
@@ -25,12 +26,12 @@ TEST(Literal, TextAndKind)
     EXPECT_FALSE(literal.isNull());
 
     const Literal empty(QStringLiteral(""));
-    EXPECT_EQ(empty.text(), QStringLiteral(""));
+    EXPECT_STR(empty.text(), QStringLiteral(""));
     EXPECT_FALSE(empty.isNull());
 
     const Literal null;
     EXPECT_TRUE(null.isNull());
-    EXPECT_EQ(null.text(), QString());
+    EXPECT_STR(null.text(), QString());
 }
 
 TEST(Literal, EqualityIsByTextOnly)
@@ -55,7 +56,7 @@ TEST(Literal, CopiesShareDataAndIgnoreModels)
     EXPECT_EQ(original.id(), 99u);
     EXPECT_EQ(assigned.id(), 99u);
     original.setModel(Model());
-    EXPECT_EQ(assigned.text(), QStringLiteral("x"));
+    EXPECT_STR(assigned.text(), QStringLiteral("x"));
 }
 
 } // namespace

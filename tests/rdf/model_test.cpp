@@ -6,6 +6,7 @@
 #include "rdf/sequence.h"
 #include "rdf/statement.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -225,15 +226,15 @@ TEST(ModelDump, OneLinePerStatement)
     const ResourcePtr s = model.createResource(QStringLiteral("http://example.org/s"));
     model.addStatement(s, model.createProperty(QStringLiteral("http://example.org/p")),
                        model.createLiteral(QStringLiteral("text %1")));
-    EXPECT_EQ(model.debugInfo(), QStringLiteral("<http://example.org/s> <http://example.org/p> \"text %1\"\n"));
+    EXPECT_STR(model.debugInfo(), QStringLiteral("<http://example.org/s> <http://example.org/p> \"text %1\"\n"));
 
     Model links;
     const ResourcePtr t = links.createResource(QStringLiteral("http://example.org/t"));
     links.addStatement(t, links.createProperty(QStringLiteral("http://example.org/q")),
                        links.createResource(QStringLiteral("http://example.org/o")));
-    EXPECT_EQ(links.debugInfo(), QStringLiteral("<http://example.org/t> <http://example.org/q> <http://example.org/o>\n"));
+    EXPECT_STR(links.debugInfo(), QStringLiteral("<http://example.org/t> <http://example.org/q> <http://example.org/o>\n"));
 
-    EXPECT_EQ(Model().debugInfo(), QString());
+    EXPECT_STR(Model().debugInfo(), QString());
 }
 
 // A sequence listing itself would keep its members alive forever; the leak

@@ -7,6 +7,7 @@
 #include "rdf/sequence.h"
 #include "rdf/statement.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <QDomDocument>
 
@@ -75,7 +76,7 @@ TEST(ModelMakerObjects, PropertyElementKinds)
     const ResourcePtr s = model.createResource(QStringLiteral("http://example.org/s"));
     const QString x = QStringLiteral("http://example.org/x#");
 
-    EXPECT_EQ(s->property(property(x + QStringLiteral("ref")))->asResource()->uri(),
+    EXPECT_STR(s->property(property(x + QStringLiteral("ref")))->asResource()->uri(),
               QStringLiteral("http://example.org/v"));
     // The DOM drops white-space-only text, so such an element reads as an
     // empty one: a link to a new blank node.
@@ -86,7 +87,7 @@ TEST(ModelMakerObjects, PropertyElementKinds)
     const ResourcePtr emptyType = empty->property(RDFVocab::self()->type())->asResource();
     EXPECT_TRUE(emptyType->isAnon());
 
-    EXPECT_EQ(s->property(property(x + QStringLiteral("nested")))->asResource()->uri(),
+    EXPECT_STR(s->property(property(x + QStringLiteral("nested")))->asResource()->uri(),
               QStringLiteral("http://example.org/second"));
     EXPECT_EQ(s->properties(property(x + QStringLiteral("nested"))).size(), 1);
     // The first nested node element is not read at all.
@@ -135,9 +136,9 @@ TEST(ModelMakerNodes, AnonymousAndRepeatedNodes)
     EXPECT_EQ(anonymous, 2);
 
     const ResourcePtr u = model.createResource(QStringLiteral("http://example.org/u"));
-    EXPECT_EQ(u->property(property(rssNs + QStringLiteral("title")))->asString(), QStringLiteral("first"));
+    EXPECT_STR(u->property(property(rssNs + QStringLiteral("title")))->asString(), QStringLiteral("first"));
     EXPECT_EQ(u->properties(property(rssNs + QStringLiteral("title"))).size(), 2);
-    EXPECT_EQ(u->property(property(rssNs + QStringLiteral("link")))->asString(), QStringLiteral("L"));
+    EXPECT_STR(u->property(property(rssNs + QStringLiteral("link")))->asString(), QStringLiteral("L"));
 }
 
 TEST(ModelMakerNodes, AttributesCountByLocalName)
@@ -146,7 +147,7 @@ TEST(ModelMakerNodes, AttributesCountByLocalName)
         "<item about=\"http://example.org/plain\"><link resource=\"http://example.org/target\"/></item>")));
     const ResourcePtr item = model.createResource(QStringLiteral("http://example.org/plain"));
     EXPECT_TRUE(item->hasProperty(RDFVocab::self()->type()));
-    EXPECT_EQ(item->property(property(rssNs + QStringLiteral("link")))->asResource()->uri(),
+    EXPECT_STR(item->property(property(rssNs + QStringLiteral("link")))->asResource()->uri(),
               QStringLiteral("http://example.org/target"));
 }
 
@@ -158,7 +159,7 @@ TEST(ModelMakerNodes, NestedNodeStatementsPrecedeTheLink)
     const ResourcePtr a = model.createResource(QStringLiteral("http://example.org/a"));
     const ResourcePtr b = model.createResource(QStringLiteral("http://example.org/b"));
     EXPECT_EQ(a->property(property(QStringLiteral("http://example.org/x#has")))->asResource(), b);
-    EXPECT_EQ(b->property(property(QStringLiteral("http://example.org/x#name")))->asString(), QStringLiteral("b"));
+    EXPECT_STR(b->property(property(QStringLiteral("http://example.org/x#name")))->asString(), QStringLiteral("b"));
 }
 
 TEST(ModelMakerDocuments, NullDocumentAndRootOnly)

@@ -12,6 +12,7 @@
 #include "rdf/statement.h"
 #include "rdf/textinput.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -60,9 +61,9 @@ TEST(RDFParserFormat, IsRdfAlsoForCopies)
     Parser copy(parser);
     Parser assigned;
     assigned = copy;
-    EXPECT_EQ(parser.format(), QStringLiteral("rdf"));
-    EXPECT_EQ(copy.format(), QStringLiteral("rdf"));
-    EXPECT_EQ(assigned.format(), QStringLiteral("rdf"));
+    EXPECT_STR(parser.format(), QStringLiteral("rdf"));
+    EXPECT_STR(copy.format(), QStringLiteral("rdf"));
+    EXPECT_STR(assigned.format(), QStringLiteral("rdf"));
 }
 
 TEST(RDFParserInvalid, NoChannelOrNoXml)
@@ -85,9 +86,9 @@ TEST(RDFParserRss090, ConvertedToRss10InDocumentOrder)
                                 QStringLiteral("http://old.example.com/rss.rdf"));
     const DocumentPtr doc = parseSource(source);
     ASSERT_TRUE(doc->isValid());
-    EXPECT_EQ(doc->title(), QStringLiteral("Old Times"));
-    EXPECT_EQ(doc->link(), QStringLiteral("http://old.example.com/"));
-    EXPECT_EQ(doc->description(), QStringLiteral("Headlines from 1999"));
+    EXPECT_STR(doc->title(), QStringLiteral("Old Times"));
+    EXPECT_STR(doc->link(), QStringLiteral("http://old.example.com/"));
+    EXPECT_STR(doc->description(), QStringLiteral("Headlines from 1999"));
     // Image and text input stand beside the channel: nothing links them.
     EXPECT_TRUE(doc->image().isNull());
     EXPECT_TRUE(doc->textInput().isNull());
@@ -97,8 +98,8 @@ TEST(RDFParserRss090, ConvertedToRss10InDocumentOrder)
     const char *titles[] = {"First", "Second", "Third"};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(items.at(i).title(), QLatin1String(titles[i]));
-        EXPECT_EQ(items.at(i).link(), QStringLiteral("http://old.example.com/%1").arg(i + 1));
+        EXPECT_STR(items.at(i).title(), QLatin1String(titles[i]));
+        EXPECT_STR(items.at(i).link(), QStringLiteral("http://old.example.com/%1").arg(i + 1));
         EXPECT_TRUE(items.at(i).resource()->isAnon());
     }
 
@@ -108,7 +109,7 @@ TEST(RDFParserRss090, ConvertedToRss10InDocumentOrder)
     EXPECT_TRUE(*types.first()->asResource() == *RSSVocab::self()->channel());
     EXPECT_TRUE(doc->resource()->model().resourcesWithType(RSS09Vocab::self()->channel()).isEmpty());
     // The RSS 0.90 statements stay beside their copies.
-    EXPECT_EQ(doc->resource()->property(RSS09Vocab::self()->title())->asString(), QStringLiteral("Old Times"));
+    EXPECT_STR(doc->resource()->property(RSS09Vocab::self()->title())->asString(), QStringLiteral("Old Times"));
 }
 
 TEST(RDFParserRss090, ItemIndexElementsAreAddedToTheSourceDom)
@@ -122,10 +123,10 @@ TEST(RDFParserRss090, ItemIndexElementsAreAddedToTheSourceDom)
     for (int i = 0; i < items.count(); ++i) {
         SCOPED_TRACE(i);
         const QDomElement last = items.at(i).lastChildElement();
-        EXPECT_EQ(last.namespaceURI(), parserNamespace);
-        EXPECT_EQ(last.localName(), QStringLiteral("itemIndex"));
-        EXPECT_EQ(last.tagName(), QStringLiteral("itemIndex"));
-        EXPECT_EQ(last.text(), QString::number(i));
+        EXPECT_STR(last.namespaceURI(), parserNamespace);
+        EXPECT_STR(last.localName(), QStringLiteral("itemIndex"));
+        EXPECT_STR(last.tagName(), QStringLiteral("itemIndex"));
+        EXPECT_STR(last.text(), QString::number(i));
     }
 
     // Parsing again adds a second index with the same number; the order
@@ -133,7 +134,7 @@ TEST(RDFParserRss090, ItemIndexElementsAreAddedToTheSourceDom)
     const DocumentPtr again = parseSource(source);
     EXPECT_EQ(items.at(2).toElement().elementsByTagNameNS(parserNamespace, QStringLiteral("itemIndex")).count(), 2);
     ASSERT_EQ(again->items().size(), 3);
-    EXPECT_EQ(again->items().at(2).title(), QStringLiteral("Third"));
+    EXPECT_STR(again->items().at(2).title(), QStringLiteral("Third"));
 }
 
 TEST(RDFParserRss090, StrayRss090ItemInRss10IsOnlyIndexed)
@@ -146,12 +147,12 @@ TEST(RDFParserRss090, StrayRss090ItemInRss10IsOnlyIndexed)
     const DocumentSource source(xml, QString());
     const DocumentPtr doc = parseSource(source);
     ASSERT_TRUE(doc->isValid());
-    EXPECT_EQ(doc->title(), QStringLiteral("New"));
+    EXPECT_STR(doc->title(), QStringLiteral("New"));
     ASSERT_EQ(doc->items().size(), 1);
-    EXPECT_EQ(doc->items().first().title(), QStringLiteral("Real"));
+    EXPECT_STR(doc->items().first().title(), QStringLiteral("Real"));
     const QDomElement stray = source.asDomDocument().documentElement().lastChildElement();
-    EXPECT_EQ(stray.lastChildElement().localName(), QStringLiteral("itemIndex"));
-    EXPECT_EQ(stray.lastChildElement().text(), QStringLiteral("0"));
+    EXPECT_STR(stray.lastChildElement().localName(), QStringLiteral("itemIndex"));
+    EXPECT_STR(stray.lastChildElement().text(), QStringLiteral("0"));
 }
 
 // RSS 0.90 items are all anonymous. A channel with an empty rdf:about must
@@ -164,12 +165,12 @@ TEST(RDFParserRss090, AnonymousItemsStaySeparateBesideAnEmptyAbout)
                            "<item><title>One</title></item><item><title>Two</title></item></rdf:RDF>";
     const DocumentPtr doc = parseSource(DocumentSource(xml, QString()));
     ASSERT_TRUE(doc->isValid());
-    EXPECT_EQ(doc->title(), QStringLiteral("Empty about"));
-    EXPECT_EQ(doc->resource()->uri(), QStringLiteral(""));
+    EXPECT_STR(doc->title(), QStringLiteral("Empty about"));
+    EXPECT_STR(doc->resource()->uri(), QStringLiteral(""));
     const QList<Item> items = doc->items();
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items.at(0).title(), QStringLiteral("One"));
-    EXPECT_EQ(items.at(1).title(), QStringLiteral("Two"));
+    EXPECT_STR(items.at(0).title(), QStringLiteral("One"));
+    EXPECT_STR(items.at(1).title(), QStringLiteral("Two"));
 }
 
 // A feed listing its own Seq as a member, or two Seqs listing each other:
@@ -191,8 +192,8 @@ TEST(RDFParserRobustness, SelfListingSequences)
     ASSERT_TRUE(doc->isValid());
     const QList<Item> items = doc->items();
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items.at(0).title(), QStringLiteral("j"));
-    EXPECT_EQ(items.at(1).title(), QStringLiteral("i"));
+    EXPECT_STR(items.at(0).title(), QStringLiteral("j"));
+    EXPECT_STR(items.at(1).title(), QStringLiteral("i"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "rdf/nodevisitor.h"
 #include "rdf/property.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ TEST(Property, IsAResourceOfItsOwnKind)
     EXPECT_TRUE(property.isResource());
     EXPECT_FALSE(property.isSequence());
     EXPECT_FALSE(property.isLiteral());
-    EXPECT_EQ(property.uri(), QStringLiteral("http://example.org/p"));
+    EXPECT_STR(property.uri(), QStringLiteral("http://example.org/p"));
 
     const std::unique_ptr<Property> clone(property.clone());
     EXPECT_TRUE(clone->isProperty());

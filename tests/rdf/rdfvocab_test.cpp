@@ -2,6 +2,7 @@
 #include "rdf/rdfvocab.h"
 #include "rdf/resource.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,10 @@ TEST(RDFVocab, TermsAndKinds)
 {
     RDFVocab *vocab = RDFVocab::self();
     EXPECT_EQ(vocab, RDFVocab::self());
-    EXPECT_EQ(vocab->namespaceURI(), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#"));
-    EXPECT_EQ(vocab->seq()->uri(), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#Seq"));
-    EXPECT_EQ(vocab->type()->uri(), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#type"));
-    EXPECT_EQ(vocab->li()->uri(), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#li"));
+    EXPECT_STR(vocab->namespaceURI(), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#"));
+    EXPECT_STR(vocab->seq()->uri(), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#Seq"));
+    EXPECT_STR(vocab->type()->uri(), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#type"));
+    EXPECT_STR(vocab->li()->uri(), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#li"));
     EXPECT_FALSE(vocab->seq()->isProperty());
     EXPECT_TRUE(vocab->type()->isProperty());
     EXPECT_TRUE(vocab->li()->isProperty());

@@ -5,6 +5,7 @@
 #include "rdf/sequence.h"
 #include "rdf/statement.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <QRegularExpression>
 
@@ -29,7 +30,7 @@ TEST(ResourceUri, NullUriIsAnonymousWithBracedUuid)
 
     const Resource empty(QStringLiteral(""));
     EXPECT_FALSE(empty.isAnon());
-    EXPECT_EQ(empty.uri(), QStringLiteral(""));
+    EXPECT_STR(empty.uri(), QStringLiteral(""));
     EXPECT_FALSE(empty.uri().isNull());
 }
 
@@ -38,15 +39,15 @@ TEST(ResourceUri, NullResourceAnswersEmptily)
     const Resource null;
     EXPECT_TRUE(null.isNull());
     EXPECT_FALSE(null.isAnon());
-    EXPECT_EQ(null.uri(), QString());
-    EXPECT_EQ(null.text(), QString());
+    EXPECT_STR(null.uri(), QString());
+    EXPECT_STR(null.text(), QString());
     EXPECT_TRUE(null.isResource());
     EXPECT_FALSE(null.isLiteral());
 }
 
 TEST(ResourceUri, TextIsNullEvenForNamedResources)
 {
-    EXPECT_EQ(Resource(QStringLiteral("http://example.org/r")).text(), QString());
+    EXPECT_STR(Resource(QStringLiteral("http://example.org/r")).text(), QString());
 }
 
 TEST(ResourceEquality, Rules)
@@ -128,10 +129,10 @@ TEST(ResourceModel, ResourceOutlivingItsModelAnswersEmptily)
     // it weakly.
     EXPECT_FALSE(resource->hasProperty(title));
     EXPECT_TRUE(resource->property(title)->isNull());
-    EXPECT_EQ(resource->property(title)->asString(), QString());
+    EXPECT_STR(resource->property(title)->asString(), QString());
     EXPECT_TRUE(resource->properties(title).isEmpty());
     EXPECT_TRUE(resource->model().isEmpty());
-    EXPECT_EQ(resource->uri(), QStringLiteral("http://example.org/r"));
+    EXPECT_STR(resource->uri(), QStringLiteral("http://example.org/r"));
 }
 
 } // namespace

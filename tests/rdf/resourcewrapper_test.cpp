@@ -5,6 +5,7 @@
 #include "rdf/resourcewrapper.h"
 #include "rdf/statement.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(ResourceWrapper, KeepsTheGraphAlive)
         model.addStatement(r, p, model.createLiteral(QStringLiteral("kept")));
         wrapper = ResourceWrapper(r);
     }
-    EXPECT_EQ(wrapper.resource()->property(p)->asString(), QStringLiteral("kept"));
+    EXPECT_STR(wrapper.resource()->property(p)->asString(), QStringLiteral("kept"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "rdf/parser.h"
 #include "rdf/rivorainfo.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +37,10 @@ TEST(RivoraInfoPeriod, FromAndToText)
         EXPECT_EQ(RivoraInfo::stringToPeriod(QString::fromLatin1(c.text)), c.period);
     }
     EXPECT_EQ(RivoraInfo::stringToPeriod(QString()), RivoraInfo::Daily);
-    EXPECT_EQ(RivoraInfo::periodToString(RivoraInfo::Hourly), QStringLiteral("hourly"));
-    EXPECT_EQ(RivoraInfo::periodToString(RivoraInfo::Daily), QStringLiteral("daily"));
-    EXPECT_EQ(RivoraInfo::periodToString(RivoraInfo::Yearly), QStringLiteral("yearly"));
-    EXPECT_EQ(RivoraInfo::periodToString(static_cast<RivoraInfo::Period>(7)), QString());
+    EXPECT_STR(RivoraInfo::periodToString(RivoraInfo::Hourly), QStringLiteral("hourly"));
+    EXPECT_STR(RivoraInfo::periodToString(RivoraInfo::Daily), QStringLiteral("daily"));
+    EXPECT_STR(RivoraInfo::periodToString(RivoraInfo::Yearly), QStringLiteral("yearly"));
+    EXPECT_STR(RivoraInfo::periodToString(static_cast<RivoraInfo::Period>(7)), QString());
 }
 
 TEST(RivoraInfoFrequency, TextToNumber)
@@ -62,16 +63,16 @@ TEST(RivoraInfoFrequency, TextToNumber)
 
 TEST(RivoraInfoDump, Lines)
 {
-    EXPECT_EQ(channelInfo("").debugInfo(), QStringLiteral("riv:updateFrequency: #1#\n"));
+    EXPECT_STR(channelInfo("").debugInfo(), QStringLiteral("riv:updateFrequency: #1#\n"));
     const RivoraInfo full = channelInfo("<sy:updatePeriod>weekly</sy:updatePeriod>"
                                         "<sy:updateFrequency>4</sy:updateFrequency>"
                                         "<sy:updateBase>1970-01-02T00:00:00Z</sy:updateBase>");
     EXPECT_EQ(full.updatePeriod(), RivoraInfo::Weekly);
     EXPECT_EQ(full.updateBase(), 86400u);
-    EXPECT_EQ(full.debugInfo(), QStringLiteral("riv:updatePeriod: #weekly#\n"
+    EXPECT_STR(full.debugInfo(), QStringLiteral("riv:updatePeriod: #weekly#\n"
                                                "riv:updateFrequency: #4#\n"
                                                "riv:updateBase: #Fri Jan 2 00:00:00 1970#\n"));
-    EXPECT_EQ(channelInfo("<sy:updatePeriod>daily</sy:updatePeriod>").debugInfo(),
+    EXPECT_STR(channelInfo("<sy:updatePeriod>daily</sy:updatePeriod>").debugInfo(),
               QStringLiteral("riv:updateFrequency: #1#\n"));
 }
 

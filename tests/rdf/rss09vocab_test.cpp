@@ -2,6 +2,7 @@
 #include "rdf/resource.h"
 #include "rdf/rss09vocab.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ TEST(RSS09Vocab, TermsAndUriLists)
                            ns + QStringLiteral("name"), ns + QStringLiteral("url"), ns + QStringLiteral("image"),
                            ns + QStringLiteral("textinput")}));
     EXPECT_EQ(vocab->classes(), (QStringList{ns + QStringLiteral("item"), ns + QStringLiteral("channel")}));
-    EXPECT_EQ(vocab->channel()->uri(), ns + QStringLiteral("channel"));
+    EXPECT_STR(vocab->channel()->uri(), ns + QStringLiteral("channel"));
     EXPECT_FALSE(vocab->channel()->isProperty());
     EXPECT_FALSE(vocab->item()->isProperty());
     EXPECT_TRUE(vocab->textinput()->isProperty());

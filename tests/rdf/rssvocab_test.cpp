@@ -4,6 +4,7 @@
 #include "rdf/rss09vocab.h"
 #include "rdf/rssvocab.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST(RSSVocab, TermsAreNamespacePlusLocalName)
     };
     for (int i = 0; i < terms.size(); ++i) {
         SCOPED_TRACE(terms.at(i).second);
-        EXPECT_EQ(terms.at(i).first->uri(), ns + QLatin1String(terms.at(i).second));
+        EXPECT_STR(terms.at(i).first->uri(), ns + QLatin1String(terms.at(i).second));
         EXPECT_EQ(terms.at(i).first->isProperty(), i < 8);
         EXPECT_EQ(terms.at(i).first->id(), vocab->title()->id() + i);
     }

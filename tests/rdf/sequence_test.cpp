@@ -2,6 +2,7 @@
 #include "rdf/resource.h"
 #include "rdf/sequence.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST(Sequence, CopiesAndClonesShareTheMemberList)
         const QList<NodePtr> items = sequence->items();
         ASSERT_EQ(items.size(), 2);
         EXPECT_EQ(items.at(0), first);
-        EXPECT_EQ(items.at(1)->text(), QStringLiteral("two"));
+        EXPECT_STR(items.at(1)->text(), QStringLiteral("two"));
         EXPECT_EQ(sequence->id(), original.id());
     }
 }

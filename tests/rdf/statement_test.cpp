@@ -4,6 +4,7 @@
 #include "rdf/resource.h"
 #include "rdf/statement.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ void expectDead(const Statement &statement)
     EXPECT_TRUE(statement.object()->isNull());
     EXPECT_TRUE(statement.object()->isLiteral());
     EXPECT_TRUE(statement.asResource()->isNull());
-    EXPECT_EQ(statement.asString(), QString());
+    EXPECT_STR(statement.asString(), QString());
 }
 
 TEST(Statement, NullStatement)
@@ -47,12 +48,12 @@ TEST(Statement, ResolvesThroughTheSubjectsModel)
     EXPECT_EQ(literalStatement->subject(), subject);
     EXPECT_EQ(literalStatement->predicate(), predicate);
     EXPECT_EQ(literalStatement->object(), NodePtr(text));
-    EXPECT_EQ(literalStatement->asString(), QStringLiteral("hello"));
+    EXPECT_STR(literalStatement->asString(), QStringLiteral("hello"));
     EXPECT_TRUE(literalStatement->asResource()->isNull());
 
     const StatementPtr resourceStatement = model.addStatement(subject, predicate, target);
     EXPECT_EQ(resourceStatement->asResource(), target);
-    EXPECT_EQ(resourceStatement->asString(), QString());
+    EXPECT_STR(resourceStatement->asString(), QString());
 
     const Statement same(subject, predicate, text);
     EXPECT_TRUE(same == *literalStatement);

@@ -5,6 +5,7 @@
 #include "rdf/rssvocab.h"
 #include "rdf/textinput.h"
 #include "testsupport.h"
+#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,16 @@ TEST(RDFTextInput, FieldsUnchangedAndDump)
     model.addStatement(resource, RSSVocab::self()->name(), model.createLiteral(QStringLiteral("q")));
     model.addStatement(resource, RSSVocab::self()->link(), model.createLiteral(QStringLiteral("")));
     const TextInput input(resource);
-    EXPECT_EQ(input.description(), QStringLiteral("<b>go</b>"));
-    EXPECT_EQ(input.link(), QStringLiteral(""));
-    EXPECT_EQ(input.debugInfo(), QStringLiteral("### TextInput: ###################\n"
+    EXPECT_STR(input.description(), QStringLiteral("<b>go</b>"));
+    EXPECT_STR(input.link(), QStringLiteral(""));
+    EXPECT_STR(input.debugInfo(), QStringLiteral("### TextInput: ###################\n"
                                                 "title: #Search#\n"
                                                 "link: ##\n"
                                                 "description: #<b>go</b>#\n"
                                                 "name: #q#\n"
                                                 "### TextInput end ################\n"));
     EXPECT_TRUE(TextInput().isNull());
-    EXPECT_EQ(TextInput().name(), QString());
+    EXPECT_STR(TextInput().name(), QString());
 }
 
 } // namespace
