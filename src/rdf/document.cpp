@@ -140,7 +140,7 @@ QList<Item> Document::items() const
     int index = 0;
     const QList<NodePtr> members = qSharedPointerCast<Sequence>(object)->items();
     for (const NodePtr &member : members) {
-        if (!member->isResource())
+        if (!member || !member->isResource())
             continue;
         const QString uri = qSharedPointerCast<Resource>(member)->uri();
         if (!positions.contains(uri))

@@ -66,7 +66,7 @@ void ModelPrivate::breakSequenceRings()
                 continue;
             }
             const NodePtr member = members.at(top.next++);
-            if (!member->isSequence())
+            if (!member || !member->isSequence())
                 continue;
             const SequencePtr child = qSharedPointerCast<Sequence>(member);
             if (!child->m_items)
