@@ -1,6 +1,8 @@
 #include "parsercollection.h"
 
+#include "atom/parser.h"
 #include "feed.h"
+#include "mapper/atommapper_p.h"
 #include "mapper/rdfmapper_p.h"
 #include "mapper/rss2mapper_p.h"
 #include "parsercollectionimpl.h"
@@ -32,6 +34,7 @@ ParserCollection<Feed> *parserCollection()
         qAddPostRoutine(deleteCollection);
         // Dispatch order: RSS 2.0, Atom, RDF.
         collection->registerParser(new RSS2::Parser, new RSS2Mapper);
+        collection->registerParser(new Atom::Parser, new AtomMapper);
         collection->registerParser(new RDF::Parser, new RDFMapper);
     }
     return collection;

@@ -4,6 +4,16 @@
 // Everything the library offers, in one include.
 
 #include "abstractparser.h"
+#include "atom/category.h"
+#include "atom/content.h"
+#include "atom/entry.h"
+#include "atom/entrydocument.h"
+#include "atom/feeddocument.h"
+#include "atom/generator.h"
+#include "atom/link.h"
+#include "atom/parser.h"
+#include "atom/person.h"
+#include "atom/source.h"
 #include "category.h"
 #include "constants.h"
 #include "documentsource.h"
