@@ -1,4 +1,5 @@
 #include "documentsource.h"
+#include "documentvisitor.h"
 #include "feed.h"
 #include "image.h"
 #include "item.h"
@@ -177,6 +178,46 @@ TEST(RDFMapperParse, RegisteredUnderRdf)
     ASSERT_TRUE(feed);
     EXPECT_STR(feed->title(), QStringLiteral("Hinted"));
     EXPECT_TRUE(feed->items().isEmpty());
+}
+
+// Which visitor hook a document reaches tells its family.
+class FamilyVisitor : public DocumentVisitor
+{
+public:
+    bool visitRSS2Document(RSS2::Document *) override { return record("rss2"); }
+    bool visitRDFDocument(RDF::Document *) override { return record("rdf"); }
+    bool visitAtomFeedDocument(Atom::FeedDocument *) override { return record("atom"); }
+    QString family;
+
+private:
+    bool record(const char *name)
+    {
+        family = QLatin1String(name);
+        return true;
+    }
+};
+
+TEST(RDFMapperParse, EachFamilyReachesItsOwnParser)
+{
+    const struct {
+        const char *family;
+        QByteArray xml;
+        const char *title;
+    } cases[] = {
+        {"rss2", "<rss version=\"2.0\"><channel><title>Two</title></channel></rss>", "Two"},
+        {"atom", "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>Atom</title></feed>", "Atom"},
+        {"rdf", rss10("<channel rdf:about=\"http://example.org/c\"><title>One</title></channel>"), "One"},
+        {"rdf", rss090("<item><title>i</title></item>"), "c"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.xml.constData());
+        const FeedPtr feed = parse(DocumentSource(c.xml, QStringLiteral("http://example.org/")));
+        ASSERT_TRUE(feed);
+        FamilyVisitor visitor;
+        EXPECT_TRUE(visitor.visit(feed->specificDocument().data()));
+        EXPECT_STR(visitor.family, QLatin1String(c.family));
+        EXPECT_STR(feed->title(), QLatin1String(c.title));
+    }
 }
 
 TEST(RDFMapperParse, InvalidRdfIsReportedAsSuch)
