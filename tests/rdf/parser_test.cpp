@@ -12,6 +12,7 @@
 #include "rdf/statement.h"
 #include "rdf/textinput.h"
 #include "testsupport.h"
+#include "tools.h"
 #include "exactstring.h"
 
 #include <QDomDocument>
@@ -194,6 +195,74 @@ TEST(RDFParserRobustness, SelfListingSequences)
     ASSERT_EQ(items.size(), 2);
     EXPECT_STR(items.at(0).title(), QStringLiteral("j"));
     EXPECT_STR(items.at(1).title(), QStringLiteral("i"));
+}
+
+// One URI named as channel, item and the Seq that lists itself, a title
+// that is a node, an empty image link: read without harm, first statement
+// winning, and freed completely afterwards.
+TEST(RDFParserRobustness, TangledGraph)
+{
+    const DocumentPtr doc = parseSource(DocumentSource(TestSupport::fixture(QStringLiteral("rdf/fixtures/tangled_graph.xml")),
+                                                       QString()));
+    ASSERT_TRUE(doc->isValid());
+    EXPECT_TRUE(doc->resource()->isSequence());
+    EXPECT_STR(doc->title(), normalize(QString()));
+    const QList<Item> items = doc->items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_STR(items.at(0).resource()->uri(), QStringLiteral("http://example.org/x#u"));
+    EXPECT_STR(items.at(1).resource()->uri(), QStringLiteral("http://example.org/u"));
+    EXPECT_STR(items.at(1).originalTitle(), QString());
+    EXPECT_STR(items.at(1).link(), QString());
+    EXPECT_FALSE(doc->image().isNull());
+    EXPECT_STR(doc->debugInfo(), QStringLiteral(R"(### Document: ###################
+title: ##
+link: ##
+description: ##
+riv:updateFrequency: #1#
+### Image: ###################
+url: ##
+title: ##
+link: ##
+### Image end ################
+### Item: ###################
+title: ##
+link: ##
+description: ##
+content:encoded: ##
+### Item end ################
+### Item: ###################
+title: ##
+link: ##
+description: ##
+content:encoded: ##
+### Item end ################
+### Document end ################
+)"));
+}
+
+// Nesting close to the document source's depth limit: the reader recurses
+// once per two levels and finishes.
+TEST(RDFParserRobustness, DeeplyNestedNodes)
+{
+    const int pairs = (DocumentSource::maximumDepth - 4) / 2;
+    QByteArray xml = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\""
+                     " xmlns:x=\"http://example.org/x#\"><channel rdf:about=\"http://example.org/c\"><title>Deep</title></channel>";
+    for (int i = 0; i < pairs; ++i)
+        xml += "<x:N><x:p>";
+    xml += "leaf";
+    for (int i = 0; i < pairs; ++i)
+        xml += "</x:p></x:N>";
+    xml += "</rdf:RDF>";
+    const DocumentSource source(xml, QString());
+    ASSERT_FALSE(source.asDomDocument().isNull());
+    const DocumentPtr doc = parseSource(source);
+    ASSERT_TRUE(doc->isValid());
+    EXPECT_STR(doc->title(), QStringLiteral("Deep"));
+    const QList<StatementPtr> statements = doc->resource()->model().statements();
+    int leaves = 0;
+    for (const StatementPtr &statement : statements)
+        leaves += statement->asString() == QLatin1String("leaf") ? 1 : 0;
+    EXPECT_EQ(leaves, 1);
 }
 
 } // namespace
