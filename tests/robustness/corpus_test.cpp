@@ -1,0 +1,137 @@
+// Real-world feeds and broken ones, when the shared corpus is there: every
+// file parses without a crash or sanitizer report, and every accessor and
+// both dumps can be read.
+#include "readall.h"
+#include "testsupport.h"
+
+#include "documentsource.h"
+#include "parsercollection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+using namespace Rivora;
+
+namespace {
+
+QString corpusDir()
+{
+    return QStringLiteral(RIVORA_CORPUS_DIR);
+}
+
+// File (relative to the corpus folder) -> format column of the manifest.
+QHash<QString, QString> manifest()
+{
+    QHash<QString, QString> formats;
+    QFile file(corpusDir() + QStringLiteral("/MANIFEST.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        return formats;
+    while (!file.atEnd()) {
+        const QStringList columns = QString::fromUtf8(file.readLine()).split(QLatin1Char('\t'));
+        if (columns.size() > 1)
+            formats.insert(columns.at(0), columns.at(1));
+    }
+    return formats;
+}
+
+struct Outcome {
+    FeedPtr feed;
+    ErrorCode error;
+};
+
+Outcome parseFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    TestSupport::LogCapture log;
+    const FeedPtr feed = parse(DocumentSource(file.readAll(), QStringLiteral("http://example.org/feed")));
+    const Outcome outcome{feed, parserCollection()->lastError()};
+    TestSupport::readEverything(feed);
+    return outcome;
+}
+
+// Real feeds that legitimately give no feed, or one without items.
+struct Exception {
+    const char *file;
+    ErrorCode error;
+    const char *reason;
+};
+const Exception realExceptions[] = {
+    {"real/rss090-mozilla-1.xml", InvalidDocument,
+     "RSS 0.90 in the channel.netscape.com variant of its namespace; only the my.netscape.com one is RSS 0.90"},
+    {"real/rss20-oren-ru-cp1251-1.xml", Success,
+     "no items: every element is in the default namespace http://backend.userland.com/rss2, and RSS 2.0 names are "
+     "read in no namespace"},
+};
+
+const Exception *exceptionFor(const QString &name)
+{
+    for (const Exception &exception : realExceptions) {
+        if (name == QLatin1String(exception.file))
+            return &exception;
+    }
+    return nullptr;
+}
+
+QStringList files(const QString &folder)
+{
+    const QDir dir(corpusDir() + QLatin1Char('/') + folder);
+    QStringList names;
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name))
+        names << folder + QLatin1Char('/') + name;
+    return names;
+}
+
+} // namespace
+
+TEST(Corpus, RealFilesGiveTheirFeeds)
+{
+    if (!QDir(corpusDir() + QStringLiteral("/real")).exists())
+        GTEST_SKIP() << "no corpus at " << corpusDir().toStdString();
+    const QHash<QString, QString> formats = manifest();
+    const QStringList names = files(QStringLiteral("real"));
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString format = formats.value(name);
+        ASSERT_FALSE(format.isEmpty()) << "not in the manifest";
+        const Outcome outcome = parseFile(corpusDir() + QLatin1Char('/') + name);
+        if (const Exception *exception = exceptionFor(name)) {
+            SCOPED_TRACE(exception->reason);
+            EXPECT_EQ(outcome.error, exception->error);
+            EXPECT_TRUE(!outcome.feed || outcome.feed->items().isEmpty());
+        } else if (format.contains(QStringLiteral("HTML, not XML"))) {
+            EXPECT_EQ(outcome.error, MalformedXml);
+            EXPECT_FALSE(outcome.feed);
+        } else if (format.startsWith(QStringLiteral("html"))) {
+            EXPECT_EQ(outcome.error, NoParserAccepted);
+            EXPECT_FALSE(outcome.feed);
+        } else {
+            EXPECT_EQ(outcome.error, Success);
+            EXPECT_TRUE(outcome.feed);
+            if (outcome.feed)
+                EXPECT_FALSE(outcome.feed->items().isEmpty());
+        }
+    }
+}
+
+TEST(Corpus, BrokenFilesEndCleanly)
+{
+    if (!QDir(corpusDir() + QStringLiteral("/broken")).exists())
+        GTEST_SKIP() << "no corpus at " << corpusDir().toStdString();
+    const QStringList names = files(QStringLiteral("broken"));
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const Outcome outcome = parseFile(corpusDir() + QLatin1Char('/') + name);
+        // Qt is more lenient than the manifest's checker, and undeclared
+        // entities are repaired, so some of these still give a feed.
+        if (outcome.feed)
+            EXPECT_EQ(outcome.error, Success);
+        else
+            EXPECT_EQ(outcome.error, MalformedXml);
+    }
+}
