@@ -204,10 +204,13 @@ QString ItemRSS2Impl::language() const
 QList<EnclosurePtr> ItemRSS2Impl::enclosures() const
 {
     const QList<RSS2::Enclosure> enclosures = m_item.enclosures();
+    // Read once: per enclosure it would scan all the item's children again
+    // for each of them.
+    const uint duration = itunesDurationSeconds(m_item.extractElementTextNS(itunesNamespace(), QStringLiteral("duration")));
     QList<EnclosurePtr> list;
     list.reserve(enclosures.size());
     for (const RSS2::Enclosure &enclosure : enclosures)
-        list.append(EnclosurePtr(new EnclosureRSS2Impl(m_item, enclosure)));
+        list.append(EnclosurePtr(new EnclosureRSS2Impl(enclosure, duration)));
     return list;
 }
 
@@ -271,9 +274,9 @@ QString CategoryRSS2Impl::label() const
     return QString();
 }
 
-EnclosureRSS2Impl::EnclosureRSS2Impl(const RSS2::Item &item, const RSS2::Enclosure &enclosure)
-    : m_item(item)
-    , m_enclosure(enclosure)
+EnclosureRSS2Impl::EnclosureRSS2Impl(const RSS2::Enclosure &enclosure, uint duration)
+    : m_enclosure(enclosure)
+    , m_duration(duration)
 {
 }
 
@@ -304,7 +307,7 @@ int EnclosureRSS2Impl::length() const
 
 uint EnclosureRSS2Impl::duration() const
 {
-    return itunesDurationSeconds(m_item.extractElementTextNS(itunesNamespace(), QStringLiteral("duration")));
+    return m_duration;
 }
 
 ImageRSS2Impl::ImageRSS2Impl(const RSS2::Image &image)

@@ -85,7 +85,8 @@ private:
 class EnclosureRSS2Impl : public Enclosure
 {
 public:
-    EnclosureRSS2Impl(const RSS2::Item &item, const RSS2::Enclosure &enclosure);
+    // duration: the item's iTunes duration, read once for all its enclosures.
+    EnclosureRSS2Impl(const RSS2::Enclosure &enclosure, uint duration);
 
     bool isNull() const override;
     QString url() const override;
@@ -97,8 +98,8 @@ public:
     uint duration() const override;
 
 private:
-    RSS2::Item m_item;
     RSS2::Enclosure m_enclosure;
+    uint m_duration;
 };
 
 class ImageRSS2Impl : public Image
