@@ -60,6 +60,7 @@ TEST(RSS2DocumentFromXML, NeedsRssThenChannelByLiteralName)
     } cases[] = {
         {"<rss><channel/></rss>", true},
         {"<rss version=\"0.91\"><channel><title>t</title></channel></rss>", true},
+        {"<?rss x?><rss><?channel y?><channel/></rss>", true},
         {"<rss/>", false},
         {"<RSS><channel/></RSS>", false},
         {"<x:rss xmlns:x=\"urn:x\"><channel/></x:rss>", false},

@@ -17,6 +17,8 @@ TEST(RSS2ParserAccept, LooksAtTheRootNameOnly)
         {"<rss version=\"0.91\"><channel/></rss>", true},
         {"<rss><channel/></rss>", true},
         {"<?xml version=\"1.0\"?><!-- c --><rss version=\"9\"/>", true},
+        {"<?rss x?><rss><channel/></rss>", true},
+        {"<?rss x?><feed/>", false},
         {"<RSS><channel/></RSS>", false},
         {"<r:rss xmlns:r=\"urn:r\"><channel/></r:rss>", false},
         {"<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\">"
