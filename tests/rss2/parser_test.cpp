@@ -2,6 +2,7 @@
 #include "documentsource.h"
 #include "rss2/document.h"
 #include "testsupport.h"
+#include "../rdf/exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(RSS2ParserAccept, LooksAtTheRootNameOnly)
 TEST(RSS2ParserParse, WrapsTheChannel)
 {
     const RSS2::Parser parser;
-    EXPECT_EQ(parser.format(), QStringLiteral("rss2"));
+    EXPECT_STR(parser.format(), QStringLiteral("rss2"));
 
     const DocumentSource source(QByteArray("<rss><channel><title>T</title></channel></rss>"), QString());
     ASSERT_TRUE(parser.accept(source));
@@ -47,7 +48,7 @@ TEST(RSS2ParserParse, WrapsTheChannel)
     EXPECT_TRUE(document->isValid());
     const QSharedPointer<RSS2::Document> rss = qSharedPointerDynamicCast<RSS2::Document>(document);
     ASSERT_TRUE(rss);
-    EXPECT_EQ(rss->title(), QStringLiteral("T"));
+    EXPECT_STR(rss->title(), QStringLiteral("T"));
 }
 
 TEST(RSS2ParserParse, NoChannelOrBrokenXmlGivesAnInvalidDocument)
