@@ -103,13 +103,14 @@ QString Item::content() const
     const QDomElement encoded = firstElementByTagNameNS(contentNameSpace(), QStringLiteral("encoded"));
     if (!encoded.isNull())
         return encoded.text().trimmed();
-    const QDomElement body = firstElementByTagNameNS(xhtmlNamespace(), QStringLiteral("body"));
-    if (!body.isNull())
-        return childNodesAsXML(body).trimmed();
-    const QDomElement div = firstElementByTagNameNS(xhtmlNamespace(), QStringLiteral("div"));
-    if (!div.isNull())
-        return childNodesAsXML(div).trimmed();
-    return QString();
+    QDomElement markup = firstElementByTagNameNS(xhtmlNamespace(), QStringLiteral("body"));
+    if (markup.isNull())
+        markup = firstElementByTagNameNS(xhtmlNamespace(), QStringLiteral("div"));
+    if (markup.isNull())
+        return QString();
+    // A present but childless element is empty content, not absent content.
+    const QString xml = childNodesAsXML(markup).trimmed();
+    return xml.isNull() ? QStringLiteral("") : xml;
 }
 
 QString Item::link() const

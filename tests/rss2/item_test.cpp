@@ -86,6 +86,7 @@ TEST(RSS2ItemContent, FirstKindPresentDecides)
          QStringLiteral("<b>b</b>")},
         {"div", "<xhtml:div><i>d</i></xhtml:div>",
          QStringLiteral("<i>d</i>")},
+        {"empty body still wins", "<xhtml:body/><xhtml:div><i>d</i></xhtml:div>", QStringLiteral("")},
         {"plain encoded is not content", "<encoded>x</encoded>", QString()},
         {"none", "<description>d</description>", QString()},
     };
