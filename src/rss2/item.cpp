@@ -108,9 +108,7 @@ QString Item::content() const
         markup = firstElementByTagNameNS(xhtmlNamespace(), QStringLiteral("div"));
     if (markup.isNull())
         return QString();
-    // A present but childless element is empty content, not absent content.
-    const QString xml = childNodesAsXML(markup).trimmed();
-    return xml.isNull() ? QStringLiteral("") : xml;
+    return childNodesAsXML(markup);
 }
 
 QString Item::link() const

@@ -10,7 +10,6 @@
 #include "rss2/document.h"
 #include "specificdocument.h"
 #include "testsupport.h"
-#include "../rdf/exactstring.h"
 
 #include <QDomDocument>
 

@@ -3,7 +3,6 @@
 #include "documentsource.h"
 #include "documentvisitor.h"
 #include "testsupport.h"
-#include "../rdf/exactstring.h"
 
 #include <QDomDocument>
 

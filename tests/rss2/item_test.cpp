@@ -3,7 +3,6 @@
 #include "rss2/document.h"
 #include "specificitemvisitor.h"
 #include "testsupport.h"
-#include "../rdf/exactstring.h"
 
 #include <QDomDocument>
 

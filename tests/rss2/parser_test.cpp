@@ -2,7 +2,6 @@
 #include "documentsource.h"
 #include "rss2/document.h"
 #include "testsupport.h"
-#include "../rdf/exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +31,7 @@ TEST(RSS2ParserAccept, LooksAtTheRootNameOnly)
     const RSS2::Parser parser;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.xml);
-        EXPECT_EQ(parser.accept(DocumentSource(QByteArray(c.xml), QString())), c.accepted);
+        EXPECT_STR(parser.accept(DocumentSource(QByteArray(c.xml), QString())), c.accepted);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "rss2/source.h"
 #include "documentsource.h"
 #include "testsupport.h"
-#include "../rdf/exactstring.h"
 
 #include <QDomDocument>
 
