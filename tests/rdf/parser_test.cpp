@@ -13,7 +13,6 @@
 #include "rdf/textinput.h"
 #include "testsupport.h"
 #include "tools.h"
-#include "exactstring.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -52,7 +51,7 @@ TEST(RDFParserAccept, ByTheNamespaceOfTheRoot)
     const Parser parser;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(parser.accept(DocumentSource(c.xml, QString())), c.accepted);
+        EXPECT_STR(parser.accept(DocumentSource(c.xml, QString())), c.accepted);
     }
 }
 

@@ -2,7 +2,6 @@
 #include "rdf/resource.h"
 #include "rdf/sequence.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
