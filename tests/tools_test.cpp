@@ -148,8 +148,8 @@ TEST(ToolsParseDate, HintChoosesFirstReader)
 {
     const QString iso = QStringLiteral("2003-06-10T04:00:00Z");
     const QString rfc = QStringLiteral("Tue, 10 Jun 2003 04:00:00 GMT");
-    EXPECT_STR(parseDate(QString(), RFCDate), 0u);
-    EXPECT_STR(parseDate(QStringLiteral(""), ISODate), 0u);
+    EXPECT_EQ(parseDate(QString(), RFCDate), 0u);
+    EXPECT_EQ(parseDate(QStringLiteral(""), ISODate), 0u);
     EXPECT_EQ(parseDate(iso, RFCDate), june10At4);
     EXPECT_EQ(parseDate(rfc, ISODate), june10At4);
     EXPECT_EQ(parseDate(iso, ISODate), june10At4);

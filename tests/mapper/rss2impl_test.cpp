@@ -62,7 +62,7 @@ TEST(RSS2ImplDuration, ItunesDurationRules)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(itunesDurationSeconds(QString::fromLatin1(c.text)), c.seconds);
     }
-    EXPECT_STR(itunesDurationSeconds(QString()), 0u);
+    EXPECT_EQ(itunesDurationSeconds(QString()), 0u);
 }
 
 TEST(RSS2ImplDuration, ReadFromTheItemForEveryEnclosure)

@@ -51,7 +51,7 @@ TEST(RDFParserAccept, ByTheNamespaceOfTheRoot)
     const Parser parser;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_STR(parser.accept(DocumentSource(c.xml, QString())), c.accepted);
+        EXPECT_EQ(parser.accept(DocumentSource(c.xml, QString())), c.accepted);
     }
 }
 

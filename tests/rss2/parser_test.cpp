@@ -31,7 +31,7 @@ TEST(RSS2ParserAccept, LooksAtTheRootNameOnly)
     const RSS2::Parser parser;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.xml);
-        EXPECT_STR(parser.accept(DocumentSource(QByteArray(c.xml), QString())), c.accepted);
+        EXPECT_EQ(parser.accept(DocumentSource(QByteArray(c.xml), QString())), c.accepted);
     }
 }
 
