@@ -183,7 +183,7 @@ TEST(BadInput, InvalidUtf8BecomesReplacementCharacters)
 TEST(BadInput, Utf16WithByteOrderMark)
 {
     const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<rss version=\"2.0\"><channel>"
-                                        "<title>Caf\u00E9 \u4E2D</title><item><title>x</title></item></channel></rss>");
+                                        "<title>Caf\u00E9&nbsp;\u4E2D</title><item><title>x</title></item></channel></rss>");
     const struct {
         const char *codec;
         QByteArray bom;
@@ -195,7 +195,7 @@ TEST(BadInput, Utf16WithByteOrderMark)
         const Outcome outcome = parseBytes(encoding.bom + encoder->fromUnicode(text));
         EXPECT_EQ(outcome.error, Success);
         ASSERT_TRUE(outcome.feed);
-        EXPECT_EQ(outcome.feed->title(), QStringLiteral("Caf\u00E9 \u4E2D"));
+        EXPECT_EQ(outcome.feed->title(), QStringLiteral("Caf\u00E9\u00A0\u4E2D"));
     }
 }
 
