@@ -1,6 +1,7 @@
 #include "fuzzsupport.h"
 
 #include "category.h"
+#include "documentvisitor.h"
 #include "enclosure.h"
 #include "feed.h"
 #include "image.h"
@@ -8,6 +9,7 @@
 #include "person.h"
 #include "specificdocument.h"
 #include "specificitem.h"
+#include "specificitemvisitor.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -92,7 +94,10 @@ void readExtensions(const QMultiMap<QString, QDomElement> &elements)
 
 void readItem(const ItemPtr &item)
 {
-    consume(item->specificItem().isNull());
+    if (const SpecificItemPtr specific = item->specificItem()) {
+        SpecificItemVisitor visitor;
+        consume(specific->accept(&visitor));
+    }
     consume(item->title());
     consume(item->link());
     consume(item->description());
@@ -135,6 +140,8 @@ void readFeed(const FeedPtr &feed)
         return;
     const SpecificDocumentPtr document = feed->specificDocument();
     if (document) {
+        DocumentVisitor visitor;
+        consume(document->accept(&visitor));
         consume(document->isValid());
         consume(document->debugInfo());
     }
