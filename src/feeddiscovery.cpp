@@ -434,7 +434,8 @@ QStringList LinkPattern::links(const QString &text, bool all) const
         if (position >= n)
             break;
         const QRegularExpressionMatch match =
-            m_regex.match(text, position, QRegularExpression::NormalMatch, QRegularExpression::AnchoredMatchOption);
+            m_regex.match(text, position, QRegularExpression::NormalMatch,
+                          QRegularExpression::AnchoredMatchOption | QRegularExpression::DontCheckSubjectStringMatchOption);
         // A match exists here; none means the engine gave up (match limit),
         // which ends the search as it would end an unanchored one.
         if (!match.hasMatch())
