@@ -51,11 +51,9 @@ QDomDocument DocumentSource::asDomDocument() const
         return d->dom;
     d->parsed = true;
 
-    const XmlPrescan prescan = prescanXml(d->bytes, maximumDepth);
-    if (prescan.tooDeep) {
-        qWarning("%s", qPrintable(QStringLiteral("elements nested deeper than %1 levels on line %2")
-                                      .arg(maximumDepth)
-                                      .arg(prescan.line)));
+    const XmlPrescan prescan = prescanXml(d->bytes, maximumDepth, maximumAttributes);
+    if (!prescan.refusal.isNull()) {
+        qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(prescan.refusal).arg(prescan.line)));
         d->dom.clear();
         return d->dom;
     }

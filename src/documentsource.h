@@ -25,7 +25,8 @@ public:
     QByteArray asByteArray() const;
 
     // The parsed document, or a null document when the bytes are not
-    // well-formed XML or nest deeper than maximumDepth levels.
+    // well-formed XML, nest deeper than maximumDepth levels or hold an
+    // element with more than maximumAttributes attributes.
     QDomDocument asDomDocument() const;
 
     int size() const;
@@ -34,6 +35,10 @@ public:
 
     // Element nesting beyond this is refused before the DOM is built.
     static constexpr int maximumDepth = 2048;
+
+    // Qt's parser checks attribute names pairwise; beyond this an element
+    // costs seconds.
+    static constexpr int maximumAttributes = 1024;
 
 private:
     class Private;

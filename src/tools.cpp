@@ -19,6 +19,25 @@ const QRegularExpression &tagPattern()
     return pattern;
 }
 
+// Compiled once: these run for every title and description a feed shows.
+const QRegularExpression &entityPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("&[a-zA-Z0-9#]+;"));
+    return pattern;
+}
+
+const QRegularExpression &addressPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("<?([^@\\s<]+@[^>\\s]+)>?"));
+    return pattern;
+}
+
+const QRegularExpression &parenthesisedPattern()
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("^\\(([^)]*)\\)")));
+    return pattern;
+}
+
 const QRegularExpression &anyTagPattern()
 {
     static const QRegularExpression pattern(QStringLiteral("<[^>]*?>"));
@@ -218,8 +237,7 @@ QString htmlToPlainText(const QString &str)
 
 bool stringContainsMarkup(const QString &str)
 {
-    const QRegularExpression entityPattern(QStringLiteral("&[a-zA-Z0-9#]+;"));
-    if (str.contains(entityPattern))
+    if (str.contains(entityPattern()))
         return true;
     if (!str.contains(QLatin1Char('<')))
         return false;
@@ -256,19 +274,17 @@ PersonPtr personFromString(const QString &str)
     s = resolveHtmlEntities(s);
 
     QString email;
-    const QRegularExpression addressPattern(QStringLiteral("<?([^@\\s<]+@[^>\\s]+)>?"));
-    const QRegularExpressionMatch match = addressPattern.match(s);
+    const QRegularExpressionMatch match = addressPattern().match(s);
     if (match.hasMatch()) {
         email = match.captured(1);
         s.remove(match.captured(0), Qt::CaseSensitive);
     }
     email.remove(QStringLiteral("mailto:"), Qt::CaseSensitive);
-    email.remove(QRegularExpression(QStringLiteral("[()]")));
+    email.remove(QLatin1Char('('));
+    email.remove(QLatin1Char(')'));
 
     QString name = s.simplified();
-    const QRegularExpression parenthesisedPattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("^\\(([^)]*)\\)")));
-    const QRegularExpressionMatch parenthesised = parenthesisedPattern.match(name);
+    const QRegularExpressionMatch parenthesised = parenthesisedPattern().match(name);
     if (parenthesised.hasMatch())
         name = parenthesised.captured(1);
 

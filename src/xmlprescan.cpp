@@ -66,11 +66,12 @@ const char *wideEncoding(const QByteArray &data)
 class Scanner
 {
 public:
-    Scanner(const QByteArray &data, int maxDepth, bool rewrite)
+    Scanner(const QByteArray &data, int maxDepth, int maxAttributes, bool rewrite)
         : m_data(data)
         , m_p(data.constData())
         , m_n(data.size())
         , m_maxDepth(maxDepth)
+        , m_maxAttributes(maxAttributes)
         , m_rewrite(rewrite)
     {
     }
@@ -91,7 +92,7 @@ public:
                 ++m_i;
             }
         }
-        if (result.tooDeep) {
+        if (!result.refusal.isNull()) {
             result.bytes.clear();
         } else if (m_copied) {
             m_out.append(m_p + m_flushed, m_n - m_flushed);
@@ -125,7 +126,7 @@ private:
         }
     }
 
-    // Handles the markup starting at m_i; false once the depth limit is hit.
+    // Handles the markup starting at m_i; false once a limit is hit.
     bool markup(XmlPrescan &result)
     {
         if (startsWith(m_i, "<!--", 4)) {
@@ -147,12 +148,17 @@ private:
                 --m_depth;
         } else if (m_i + 1 < m_n && isNameStart(static_cast<unsigned char>(m_p[m_i + 1]))) {
             const int line = m_line;
-            if (startTag()) {
-                if (++m_depth > m_maxDepth) {
-                    result.tooDeep = true;
-                    result.line = line;
-                    return false;
-                }
+            int attributes = 0;
+            const bool open = startTag(&attributes);
+            if (attributes > m_maxAttributes) {
+                result.refusal = QStringLiteral("element with more than %1 attributes").arg(m_maxAttributes);
+                result.line = line;
+                return false;
+            }
+            if (open && ++m_depth > m_maxDepth) {
+                result.refusal = QStringLiteral("elements nested deeper than %1 levels").arg(m_maxDepth);
+                result.line = line;
+                return false;
             }
         } else {
             ++m_i;
@@ -160,9 +166,10 @@ private:
         return true;
     }
 
-    // Scans a start tag, rewriting references in attribute values; true when
-    // the element stays open (not an empty-element tag).
-    bool startTag()
+    // Scans a start tag, rewriting references in attribute values and
+    // counting the values; true when the element stays open (not an
+    // empty-element tag).
+    bool startTag(int *attributes)
     {
         ++m_i;
         char quote = 0;
@@ -180,6 +187,7 @@ private:
                 }
             } else if (c == '"' || c == '\'') {
                 quote = c;
+                ++*attributes;
             } else if (c == '>') {
                 ++m_i;
                 return m_p[m_i - 2] != '/';
@@ -280,6 +288,7 @@ private:
     const char *m_p;
     const int m_n;
     const int m_maxDepth;
+    const int m_maxAttributes;
     const bool m_rewrite;
     int m_i = 0;
     int m_line = 1;
@@ -292,22 +301,22 @@ private:
 
 } // namespace
 
-XmlPrescan prescanXml(const QByteArray &data, int maxDepth)
+XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes)
 {
     const char *wide = wideEncoding(data);
     if (!wide)
-        return Scanner(data, maxDepth, true).run();
+        return Scanner(data, maxDepth, maxAttributes, true).run();
 
     // Measure the nesting on a UTF-8 copy; the parser still gets the original.
     XmlPrescan result;
     if (*wide) {
         QTextCodec *codec = QTextCodec::codecForName(wide);
         const QByteArray utf8 = codec ? codec->toUnicode(data).toUtf8() : QByteArray();
-        result = Scanner(utf8, maxDepth, false).run();
+        result = Scanner(utf8, maxDepth, maxAttributes, false).run();
     } else {
-        result = Scanner(data, maxDepth, false).run();
+        result = Scanner(data, maxDepth, maxAttributes, false).run();
     }
-    if (!result.tooDeep)
+    if (result.refusal.isNull())
         result.bytes = data;
     return result;
 }

@@ -2,6 +2,7 @@
 #define RIVORA_XMLPRESCAN_P_H
 
 #include <QByteArray>
+#include <QString>
 
 namespace Rivora {
 
@@ -9,9 +10,10 @@ struct XmlPrescan {
     // The bytes to hand to the DOM parser: the input itself (sharing its
     // buffer) unless an entity reference had to be rewritten.
     QByteArray bytes;
-    // Set when an element opens deeper than the limit.
-    bool tooDeep = false;
-    // Line of the start tag that went too deep.
+    // Why the document is refused (too deep, too many attributes on one
+    // element), or a null string.
+    QString refusal;
+    // Line of the start tag that was refused.
     int line = 0;
 };
 
@@ -22,8 +24,9 @@ struct XmlPrescan {
 // undeclared entity: HTML names become numeric references, other names keep
 // their text. Markup sections (CDATA, comments, processing instructions, the
 // DOCTYPE) are skipped. Documents in UTF-16 or UTF-32 are measured but never
-// rewritten.
-XmlPrescan prescanXml(const QByteArray &data, int maxDepth);
+// rewritten. Qt also checks attributes pairwise, so elements with more than
+// maxAttributes attributes are refused as well.
+XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes);
 
 } // namespace Rivora
 

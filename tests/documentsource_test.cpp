@@ -1,4 +1,7 @@
 #include "documentsource.h"
+#include "feed.h"
+#include "item.h"
+#include "parsercollection.h"
 #include "testsupport.h"
 #include "xmlprescan_p.h"
 
@@ -125,6 +128,20 @@ TEST(DocumentSourceDepthLimit, MeasuresUtf16Documents)
     EXPECT_TRUE(log.messages().first().startsWith(QStringLiteral("elements nested deeper")));
 }
 
+TEST(DocumentSourceAttributeLimit, RefusesElementsWithTooManyAttributes)
+{
+    auto element = [](int count) {
+        QByteArray xml("<r>\n<e");
+        for (int i = 0; i < count; ++i)
+            xml += " a" + QByteArray::number(i) + "='v'";
+        return xml + "/></r>";
+    };
+    EXPECT_FALSE(DocumentSource(element(DocumentSource::maximumAttributes), QString()).asDomDocument().isNull());
+    TestSupport::LogCapture log;
+    EXPECT_TRUE(DocumentSource(element(1000000), QString()).asDomDocument().isNull());
+    EXPECT_EQ(log.messages(), QStringList(QStringLiteral("element with more than 1024 attributes on line 2")));
+}
+
 // Qt's DOM drops references to entities nobody declared; they reach it
 // rewritten instead.
 TEST(DocumentSourceEntities, UndeclaredReferencesKeepTheirCharacters)
@@ -169,8 +186,8 @@ TEST(DocumentSourceEntities, BareAmpersandStaysMalformed)
 TEST(DocumentSourceEntities, DocumentsWithoutReferencesAreNotCopied)
 {
     const QByteArray xml("<r>&amp; &#160; plain</r>");
-    const XmlPrescan prescan = prescanXml(xml, DocumentSource::maximumDepth);
-    EXPECT_FALSE(prescan.tooDeep);
+    const XmlPrescan prescan = prescanXml(xml, DocumentSource::maximumDepth, DocumentSource::maximumAttributes);
+    EXPECT_TRUE(prescan.refusal.isNull());
     EXPECT_EQ(prescan.bytes.constData(), xml.constData());
 }
 
@@ -179,6 +196,19 @@ TEST(DocumentSourceEntities, Utf16IsLeftAlone)
     const QString text = QStringLiteral("<r>a&nbsp;b</r>");
     QByteArray utf16("\xFF\xFE", 2);
     utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    const XmlPrescan prescan = prescanXml(utf16, DocumentSource::maximumDepth);
+    const XmlPrescan prescan = prescanXml(utf16, DocumentSource::maximumDepth, DocumentSource::maximumAttributes);
     EXPECT_EQ(prescan.bytes.constData(), utf16.constData());
+}
+
+TEST(DocumentSourceEntities, FeedTitlesKeepTheirCharacters)
+{
+    const FeedPtr feed = parse(DocumentSource(TestSupport::fixture(QStringLiteral("rss2/fixtures/html_entity_titles.xml")),
+                                              QStringLiteral("http://example.org/feed")));
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->title(), QStringLiteral("Caf\u00e9 news"));
+    const QList<ItemPtr> items = feed->items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->title(), QStringLiteral("a\u00a0b\u2026c\u2019d\u2014e"));
+    // "&foo;" reads as written, so the titles count as markup and pass unescaped.
+    EXPECT_EQ(items[1]->title(), QStringLiteral("Tom & Jerry &foo;"));
 }
