@@ -298,48 +298,69 @@ private:
 
 typedef std::vector<std::uint8_t> Flags;
 
+// What is known of a flag array without reading it, so that the scan can
+// skip work whose outcome it knows: whether all positions are set, and the
+// highest one that may be set (-1: none).
+struct Fill
+{
+    bool allSet;
+    int highest;
+};
+
 // Turns reach, the positions from which the rest of the pattern matches,
 // into the positions from which pieces followed by that rest match.
 // Positions run from 0 to text.size() inclusive.
-void scanBackwards(const std::vector<Piece> &pieces, const QByteArray &text, Flags &reach)
+Fill scanBackwards(const std::vector<Piece> &pieces, const QByteArray &text, Flags &reach, Fill fill)
 {
-    const int n = text.size();
     const uchar *chars = reinterpret_cast<const uchar *>(text.constData());
-    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+    for (auto piece = pieces.rbegin(); piece != pieces.rend() && fill.highest >= 0; ++piece) {
         switch (piece->kind) {
         case Piece::Chars: {
             const int length = int(piece->classes.size());
+            const int last = fill.highest - length;
+            int highest = -1;
             // Ascending, so each reach[i + length] is read before it is
-            // overwritten.
-            for (int i = 0; i + length <= n; ++i) {
+            // overwritten; nothing above fill.highest is set.
+            for (int i = 0; i <= last; ++i) {
                 std::uint8_t ok = reach[i + length];
                 for (int k = 0; ok && k < length; ++k)
                     ok = piece->classes[k][chars[i + k]];
                 reach[i] = ok;
+                if (ok)
+                    highest = i;
             }
-            for (int i = std::max(0, n - length + 1); i <= n; ++i)
+            for (int i = std::max(0, last + 1); i <= fill.highest; ++i)
                 reach[i] = 0;
+            fill = Fill {false, highest};
             break;
         }
         case Piece::Star: {
+            // A repeat can match nothing: it keeps every position, adds none
+            // when all are set, and none above the highest.
+            if (fill.allSet)
+                break;
             const CharClass &cls = piece->classes.front();
-            for (int i = n - 1; i >= 0; --i)
+            for (int i = fill.highest - 1; i >= 0; --i)
                 reach[i] = reach[i] | (cls[chars[i]] & reach[i + 1]);
             break;
         }
         case Piece::Alternation: {
             Flags combined(reach.size(), 0);
+            int highest = -1;
             for (const std::vector<Piece> &alternative : piece->alternatives) {
                 Flags branch = reach;
-                scanBackwards(alternative, text, branch);
-                for (size_t i = 0; i < branch.size(); ++i)
+                const Fill branchFill = scanBackwards(alternative, text, branch, fill);
+                for (int i = 0; i <= branchFill.highest; ++i)
                     combined[i] |= branch[i];
+                highest = std::max(highest, branchFill.highest);
             }
             reach.swap(combined);
+            fill = Fill {false, highest};
             break;
         }
         }
     }
+    return fill;
 }
 
 using FeedDiscovery::LinkPattern;
@@ -425,7 +446,8 @@ QStringList LinkPattern::links(const QString &text, bool all) const
     }
 
     Flags starts(size_t(text.size()) + 1, 1);
-    scanBackwards(m_pieces, text.toLatin1(), starts);
+    if (scanBackwards(m_pieces, text.toLatin1(), starts, Fill {true, text.size()}).highest < 0)
+        return result;
     const int n = text.size();
     int position = 0;
     while (position < n) {
