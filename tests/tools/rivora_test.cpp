@@ -456,7 +456,11 @@ TEST_F(RivoraToolHttp, TransferFailures)
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_EQ(run.out, QStringLiteral(""));
         EXPECT_EQ(run.err, QStringLiteral("rivora: RetrieverError: %1: %2\n").arg(c.source, c.reason));
-        EXPECT_EQ(server.paths.size(), c.requests);
+        // Only the source itself is asked for (Qt may resend an interrupted
+        // request, so this counts at least, not exactly).
+        EXPECT_GE(server.paths.size(), c.requests);
+        EXPECT_EQ(server.paths.count(QUrl(c.source).path()), server.paths.size())
+            << server.paths.join(QLatin1Char(' ')).toStdString();
     }
 }
 
