@@ -32,7 +32,8 @@ public:
 
 Q_SIGNALS:
     // Emitted once per retrieval. A Loader deletes the retriever while this
-    // emission is being delivered, so touch no member after emitting.
+    // emission is being delivered, so touch no member after emitting; data
+    // must own its bytes (not QByteArray::fromRawData() over a member).
     void dataRetrieved(const QByteArray &data, bool success);
 };
 
