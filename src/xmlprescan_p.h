@@ -17,7 +17,7 @@ struct XmlPrescan {
     // Why the document is refused (too deep, too many attributes on one
     // element, entities expanding too far), or a null string.
     QString refusal;
-    // Line of the start tag that was refused.
+    // Line of the start tag or entity reference that was refused.
     int line = 0;
 };
 
@@ -28,10 +28,10 @@ struct XmlPrescan {
 // undeclared entity: HTML names become numeric references, other names keep
 // their text. Markup sections (CDATA, comments, processing instructions, the
 // DOCTYPE) are skipped. Documents in UTF-16 or UTF-32 are measured and
-// repaired on a decoded copy. Qt also checks attributes pairwise, so elements with more than
-// maxAttributes attributes are refused as well, and it limits each entity
-// expansion but not their sum, so documents whose references to declared
-// entities add more than maxExpansion characters are refused too.
+// repaired on a decoded copy. Qt also checks attributes pairwise, so elements
+// with more than maxAttributes attributes are refused as well, and it limits
+// each entity expansion but not their sum, so documents whose references to
+// declared entities add more than maxExpansion characters are refused too.
 XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes, int maxExpansion = 1 << 20);
 
 } // namespace Rivora
