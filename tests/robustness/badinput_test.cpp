@@ -82,21 +82,47 @@ TEST(BadInput, ExternalEntitiesAreNeverRead)
     const QByteArray path = QFile::encodeName(file.fileName());
     const QByteArray uri = "file://" + path;
 
+    // The reference stays unexpanded in the DOM, so the title holds only
+    // what surrounds it; an undeclared one keeps its text.
     struct Case {
         const char *name;
         QByteArray xml;
         ErrorCode error;
+        QString title;
     };
+    const QByteArray secret = "<!ENTITY secret SYSTEM \"" + uri + "\">";
+    auto subset = [](const QByteArray &root, const QByteArray &declarations) {
+        return "<!DOCTYPE " + root + " [" + declarations + "]>\n";
+    };
+    const QByteArray atom = "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>&secret;</title><entry><content "
+                            "type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">&secret;</div></content></entry></feed>";
+    const QByteArray rdf = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\">"
+                           "<channel rdf:about=\"http://example.org/\"><title>&secret;</title><items><rdf:Seq>"
+                           "<rdf:li rdf:resource=\"http://example.org/1\"/></rdf:Seq></items></channel>"
+                           "<item rdf:about=\"http://example.org/1\"><title>&secret;</title>"
+                           "<description rdf:parseType=\"Literal\">&secret;</description></item></rdf:RDF>";
     const Case cases[] = {
-        {"general entity by file URI", rss("<title>&secret;</title>", "<!DOCTYPE rss [<!ENTITY secret SYSTEM \"" + uri + "\">]>\n"), Success},
-        {"general entity by path", rss("<title>&secret;</title><description>[&secret;]</description>", "<!DOCTYPE rss [<!ENTITY secret SYSTEM \"" + path + "\">]>\n"), Success},
-        {"nested in an internal entity", rss("<title>&wrap;</title>", "<!DOCTYPE rss [<!ENTITY secret SYSTEM \"" + uri + "\"><!ENTITY wrap \"(&secret;)\">]>\n"), Success},
-        {"public identifier", rss("<title>&secret;</title>", "<!DOCTYPE rss [<!ENTITY secret PUBLIC \"-//X//Y//EN\" \"" + uri + "\">]>\n"), Success},
-        {"parameter entity", rss("<title>t</title>", "<!DOCTYPE rss [<!ENTITY % ext SYSTEM \"" + uri + "\">\n%ext;\n]>\n"), Success},
-        {"external subset", rss("<title>&secret;</title>", "<!DOCTYPE rss SYSTEM \"" + uri + "\">\n"), Success},
-        {"in an attribute value", rss("<title>t</title><image><url a=\"&secret;\">u</url></image>", "<!DOCTYPE rss [<!ENTITY secret SYSTEM \"" + uri + "\">]>\n"), MalformedXml},
-        {"atom", "<!DOCTYPE feed [<!ENTITY secret SYSTEM \"" + uri + "\">]>\n<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>&secret;</title><entry><content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">&secret;</div></content></entry></feed>", Success},
-        {"rdf", "<!DOCTYPE rdf:RDF [<!ENTITY secret SYSTEM \"" + uri + "\">]>\n<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\"><channel rdf:about=\"http://example.org/\"><title>&secret;</title><items><rdf:Seq><rdf:li rdf:resource=\"http://example.org/1\"/></rdf:Seq></items></channel><item rdf:about=\"http://example.org/1\"><title>&secret;</title><description rdf:parseType=\"Literal\">&secret;</description></item></rdf:RDF>", Success},
+        {"general entity by file URI", rss("<title>&secret;</title>", subset("rss", secret)), Success, QStringLiteral("")},
+        {"general entity by path",
+         rss("<title>&secret;</title><description>[&secret;]</description>",
+             subset("rss", "<!ENTITY secret SYSTEM \"" + path + "\">")),
+         Success, QStringLiteral("")},
+        {"nested in an internal entity",
+         rss("<title>&wrap;</title>", subset("rss", secret + "<!ENTITY wrap \"(&secret;)\">")), Success,
+         QStringLiteral("()")},
+        {"public identifier",
+         rss("<title>&secret;</title>", subset("rss", "<!ENTITY secret PUBLIC \"-//X//Y//EN\" \"" + uri + "\">")),
+         Success, QStringLiteral("")},
+        {"parameter entity",
+         rss("<title>t</title>", subset("rss", "<!ENTITY % ext SYSTEM \"" + uri + "\">\n%ext;\n")), Success,
+         QStringLiteral("t")},
+        {"external subset", rss("<title>&secret;</title>", "<!DOCTYPE rss SYSTEM \"" + uri + "\">\n"), Success,
+         QStringLiteral("&secret;")},
+        {"in an attribute value",
+         rss("<title>t</title><image><url a=\"&secret;\">u</url></image>", subset("rss", secret)), MalformedXml,
+         QString()},
+        {"atom", subset("feed", secret) + atom, Success, QStringLiteral("")},
+        {"rdf", subset("rdf:RDF", secret) + rdf, Success, QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +130,8 @@ TEST(BadInput, ExternalEntitiesAreNeverRead)
         EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(!outcome.feed, c.error != Success);
         EXPECT_FALSE(outcome.texts.contains(QString::fromLatin1(marker)));
+        if (outcome.feed)
+            EXPECT_STR(outcome.feed->title(), c.title);
         TestSupport::LogCapture log;
         EXPECT_FALSE(DocumentSource(c.xml, QString()).asDomDocument().toByteArray().contains(marker));
     }
