@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,7 +114,8 @@ void readItem(const Rivora::ItemPtr &item, Checksum &sum)
 }
 
 // The whole job: returns the number of items read, or -1 when no feed came out.
-int runWholeJob(const QByteArray &bytes, const QString &url, Checksum &sum)
+// Never inlined, so that callgrind can count it alone (--toggle-collect).
+Q_NEVER_INLINE int runWholeJob(const QByteArray &bytes, const QString &url, Checksum &sum)
 {
     const Rivora::DocumentSource source(bytes, url);
     const Rivora::FeedPtr feed = Rivora::parse(source);
@@ -139,7 +141,7 @@ int runWholeJob(const QByteArray &bytes, const QString &url, Checksum &sum)
 }
 
 // The floor: the DOM parse with namespace processing, which the library must do.
-bool runFloor(const QByteArray &bytes)
+Q_NEVER_INLINE bool runFloor(const QByteArray &bytes)
 {
     QDomDocument document;
     return document.setContent(bytes, true);
@@ -237,6 +239,9 @@ void setCommonCounters(benchmark::State &state, const FeedFile &file, long peakK
 
 void floorCase(benchmark::State &state, const FeedFile *file)
 {
+    // Measured warm, as in a reader that parses feed after feed: the first
+    // run in a process pays for growing the heap.
+    runFloor(file->bytes);
     for (auto _ : state) {
         if (!runFloor(file->bytes)) {
             state.SkipWithError("not well-formed XML");
@@ -252,6 +257,8 @@ void wholeCase(benchmark::State &state, const FeedFile *file)
     const QString url = urlFor(*file);
     double floorSeconds = 0;
     double wholeSeconds = 0;
+    Checksum warmUp;
+    runWholeJob(file->bytes, url, warmUp);
     for (auto _ : state) {
         state.PauseTiming();
         const Clock::time_point floorStart = Clock::now();
@@ -344,6 +351,9 @@ int main(int argc, char **argv)
 
     if (argc == 4 && std::strcmp(argv[1], "--once") == 0)
         return runOnce(argv[2], argv[3]);
+
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
 
     QString feedDir = qEnvironmentVariable("RIVORA_BENCH_FEEDS");
     std::vector<char *> rest;
