@@ -1,7 +1,11 @@
 #include "parsercollection.h"
 
+#include "atom/parser.h"
 #include "feed.h"
+#include "mapper/atommapper_p.h"
+#include "mapper/rss2mapper_p.h"
 #include "parsercollectionimpl.h"
+#include "rss2/parser.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +31,8 @@ ParserCollection<Feed> *parserCollection()
         collection = new ParserCollectionImpl<Feed>;
         qAddPostRoutine(deleteCollection);
         // Dispatch order: RSS 2.0, Atom, RDF.
+        collection->registerParser(new RSS2::Parser, new RSS2Mapper);
+        collection->registerParser(new Atom::Parser, new AtomMapper);
     }
     return collection;
 }

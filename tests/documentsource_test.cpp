@@ -1,4 +1,7 @@
 #include "documentsource.h"
+#include "feed.h"
+#include "item.h"
+#include "parsercollection.h"
 #include "testsupport.h"
 #include "xmlprescan_p.h"
 
@@ -208,4 +211,17 @@ TEST(DocumentSourceEntities, Utf16IsLeftAlone)
     utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     const XmlPrescan prescan = prescanXml(utf16, DocumentSource::maximumDepth, DocumentSource::maximumAttributes);
     EXPECT_EQ(prescan.bytes.constData(), utf16.constData());
+}
+
+TEST(DocumentSourceEntities, FeedTitlesKeepTheirCharacters)
+{
+    const FeedPtr feed = parse(DocumentSource(TestSupport::fixture(QStringLiteral("rss2/fixtures/html_entity_titles.xml")),
+                                              QStringLiteral("http://example.org/feed")));
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->title(), QStringLiteral("Caf\u00e9 news"));
+    const QList<ItemPtr> items = feed->items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->title(), QStringLiteral("a\u00a0b\u2026c\u2019d\u2014e"));
+    // "&foo;" reads as written, so the titles count as markup and pass unescaped.
+    EXPECT_EQ(items[1]->title(), QStringLiteral("Tom & Jerry &foo;"));
 }

@@ -1,0 +1,65 @@
+#include "atomtools_p.h"
+
+#include "../constants.h"
+#include "../tools.h"
+
+namespace Rivora {
+namespace Atom {
+
+QString readTextConstruct(const ElementWrapper &parent, const QString &localName)
+{
+    const QDomElement element = parent.firstElementByTagNameNS(atom1Namespace(), localName);
+    const bool isCDATA = element.firstChild().isCDATASection();
+    // A null element answers with the default too, so a missing construct
+    // reads as (null) text.
+    const QString type = element.attribute(QStringLiteral("type"), QStringLiteral("text"));
+
+    if (type == QLatin1String("text")) {
+        QString text = parent.extractElementTextNS(atom1Namespace(), localName);
+        if (isCDATA)
+            text = resolveEntities(text);
+        return escapeSpecialCharacters(text);
+    }
+    if (type == QLatin1String("html"))
+        return parent.extractElementTextNS(atom1Namespace(), localName);
+    if (type == QLatin1String("xhtml"))
+        return ElementWrapper::childNodesAsXML(element).trimmed();
+    return QString();
+}
+
+QString completeNonEmpty(const ElementWrapper &wrapper, const QString &raw)
+{
+    if (raw.isEmpty())
+        return raw;
+    return wrapper.completeURI(raw);
+}
+
+QList<QDomElement> unhandledChildElements(const QDomElement &parent, const HandledNames &handled)
+{
+    QList<QDomElement> elements;
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement())
+            continue;
+        const QDomElement element = node.toElement();
+        const QPair<QString, QString> name(element.namespaceURI(), element.localName());
+        if (!handled.contains(name))
+            elements.append(element);
+    }
+    return elements;
+}
+
+void appendLine(QString &out, const char *label, const QString &value)
+{
+    out += QLatin1String(label);
+    out += value;
+    out += QLatin1String("#\n");
+}
+
+void appendNonEmptyLine(QString &out, const char *label, const QString &value)
+{
+    if (!value.isEmpty())
+        appendLine(out, label, value);
+}
+
+} // namespace Atom
+} // namespace Rivora

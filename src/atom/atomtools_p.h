@@ -1,0 +1,48 @@
+#ifndef RIVORA_ATOM_ATOMTOOLS_P_H
+#define RIVORA_ATOM_ATOMTOOLS_P_H
+
+#include "../elementwrapper.h"
+
+#include <QDomElement>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace Rivora {
+namespace Atom {
+
+// The Atom text construct named localName under parent, as HTML: "text"
+// escaped, "html" as written, "xhtml" serialised; null for any other type.
+QString readTextConstruct(const ElementWrapper &parent, const QString &localName);
+
+// raw resolved against the xml:base in effect at wrapper; an empty raw
+// value stays as read, so a missing reference never turns into the base.
+QString completeNonEmpty(const ElementWrapper &wrapper, const QString &raw);
+
+// (namespace URI, local name) pairs a view reads itself.
+typedef QList<QPair<QString, QString>> HandledNames;
+
+// Child elements of parent whose name is not in handled, in document order.
+QList<QDomElement> unhandledChildElements(const QDomElement &parent, const HandledNames &handled);
+
+// One record per element, in list order.
+template<class Record>
+QList<Record> wrapElements(const QList<QDomElement> &elements)
+{
+    QList<Record> records;
+    records.reserve(elements.size());
+    for (const QDomElement &element : elements)
+        records.append(Record(element));
+    return records;
+}
+
+// "label" + value + "#\n"; the label ends in "#".
+void appendLine(QString &out, const char *label, const QString &value);
+
+// As appendLine, but nothing for an empty (or null) value.
+void appendNonEmptyLine(QString &out, const char *label, const QString &value);
+
+} // namespace Atom
+} // namespace Rivora
+
+#endif

@@ -1,0 +1,155 @@
+#include "entry.h"
+#include "atomtools_p.h"
+
+#include "../constants.h"
+#include "../specificitemvisitor.h"
+#include "../tools.h"
+
+namespace Rivora {
+namespace Atom {
+
+namespace {
+
+const HandledNames &handledEntryNames()
+{
+    static const HandledNames names = [] {
+        HandledNames list;
+        const char *localNames[] = {"author", "contributor", "category", "id", "link", "rights",
+                                    "source", "published", "updated", "summary", "title", "content"};
+        for (const char *name : localNames)
+            list.append(qMakePair(atom1Namespace(), QString::fromLatin1(name)));
+        return list;
+    }();
+    return names;
+}
+
+} // namespace
+
+Entry::Entry() = default;
+
+Entry::Entry(const QDomElement &element)
+    : ElementWrapper(element)
+{
+}
+
+Entry::Entry(const Entry &other) = default;
+
+Entry &Entry::operator=(const Entry &other) = default;
+
+Entry::~Entry() = default;
+
+void Entry::setFeedAuthors(const QList<Person> &feedAuthors)
+{
+    m_feedAuthors = feedAuthors;
+}
+
+QList<Person> Entry::authors() const
+{
+    QList<Person> list = wrapElements<Person>(elementsByTagNameNS(atom1Namespace(), QStringLiteral("author")));
+    if (list.isEmpty())
+        list = source().authors();
+    if (list.isEmpty())
+        list = m_feedAuthors;
+    return list;
+}
+
+QList<Person> Entry::contributors() const
+{
+    return wrapElements<Person>(elementsByTagNameNS(atom1Namespace(), QStringLiteral("contributor")));
+}
+
+QList<Category> Entry::categories() const
+{
+    return wrapElements<Category>(elementsByTagNameNS(atom1Namespace(), QStringLiteral("category")));
+}
+
+QString Entry::id() const
+{
+    return extractElementTextNS(atom1Namespace(), QStringLiteral("id"));
+}
+
+QList<Link> Entry::links() const
+{
+    return wrapElements<Link>(elementsByTagNameNS(atom1Namespace(), QStringLiteral("link")));
+}
+
+QString Entry::rights() const
+{
+    return readTextConstruct(*this, QStringLiteral("rights"));
+}
+
+QString Entry::summary() const
+{
+    return readTextConstruct(*this, QStringLiteral("summary"));
+}
+
+QString Entry::title() const
+{
+    return readTextConstruct(*this, QStringLiteral("title"));
+}
+
+uint Entry::published() const
+{
+    return parseDate(extractElementTextNS(atom1Namespace(), QStringLiteral("published")), ISODate);
+}
+
+uint Entry::updated() const
+{
+    return parseDate(extractElementTextNS(atom1Namespace(), QStringLiteral("updated")), ISODate);
+}
+
+Content Entry::content() const
+{
+    return Content(firstElementByTagNameNS(atom1Namespace(), QStringLiteral("content")));
+}
+
+Source Entry::source() const
+{
+    return Source(firstElementByTagNameNS(atom1Namespace(), QStringLiteral("source")));
+}
+
+QList<QDomElement> Entry::unhandledElements() const
+{
+    return unhandledChildElements(element(), handledEntryNames());
+}
+
+bool Entry::accept(SpecificItemVisitor *visitor)
+{
+    return visitor->visitAtomEntry(this);
+}
+
+QString Entry::debugInfo() const
+{
+    QString info = QStringLiteral("### Entry: ###################\n");
+    appendNonEmptyLine(info, "title: #", title());
+    appendNonEmptyLine(info, "summary: #", summary());
+    appendNonEmptyLine(info, "id: #", id());
+    const Content entryContent = content();
+    if (!entryContent.isNull())
+        info += entryContent.debugInfo();
+    appendNonEmptyLine(info, "rights: #", rights());
+    const QString updatedText = dateTimeToString(updated());
+    if (!updatedText.isNull())
+        appendLine(info, "updated: #", updatedText);
+    const QString publishedText = dateTimeToString(published());
+    if (!publishedText.isNull())
+        appendLine(info, "published: #", publishedText);
+    for (const Link &link : links())
+        info += link.debugInfo();
+    for (const Category &category : categories())
+        info += category.debugInfo();
+    info += QLatin1String("### Authors: ###################\n");
+    for (const Person &author : authors())
+        info += author.debugInfo();
+    info += QLatin1String("### Contributors: ###################\n");
+    for (const Person &contributor : contributors())
+        info += contributor.debugInfo();
+    const Source entrySource = source();
+    if (!entrySource.isNull())
+        info += entrySource.debugInfo();
+    info += QLatin1String("### Entry end ################\n");
+    return info;
+}
+
+} // namespace Atom
+} // namespace Rivora

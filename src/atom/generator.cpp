@@ -1,0 +1,40 @@
+#include "generator.h"
+#include "atomtools_p.h"
+
+namespace Rivora {
+namespace Atom {
+
+Generator::Generator() = default;
+
+Generator::Generator(const QDomElement &element)
+    : ElementWrapper(element)
+{
+}
+
+QString Generator::name() const
+{
+    return text();
+}
+
+QString Generator::uri() const
+{
+    return completeNonEmpty(*this, attribute(QStringLiteral("uri")));
+}
+
+QString Generator::version() const
+{
+    return attribute(QStringLiteral("version"));
+}
+
+QString Generator::debugInfo() const
+{
+    QString info = QStringLiteral("### Generator: ###################\n");
+    appendNonEmptyLine(info, "name: #", name());
+    appendNonEmptyLine(info, "uri: #", uri());
+    appendNonEmptyLine(info, "version: #", version());
+    info += QLatin1String("### Generator end ################\n");
+    return info;
+}
+
+} // namespace Atom
+} // namespace Rivora

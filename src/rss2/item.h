@@ -1,0 +1,75 @@
+#ifndef RIVORA_RSS2_ITEM_H
+#define RIVORA_RSS2_ITEM_H
+
+#include "../elementwrapper.h"
+#include "../specificitem.h"
+#include "category.h"
+#include "enclosure.h"
+#include "source.h"
+
+#include <QDomElement>
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+namespace Rivora {
+
+class SpecificItemVisitor;
+
+namespace RSS2 {
+
+class Document;
+
+// An "item" of an RSS 0.9x/2.0 channel. It keeps its document to normalise
+// titles and descriptions by the document-wide guess and to resolve
+// relative links against the channel link.
+class RIVORA_EXPORT Item : public ElementWrapper, public SpecificItem
+{
+public:
+    // A null item belonging to document (which may be null).
+    explicit Item(QSharedPointer<Document> document = QSharedPointer<Document>());
+    Item(const QDomElement &element, QSharedPointer<Document> document);
+    Item(const Item &other);
+    Item &operator=(const Item &other);
+    ~Item() override;
+
+    bool accept(SpecificItemVisitor *visitor) override;
+
+    // The raw trimmed text; title() is that text normalised to HTML.
+    QString originalTitle() const;
+    QString title() const;
+    QString originalDescription() const;
+    QString description() const;
+
+    // content:encoded, else the children of an XHTML body or div.
+    QString content() const;
+
+    // Absolute, or joined to the channel link when relative.
+    QString link() const;
+    QList<Category> categories() const;
+    QString comments() const;
+    QString author() const;
+    QList<Enclosure> enclosures() const;
+    QString guid() const;
+
+    // False only for isPermaLink="false" exactly.
+    bool guidIsPermaLink() const;
+    uint pubDate() const;
+    uint expirationDate() const;
+    Source source() const;
+    QString rating() const;
+
+    // Child elements of the item that no accessor above reads.
+    QList<QDomElement> unhandledElements() const;
+
+    QString debugInfo() const;
+
+private:
+    class Private;
+    QSharedPointer<Private> d;
+};
+
+} // namespace RSS2
+} // namespace Rivora
+
+#endif

@@ -1,0 +1,51 @@
+#include "rss2/category.h"
+#include "documentsource.h"
+#include "testsupport.h"
+
+#include <QDomDocument>
+
+#include <gtest/gtest.h>
+
+using namespace Rivora;
+
+namespace {
+
+QDomElement rootOf(const char *xml)
+{
+    return DocumentSource(QByteArray(xml), QString()).asDomDocument().documentElement();
+}
+
+} // namespace
+
+TEST(RSS2Category, SimplifiesTextAndReadsDomain)
+{
+    const RSS2::Category category(rootOf("<category domain=\"http://d/\">\n Tools  and\tparts </category>"));
+    EXPECT_EQ(category.category(), QStringLiteral("Tools and parts"));
+    EXPECT_EQ(category.domain(), QStringLiteral("http://d/"));
+    EXPECT_EQ(category.debugInfo(), QStringLiteral(R"(### Category: ###################
+category: #Tools and parts#
+domain: #http://d/#
+### Category end ################
+)"));
+}
+
+TEST(RSS2Category, EmptyDomainIsKeptApartFromMissing)
+{
+    const RSS2::Category empty(rootOf("<category domain=\"\">x</category>"));
+    EXPECT_EQ(empty.domain(), QStringLiteral(""));
+    EXPECT_TRUE(empty.debugInfo().contains(QStringLiteral("\ndomain: ##\n")));
+
+    const RSS2::Category missing(rootOf("<category>x</category>"));
+    EXPECT_EQ(missing.domain(), QString());
+    EXPECT_FALSE(missing.debugInfo().contains(QStringLiteral("domain")));
+}
+
+TEST(RSS2Category, NullRecord)
+{
+    const RSS2::Category category;
+    EXPECT_TRUE(category.isNull());
+    EXPECT_EQ(category.category(), QString());
+    EXPECT_EQ(category.domain(), QString());
+    EXPECT_EQ(category.debugInfo(), QStringLiteral("### Category: ###################\n"
+                                                   "### Category end ################\n"));
+}

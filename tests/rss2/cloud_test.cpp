@@ -1,0 +1,69 @@
+#include "rss2/cloud.h"
+#include "documentsource.h"
+#include "testsupport.h"
+
+#include <QDomDocument>
+
+#include <gtest/gtest.h>
+
+using namespace Rivora;
+
+namespace {
+
+QDomElement rootOf(const char *xml)
+{
+    return DocumentSource(QByteArray(xml), QString()).asDomDocument().documentElement();
+}
+
+} // namespace
+
+TEST(RSS2Cloud, ReadsAllAttributes)
+{
+    const RSS2::Cloud cloud(rootOf("<cloud domain=\"rpc.example.com\" port=\"8080\" path=\"/RPC2\" "
+                                   "registerProcedure=\"notify\" protocol=\"soap\"/>"));
+    EXPECT_EQ(cloud.domain(), QStringLiteral("rpc.example.com"));
+    EXPECT_EQ(cloud.port(), 8080);
+    EXPECT_EQ(cloud.path(), QStringLiteral("/RPC2"));
+    EXPECT_EQ(cloud.registerProcedure(), QStringLiteral("notify"));
+    EXPECT_EQ(cloud.protocol(), QStringLiteral("soap"));
+    EXPECT_EQ(cloud.debugInfo(), QStringLiteral(R"(### Cloud: ###################
+domain: #rpc.example.com#
+port: #8080#
+path: #/RPC2#
+registerProcedure: #notify#
+protocol: #soap#
+### Cloud end ################
+)"));
+}
+
+TEST(RSS2Cloud, MissingOrBadPortIsMinusOneWithoutLine)
+{
+    const struct {
+        const char *xml;
+        int port;
+    } cases[] = {
+        {"<cloud domain=\"\"/>", -1},
+        {"<cloud domain=\"\" port=\"eighty\"/>", -1},
+        {"<cloud domain=\"\" port=\"\"/>", -1},
+        {"<cloud domain=\"\" port=\"0\"/>", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.xml);
+        const RSS2::Cloud cloud(rootOf(c.xml));
+        EXPECT_EQ(cloud.port(), c.port);
+        EXPECT_EQ(cloud.domain(), QStringLiteral(""));
+        const QString expected = QStringLiteral("### Cloud: ###################\ndomain: ##\n")
+            + (c.port == -1 ? QString() : QStringLiteral("port: #%1#\n").arg(c.port))
+            + QStringLiteral("### Cloud end ################\n");
+        EXPECT_EQ(cloud.debugInfo(), expected);
+    }
+}
+
+TEST(RSS2Cloud, NullRecord)
+{
+    const RSS2::Cloud cloud;
+    EXPECT_TRUE(cloud.isNull());
+    EXPECT_EQ(cloud.port(), -1);
+    EXPECT_EQ(cloud.domain(), QString());
+    EXPECT_EQ(cloud.debugInfo(), QStringLiteral("### Cloud: ###################\n### Cloud end ################\n"));
+}
