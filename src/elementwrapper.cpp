@@ -121,11 +121,15 @@ QString ElementWrapper::extractElementTextNS(const QString &namespaceURI, const 
     return element.text().trimmed();
 }
 
+// The lookups below run for nearly every field of every item. Stepping
+// through plain sibling nodes costs fewer reference-count updates than
+// firstChildElement() and nextSiblingElement(), and the local name rules out
+// most children before the namespace is read.
 QDomElement ElementWrapper::firstElementByTagNameNS(const QString &namespaceURI, const QString &localName) const
 {
-    for (QDomElement child = d->element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.localName() == localName && child.namespaceURI() == namespaceURI)
-            return child;
+    for (QDomNode node = d->element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.localName() == localName && node.namespaceURI() == namespaceURI)
+            return node.toElement();
     }
     return QDomElement();
 }
@@ -144,9 +148,9 @@ QList<QDomElement> ElementWrapper::elementsByTagName(const QString &tagName) con
 QList<QDomElement> ElementWrapper::elementsByTagNameNS(const QString &namespaceURI, const QString &localName) const
 {
     QList<QDomElement> elements;
-    for (QDomElement child = d->element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.localName() == localName && child.namespaceURI() == namespaceURI)
-            elements.append(child);
+    for (QDomNode node = d->element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.localName() == localName && node.namespaceURI() == namespaceURI)
+            elements.append(node.toElement());
     }
     return elements;
 }
