@@ -347,12 +347,44 @@ QString resolveEntities(const QString &str)
 
 QString escapeSpecialCharacters(const QString &str)
 {
-    QString result = str;
-    result.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    result.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    result.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    result.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    result.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    // One pass instead of one replace() per character: no replacement
+    // brings in a character that a later one would replace, so the result
+    // is the same. Every title goes through here.
+    const QChar *p = str.constData();
+    const int n = str.size();
+    int first = 0;
+    while (first < n) {
+        const ushort c = p[first].unicode();
+        if (c == '&' || c == '"' || c == '<' || c == '>' || c == '\'')
+            break;
+        ++first;
+    }
+    if (first == n)
+        return str.trimmed();
+    QString result;
+    result.reserve(n + 16);
+    result.append(p, first);
+    for (int i = first; i < n; ++i) {
+        switch (p[i].unicode()) {
+        case '&':
+            result += QLatin1String("&amp;");
+            break;
+        case '"':
+            result += QLatin1String("&quot;");
+            break;
+        case '<':
+            result += QLatin1String("&lt;");
+            break;
+        case '>':
+            result += QLatin1String("&gt;");
+            break;
+        case '\'':
+            result += QLatin1String("&apos;");
+            break;
+        default:
+            result += p[i];
+        }
+    }
     return result.trimmed();
 }
 

@@ -273,6 +273,27 @@ TEST(ToolsText, Replacements)
     }
 }
 
+TEST(ToolsText, EscapeIsTheFiveReplacementsInTurn)
+{
+    auto sequential = [](QString text) {
+        text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+        text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+        text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+        text.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+        return text.trimmed();
+    };
+    const QString cases[] = {QString(), QStringLiteral(""), QStringLiteral("  "), QStringLiteral("plain caf\u00e9"),
+                             QStringLiteral(" \t<p class=\"x\">Tom's &amp; Jerry's</p>\n"), QStringLiteral("&&<<>>''\"\""),
+                             QStringLiteral("\u00a0a > b\u00a0"), QStringLiteral("\U0001F600 & \U0001F600")};
+    for (const QString &text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const QString escaped = escapeSpecialCharacters(text);
+        EXPECT_EQ(escaped, sequential(text));
+        EXPECT_EQ(escaped.isNull(), sequential(text).isNull());
+    }
+}
+
 TEST(ToolsText, MarkupDetection)
 {
     const struct {
