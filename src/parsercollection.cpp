@@ -3,8 +3,10 @@
 #include "atom/parser.h"
 #include "feed.h"
 #include "mapper/atommapper_p.h"
+#include "mapper/rdfmapper_p.h"
 #include "mapper/rss2mapper_p.h"
 #include "parsercollectionimpl.h"
+#include "rdf/parser.h"
 #include "rss2/parser.h"
 
 #include <QCoreApplication>
@@ -33,6 +35,7 @@ ParserCollection<Feed> *parserCollection()
         // Dispatch order: RSS 2.0, Atom, RDF.
         collection->registerParser(new RSS2::Parser, new RSS2Mapper);
         collection->registerParser(new Atom::Parser, new AtomMapper);
+        collection->registerParser(new RDF::Parser, new RDFMapper);
     }
     return collection;
 }

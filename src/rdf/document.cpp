@@ -1,0 +1,231 @@
+#include "document.h"
+
+#include "../documentvisitor.h"
+#include "../tools.h"
+#include "dublincore.h"
+#include "image.h"
+#include "item.h"
+#include "model.h"
+#include "model_p.h"
+#include "property.h"
+#include "resource.h"
+#include "rivorainfo.h"
+#include "rssvocab.h"
+#include "sequence.h"
+#include "statement.h"
+#include "textinput.h"
+#include "viewdump_p.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+
+namespace Rivora {
+namespace RDF {
+
+class Document::DocumentPrivate
+{
+public:
+    // Markup guesses, filled by the const getters.
+    bool itemTitleContainsMarkup = false;
+    bool itemTitlesGuessed = false;
+    bool itemDescriptionContainsMarkup = false;
+    bool itemDescriptionsGuessed = false;
+    QSharedPointer<ModelPrivate> modelPrivate;
+};
+
+namespace {
+
+QString textOf(const ResourcePtr &resource, const PropertyPtr &property)
+{
+    return resource->property(property)->asString();
+}
+
+} // namespace
+
+Document::Document()
+    : ResourceWrapper()
+    , d(new DocumentPrivate)
+{
+    d->modelPrivate = resource()->model().d;
+}
+
+Document::Document(ResourcePtr channel)
+    : ResourceWrapper(channel)
+    , d(new DocumentPrivate)
+{
+    d->modelPrivate = resource()->model().d;
+}
+
+Document::Document(const Document &other)
+    : SpecificDocument(other)
+    , ResourceWrapper(other)
+    , d(new DocumentPrivate(*other.d))
+{
+}
+
+Document::~Document() = default;
+
+Document &Document::operator=(const Document &other)
+{
+    ResourceWrapper::operator=(other);
+    *d = *other.d;
+    return *this;
+}
+
+bool Document::operator==(const Document &other) const
+{
+    return ResourceWrapper::operator==(other);
+}
+
+bool Document::accept(DocumentVisitor *visitor)
+{
+    return visitor->visitRDFDocument(this);
+}
+
+bool Document::isValid() const
+{
+    return !isNull();
+}
+
+QString Document::title() const
+{
+    return normalize(textOf(resource(), RSSVocab::self()->title()));
+}
+
+QString Document::description() const
+{
+    return normalize(textOf(resource(), RSSVocab::self()->description()));
+}
+
+QString Document::link() const
+{
+    return textOf(resource(), RSSVocab::self()->link());
+}
+
+DublinCore Document::dc() const
+{
+    return DublinCore(resource());
+}
+
+RivoraInfo Document::riv() const
+{
+    return RivoraInfo(resource());
+}
+
+QList<Item> Document::items() const
+{
+    const ResourcePtr channel = resource();
+    QList<ResourcePtr> candidates = channel->model().resourcesWithType(RSSVocab::self()->item());
+    std::sort(candidates.begin(), candidates.end(),
+              [](const ResourcePtr &a, const ResourcePtr &b) { return a->uri() < b->uri(); });
+
+    const DocumentPtr document(new Document(*this));
+    QList<Item> result;
+    result.reserve(candidates.size());
+    for (const ResourcePtr &candidate : qAsConst(candidates))
+        result.append(Item(candidate, document));
+
+    const PropertyPtr itemsProperty = RSSVocab::self()->items();
+    if (!channel->hasProperty(itemsProperty))
+        return result;
+    const NodePtr object = channel->property(itemsProperty)->object();
+    if (!object->isSequence())
+        return result;
+
+    // Positions come from a hash so that ordering stays n log n however
+    // long the sequence is. The first listing of a URI counts.
+    QHash<QString, int> positions;
+    int index = 0;
+    const QList<NodePtr> members = qSharedPointerCast<Sequence>(object)->items();
+    for (const NodePtr &member : members) {
+        if (!member || !member->isResource())
+            continue;
+        const QString uri = qSharedPointerCast<Resource>(member)->uri();
+        if (!positions.contains(uri))
+            positions.insert(uri, index);
+        ++index;
+    }
+
+    QList<std::pair<int, Item>> ranked;
+    ranked.reserve(result.size());
+    for (const Item &item : qAsConst(result))
+        ranked.append(std::make_pair(positions.value(item.resource()->uri(), -1), item));
+    // Stable, so the items the sequence leaves out stay in URI order.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const std::pair<int, Item> &a, const std::pair<int, Item> &b) { return a.first < b.first; });
+
+    result.clear();
+    for (const auto &entry : qAsConst(ranked))
+        result.append(entry.second);
+    return result;
+}
+
+Image Document::image() const
+{
+    return Image(resource()->property(RSSVocab::self()->image())->asResource());
+}
+
+TextInput Document::textInput() const
+{
+    return TextInput(resource()->property(RSSVocab::self()->textinput())->asResource());
+}
+
+void Document::getItemTitleFormatInfo(bool *containsMarkup) const
+{
+    if (!d->itemTitlesGuessed) {
+        const QList<Item> list = items();
+        if (!list.isEmpty()) {
+            QString titles;
+            const int count = qMin(10, list.size());
+            for (int i = 0; i < count; ++i)
+                titles += list.at(i).originalTitle();
+            d->itemTitleContainsMarkup = stringContainsMarkup(titles);
+        }
+        d->itemTitlesGuessed = true;
+    }
+    if (containsMarkup)
+        *containsMarkup = d->itemTitleContainsMarkup;
+}
+
+void Document::getItemDescriptionFormatInfo(bool *containsMarkup) const
+{
+    if (!d->itemDescriptionsGuessed) {
+        const QList<Item> list = items();
+        if (!list.isEmpty()) {
+            QString descriptions;
+            const int count = qMin(10, list.size());
+            for (int i = 0; i < count; ++i)
+                descriptions += list.at(i).originalDescription();
+            d->itemDescriptionContainsMarkup = stringContainsMarkup(descriptions);
+        }
+        d->itemDescriptionsGuessed = true;
+    }
+    if (containsMarkup)
+        *containsMarkup = d->itemDescriptionContainsMarkup;
+}
+
+QString Document::debugInfo() const
+{
+    QString info = QStringLiteral("### Document: ###################\n");
+    appendField(info, "title: #", title());
+    appendField(info, "link: #", link());
+    appendField(info, "description: #", description());
+    info += dc().debugInfo();
+    info += riv().debugInfo();
+    const Image documentImage = image();
+    if (!documentImage.isNull())
+        info += documentImage.debugInfo();
+    const TextInput input = textInput();
+    if (!input.isNull())
+        info += input.debugInfo();
+    const QList<Item> documentItems = items();
+    for (const Item &item : documentItems)
+        info += item.debugInfo();
+    info += QLatin1String("### Document end ################\n");
+    return info;
+}
+
+} // namespace RDF
+} // namespace Rivora

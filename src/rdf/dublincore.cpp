@@ -1,0 +1,153 @@
+#include "dublincore.h"
+
+#include "../dump_p.h"
+#include "../tools.h"
+#include "dublincorevocab.h"
+#include "property.h"
+#include "resource.h"
+#include "statement.h"
+
+namespace Rivora {
+namespace RDF {
+
+namespace {
+
+QString textOf(const ResourcePtr &resource, const PropertyPtr &property)
+{
+    return resource->property(property)->asString();
+}
+
+QStringList textsOf(const ResourcePtr &resource, const PropertyPtr &property)
+{
+    QStringList result;
+    const QList<StatementPtr> statements = resource->properties(property);
+    for (const StatementPtr &statement : statements) {
+        const QString text = statement->asString();
+        if (!text.isNull())
+            result.append(text);
+    }
+    return result;
+}
+
+} // namespace
+
+DublinCore::DublinCore(ResourcePtr resource)
+    : ResourceWrapper(resource)
+{
+}
+
+DublinCore::~DublinCore() = default;
+
+QString DublinCore::contributor() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->contributor());
+}
+
+QStringList DublinCore::contributors() const
+{
+    return textsOf(resource(), DublinCoreVocab::self()->contributor());
+}
+
+QString DublinCore::coverage() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->coverage());
+}
+
+QString DublinCore::creator() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->creator());
+}
+
+QStringList DublinCore::creators() const
+{
+    return textsOf(resource(), DublinCoreVocab::self()->creator());
+}
+
+uint DublinCore::date() const
+{
+    return parseDate(textOf(resource(), DublinCoreVocab::self()->date()), ISODate);
+}
+
+QString DublinCore::description() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->description());
+}
+
+QString DublinCore::format() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->format());
+}
+
+QString DublinCore::identifier() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->identifier());
+}
+
+QString DublinCore::language() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->language());
+}
+
+QString DublinCore::publisher() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->publisher());
+}
+
+QString DublinCore::relation() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->relation());
+}
+
+QString DublinCore::rights() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->rights());
+}
+
+QString DublinCore::source() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->source());
+}
+
+QString DublinCore::subject() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->subject());
+}
+
+QStringList DublinCore::subjects() const
+{
+    return textsOf(resource(), DublinCoreVocab::self()->subject());
+}
+
+QString DublinCore::title() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->title());
+}
+
+QString DublinCore::type() const
+{
+    return textOf(resource(), DublinCoreVocab::self()->type());
+}
+
+QString DublinCore::debugInfo() const
+{
+    QString info;
+    appendDumpLine(info, "dc:contributor: #", contributor());
+    appendDumpLine(info, "dc:coverage: #", coverage());
+    appendDumpLine(info, "dc:creator: #", creator());
+    appendDumpLine(info, "dc:date: #", dateTimeToString(date()));
+    appendDumpLine(info, "dc:description: #", description());
+    appendDumpLine(info, "dc:format: #", format());
+    appendDumpLine(info, "dc:identifier: #", identifier());
+    appendDumpLine(info, "dc:language: #", language());
+    appendDumpLine(info, "dc:publisher: #", publisher());
+    appendDumpLine(info, "dc:relation: #", relation());
+    appendDumpLine(info, "dc:rights: #", rights());
+    appendDumpLine(info, "dc:source: #", source());
+    appendDumpLine(info, "dc:subject: #", subject());
+    appendDumpLine(info, "dc:title: #", title());
+    appendDumpLine(info, "dc:type: #", type());
+    return info;
+}
+
+} // namespace RDF
+} // namespace Rivora

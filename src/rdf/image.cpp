@@ -1,0 +1,47 @@
+#include "image.h"
+
+#include "property.h"
+#include "resource.h"
+#include "rssvocab.h"
+#include "statement.h"
+#include "viewdump_p.h"
+
+namespace Rivora {
+namespace RDF {
+
+Image::Image() = default;
+
+Image::Image(ResourcePtr resource)
+    : ResourceWrapper(resource)
+{
+}
+
+Image::~Image() = default;
+
+QString Image::title() const
+{
+    return resource()->property(RSSVocab::self()->title())->asString();
+}
+
+QString Image::link() const
+{
+    return resource()->property(RSSVocab::self()->link())->asString();
+}
+
+QString Image::url() const
+{
+    return resource()->property(RSSVocab::self()->url())->asString();
+}
+
+QString Image::debugInfo() const
+{
+    QString info = QStringLiteral("### Image: ###################\n");
+    appendField(info, "url: #", url());
+    appendField(info, "title: #", title());
+    appendField(info, "link: #", link());
+    info += QLatin1String("### Image end ################\n");
+    return info;
+}
+
+} // namespace RDF
+} // namespace Rivora

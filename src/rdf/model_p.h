@@ -1,0 +1,67 @@
+#ifndef RIVORA_RDF_MODEL_P_H
+#define RIVORA_RDF_MODEL_P_H
+
+#include "model.h"
+#include "nodevisitor.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace Rivora {
+namespace RDF {
+
+class ModelPrivate
+{
+public:
+    ModelPrivate();
+    ~ModelPrivate();
+    ModelPrivate(const ModelPrivate &) = delete;
+    ModelPrivate &operator=(const ModelPrivate &) = delete;
+
+    // Enters a node in the hashes that fit its kind.
+    class AddToHashesVisitor : public NodeVisitor
+    {
+    public:
+        explicit AddToHashesVisitor(ModelPrivate *model);
+        bool visitNode(NodePtr node) override;
+        bool visitResource(ResourcePtr node) override;
+        bool visitProperty(PropertyPtr node) override;
+        bool visitSequence(SequencePtr node) override;
+
+    private:
+        ModelPrivate *m_model;
+    };
+
+    static QString statementKey(unsigned int subjectId, unsigned int predicateId, unsigned int objectId);
+
+    void initialise();
+    void breakSequenceRings();
+    void enter(const NodePtr &node);
+
+    NodePtr nodeByID(unsigned int id) const;
+    ResourcePtr resourceByID(unsigned int id) const;
+    PropertyPtr propertyByID(unsigned int id) const;
+    LiteralPtr literalByID(unsigned int id) const;
+
+    long modelId;
+    LiteralPtr emptyLiteral;
+    PropertyPtr emptyProperty;
+    ResourcePtr emptyResource;
+    StatementPtr emptyStatement;
+    QHash<QString, StatementPtr> statementByKey;
+    QHash<QString, QList<StatementPtr>> statementsOfSubject;
+    QHash<unsigned int, NodePtr> nodeById;
+    QHash<QString, ResourcePtr> resourceByUri;
+    QHash<QString, PropertyPtr> propertyByUri;
+    QHash<QString, SequencePtr> sequenceByUri;
+    bool initialised;
+    AddToHashesVisitor *visitor;
+
+    static long modelIdCounter;
+};
+
+} // namespace RDF
+} // namespace Rivora
+
+#endif

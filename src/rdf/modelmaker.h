@@ -1,0 +1,29 @@
+#ifndef RIVORA_RDF_MODELMAKER_H
+#define RIVORA_RDF_MODELMAKER_H
+
+#include "model.h"
+
+class QDomDocument;
+class QDomElement;
+
+namespace Rivora {
+namespace RDF {
+
+// Reads the subset of RDF/XML that RSS 1.0 and RSS 0.90 use: typed node
+// elements with rdf:about, property elements holding text, an rdf:resource
+// reference or one nested node element, and rdf:Seq with rdf:li members.
+class RIVORA_EXPORT ModelMaker
+{
+public:
+    // Reads every child element of the document element as a node element;
+    // a null document gives an empty model.
+    Model createFromXML(const QDomDocument &doc);
+
+private:
+    ResourcePtr readNodeElement(Model &model, const QDomElement &element, int depth);
+};
+
+} // namespace RDF
+} // namespace Rivora
+
+#endif

@@ -1,0 +1,197 @@
+#include "parser.h"
+
+#include "../documentsource.h"
+#include "document.h"
+#include "literal.h"
+#include "model.h"
+#include "modelmaker.h"
+#include "property.h"
+#include "rdfvocab.h"
+#include "resource.h"
+#include "rss09vocab.h"
+#include "rssvocab.h"
+#include "sequence.h"
+#include "statement.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QHash>
+#include <QList>
+#include <QMap>
+
+namespace Rivora {
+namespace RDF {
+
+class Parser::ParserPrivate
+{
+public:
+    // Used for the item-order elements only; .invalid never names a real
+    // vocabulary.
+    QString privateNamespace = QStringLiteral("http://rivora.invalid/rdf/parser/");
+    QString itemIndexName = QStringLiteral("itemIndex");
+
+    void indexRss090Items(QDomDocument &doc) const;
+    void convertRss090Statements(Model &model) const;
+    void buildRss090ItemSequence(Model &model) const;
+};
+
+namespace {
+
+// Every element in document order, without recursion.
+QList<QDomElement> elementsByTagNameNS(const QDomDocument &doc, const QString &namespaceURI,
+                                       const QString &localName)
+{
+    QList<QDomElement> result;
+    const QDomElement root = doc.documentElement();
+    QDomNode node = root;
+    while (!node.isNull()) {
+        if (node.isElement()) {
+            const QDomElement element = node.toElement();
+            if (element.localName() == localName && element.namespaceURI() == namespaceURI)
+                result.append(element);
+        }
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (!node.isNull() && node != root && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (node.isNull() || node == root)
+            break;
+        node = node.nextSibling();
+    }
+    return result;
+}
+
+} // namespace
+
+void Parser::ParserPrivate::indexRss090Items(QDomDocument &doc) const
+{
+    // Collected first: the DOM's own live lists would be rebuilt after
+    // every element we add.
+    const QList<QDomElement> items = elementsByTagNameNS(doc, RSS09Vocab::self()->namespaceURI(),
+                                                         QStringLiteral("item"));
+    for (int i = 0; i < items.size(); ++i) {
+        QDomElement index = doc.createElementNS(privateNamespace, itemIndexName);
+        index.appendChild(doc.createTextNode(QString::number(i)));
+        QDomElement item = items.at(i);
+        item.appendChild(index);
+    }
+}
+
+void Parser::ParserPrivate::convertRss090Statements(Model &model) const
+{
+    RSS09Vocab *rss09 = RSS09Vocab::self();
+    RSSVocab *rss = RSSVocab::self();
+    QHash<QString, PropertyPtr> table;
+    table.insert(rss09->title()->uri(), rss->title());
+    table.insert(rss09->link()->uri(), rss->link());
+    table.insert(rss09->description()->uri(), rss->description());
+    table.insert(rss09->name()->uri(), rss->name());
+    table.insert(rss09->url()->uri(), rss->url());
+    table.insert(rss09->image()->uri(), rss->image());
+    table.insert(rss09->textinput()->uri(), rss->textinput());
+
+    const QList<StatementPtr> statements = model.statements();
+    for (const StatementPtr &statement : statements) {
+        const auto it = table.constFind(statement->predicate()->uri());
+        if (it != table.constEnd())
+            model.addStatement(statement->subject(), it.value(), statement->object());
+    }
+
+    const QList<ResourcePtr> channels = model.resourcesWithType(rss09->channel());
+    if (channels.isEmpty())
+        return;
+    const ResourcePtr channel = channels.first();
+    const PropertyPtr type = RDFVocab::self()->type();
+    model.removeStatement(channel, type, model.createResource(rss09->channel()->uri()));
+    model.addStatement(channel, type, rss->channel());
+}
+
+void Parser::ParserPrivate::buildRss090ItemSequence(Model &model) const
+{
+    const QList<ResourcePtr> items = model.resourcesWithType(RSS09Vocab::self()->item());
+    if (items.isEmpty())
+        return;
+    const QList<ResourcePtr> channels = model.resourcesWithType(RSSVocab::self()->channel());
+    if (channels.isEmpty())
+        return;
+
+    const PropertyPtr order = model.createProperty(privateNamespace + itemIndexName);
+    QMap<uint, ResourcePtr> byIndex;
+    for (const ResourcePtr &item : items) {
+        bool ok = false;
+        const uint index = item->property(order)->asString().toUInt(&ok, 10);
+        if (ok)
+            byIndex.insert(index, item);
+    }
+
+    const SequencePtr sequence = model.createSequence(QString());
+    model.addStatement(channels.first(), RSSVocab::self()->items(), sequence);
+    const PropertyPtr type = RDFVocab::self()->type();
+    const ResourcePtr itemClass = RSSVocab::self()->item();
+    const PropertyPtr li = RDFVocab::self()->li();
+    for (auto it = byIndex.constBegin(); it != byIndex.constEnd(); ++it) {
+        sequence->append(it.value());
+        model.addStatement(it.value(), type, itemClass);
+        model.addStatement(sequence, li, it.value());
+    }
+}
+
+Parser::Parser()
+    : d(new ParserPrivate)
+{
+}
+
+Parser::Parser(const Parser &other)
+    : AbstractParser(other)
+    , d(other.d)
+{
+}
+
+Parser::~Parser() = default;
+
+Parser &Parser::operator=(const Parser &other)
+{
+    d = other.d;
+    return *this;
+}
+
+bool Parser::accept(const DocumentSource &source) const
+{
+    const QDomDocument doc = source.asDomDocument();
+    if (doc.isNull())
+        return false;
+    const QDomElement root = doc.documentElement();
+    if (root.isNull())
+        return false;
+    return root.namespaceURI() == RDFVocab::self()->namespaceURI();
+}
+
+SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
+{
+    QDomDocument doc = source.asDomDocument();
+    if (doc.isNull())
+        return SpecificDocumentPtr(new Document());
+
+    d->indexRss090Items(doc);
+    Model model = ModelMaker().createFromXML(doc);
+
+    if (!model.resourcesWithType(RSS09Vocab::self()->channel()).isEmpty()) {
+        d->convertRss090Statements(model);
+        d->buildRss090ItemSequence(model);
+    }
+
+    const QList<ResourcePtr> channels = model.resourcesWithType(RSSVocab::self()->channel());
+    if (channels.isEmpty())
+        return SpecificDocumentPtr(new Document());
+    return SpecificDocumentPtr(new Document(channels.first()));
+}
+
+QString Parser::format() const
+{
+    return QStringLiteral("rdf");
+}
+
+} // namespace RDF
+} // namespace Rivora

@@ -1,0 +1,291 @@
+#include "documentsource.h"
+#include "documentvisitor.h"
+#include "rdf/document.h"
+#include "rdf/dublincore.h"
+#include "rdf/image.h"
+#include "rdf/item.h"
+#include "rdf/model.h"
+#include "rdf/parser.h"
+#include "rdf/property.h"
+#include "rdf/resource.h"
+#include "rdf/rivorainfo.h"
+#include "rdf/rssvocab.h"
+#include "rdf/statement.h"
+#include "rdf/textinput.h"
+#include "testsupport.h"
+#include "exactstring.h"
+#include "tools.h"
+
+#include <gtest/gtest.h>
+
+using namespace Rivora;
+using namespace Rivora::RDF;
+
+namespace {
+
+using Rivora::RDF::Item;
+using Rivora::RDF::Image;
+
+DocumentPtr parseRdf(const QByteArray &xml)
+{
+    const DocumentSource source(xml, QStringLiteral("http://example.org/feed.rdf"));
+    return Parser().parse(source).dynamicCast<Document>();
+}
+
+QByteArray rss10(const QByteArray &body)
+{
+    return "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\">"
+        + body + "</rdf:RDF>";
+}
+
+QStringList uris(const QList<Item> &items)
+{
+    QStringList result;
+    for (const Item &item : items)
+        result.append(item.resource()->uri());
+    return result;
+}
+
+TEST(DocumentDump, WholeChannelWithModulesAndItems)
+{
+    const DocumentPtr doc = parseRdf(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss10_seq_order_modules.xml")));
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->isValid());
+    EXPECT_STR(doc->debugInfo(), QStringLiteral(R"(### Document: ###################
+title: #Example &amp; Co#
+link: #http://example.org/#
+description: #News<br/>about things#
+dc:contributor: #Max Mustermann#
+dc:creator: #Jane Doe <jane@example.org>#
+dc:date: #Fri Mar 1 10:00:00 2024#
+dc:language: #en-gb#
+dc:rights: #Copyright 2024 Example#
+riv:updatePeriod: #hourly#
+riv:updateFrequency: #2#
+riv:updateBase: #Sat Jan 1 12:00:00 2000#
+### Image: ###################
+url: #http://example.org/logo.png#
+title: #Example logo#
+link: #http://example.org/#
+### Image end ################
+### TextInput: ###################
+title: #Search#
+link: #http://example.org/search#
+description: #Search the site#
+name: #q#
+### TextInput end ################
+### Item: ###################
+title: #Item Z#
+link: #http://example.org/z#
+description: ##
+content:encoded: ##
+### Item end ################
+### Item: ###################
+title: #Item Y#
+link: #http://example.org/y#
+description: ##
+content:encoded: ##
+### Item end ################
+### Item: ###################
+title: #Item X#
+link: #http://example.org/x#
+description: #About x &lt; y#
+content:encoded: #<p>Full <b>x</b></p>#
+dc:creator: #Jane Doe#
+dc:date: #Sat Mar 2 07:30:00 2024#
+dc:subject: #Things#
+### Item end ################
+### Document end ################
+)"));
+}
+
+TEST(DocumentDump, NullDocument)
+{
+    const Document doc;
+    EXPECT_FALSE(doc.isValid());
+    EXPECT_TRUE(doc.items().isEmpty());
+    EXPECT_TRUE(doc.image().isNull());
+    EXPECT_TRUE(doc.textInput().isNull());
+    EXPECT_STR(doc.title(), normalize(QString()));
+    EXPECT_STR(doc.link(), QString());
+    EXPECT_STR(doc.debugInfo(), QStringLiteral("### Document: ###################\n"
+                                              "title: ##\n"
+                                              "link: ##\n"
+                                              "description: ##\n"
+                                              "riv:updateFrequency: #1#\n"
+                                              "### Document end ################\n"));
+}
+
+TEST(DocumentItems, SeqOrderWithUnlistedItemsFirst)
+{
+    const DocumentPtr doc = parseRdf(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss10_seq_order_modules.xml")));
+    EXPECT_EQ(uris(doc->items()), (QStringList{QStringLiteral("http://example.org/z"), QStringLiteral("http://example.org/y"),
+                                               QStringLiteral("http://example.org/x")}));
+}
+
+TEST(DocumentItems, UriOrderWithoutASequence)
+{
+    const QByteArray items = "<item rdf:about=\"http://example.org/b\"/><item rdf:about=\"http://example.org/C\"/>"
+                             "<item rdf:about=\"http://example.org/a\"/>";
+    const QStringList uriOrder{QStringLiteral("http://example.org/C"), QStringLiteral("http://example.org/a"),
+                               QStringLiteral("http://example.org/b")};
+    const struct {
+        const char *name;
+        QByteArray channel;
+    } cases[] = {
+        {"no rss:items", "<channel rdf:about=\"http://example.org/c\"/>"},
+        {"rss:items is a plain resource",
+         "<channel rdf:about=\"http://example.org/c\"><items rdf:resource=\"http://example.org/list\"/></channel>"},
+        {"rss:items is a literal", "<channel rdf:about=\"http://example.org/c\"><items>a b c</items></channel>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentPtr doc = parseRdf(rss10(c.channel + items));
+        EXPECT_EQ(uris(doc->items()), uriOrder);
+    }
+}
+
+TEST(DocumentItems, SequencePositionsCountResourcesAndTheirFirstListing)
+{
+    const DocumentPtr doc = parseRdf(rss10(
+        "<channel rdf:about=\"http://example.org/c\"><items><rdf:Seq>"
+        "<rdf:li>just text</rdf:li>"
+        "<rdf:li rdf:resource=\"http://example.org/b\"/>"
+        "<rdf:li rdf:resource=\"http://example.org/a\"/>"
+        "<rdf:li rdf:resource=\"http://example.org/b\"/>"
+        "<rdf:li rdf:resource=\"http://example.org/not-an-item\"/>"
+        "</rdf:Seq></items></channel>"
+        "<item rdf:about=\"http://example.org/a\"/><item rdf:about=\"http://example.org/b\"/>"
+        "<item rdf:about=\"http://example.org/d\"/><item rdf:about=\"http://example.org/c2\"/>"));
+    EXPECT_EQ(uris(doc->items()), (QStringList{QStringLiteral("http://example.org/c2"), QStringLiteral("http://example.org/d"),
+                                               QStringLiteral("http://example.org/b"), QStringLiteral("http://example.org/a")}));
+}
+
+QByteArray numberedItems(int count, int markupAt)
+{
+    QByteArray body = "<channel rdf:about=\"http://example.org/c\"/>";
+    for (int i = 0; i < count; ++i) {
+        // Zero-padded, so URI order is document order.
+        const QByteArray n = QByteArray::number(i).rightJustified(2, '0');
+        const QByteArray title = i == markupAt ? "a &lt;b&gt;bold&lt;/b&gt; &amp; 1" : "a &lt; b &amp; 1";
+        body += "<item rdf:about=\"http://example.org/" + n + "\"><title>" + title + "</title>"
+            + "<description>" + title + "</description></item>";
+    }
+    return rss10(body);
+}
+
+TEST(DocumentMarkupGuess, FirstTenItemsDecide)
+{
+    const DocumentPtr tenth = parseRdf(numberedItems(11, 9));
+    const QList<Item> tenthItems = tenth->items();
+    ASSERT_EQ(tenthItems.size(), 11);
+    bool markup = false;
+    tenth->getItemTitleFormatInfo(&markup);
+    EXPECT_TRUE(markup);
+    tenth->getItemDescriptionFormatInfo(&markup);
+    EXPECT_TRUE(markup);
+    // Treated as markup: passed through, only trimmed.
+    EXPECT_STR(tenthItems.at(0).title(), QStringLiteral("a < b & 1"));
+    EXPECT_STR(tenthItems.at(0).description(), QStringLiteral("a < b & 1"));
+
+    const DocumentPtr eleventh = parseRdf(numberedItems(11, 10));
+    eleventh->getItemTitleFormatInfo(&markup);
+    EXPECT_FALSE(markup);
+    const QList<Item> eleventhItems = eleventh->items();
+    EXPECT_STR(eleventhItems.at(0).title(), QStringLiteral("a &lt; b &amp; 1"));
+    EXPECT_STR(eleventhItems.at(10).title(), QStringLiteral("a &lt;b&gt;bold&lt;/b&gt; &amp; 1"));
+    EXPECT_STR(eleventhItems.at(10).originalTitle(), QStringLiteral("a <b>bold</b> & 1"));
+}
+
+TEST(DocumentMarkupGuess, NoItemsMeansNoMarkup)
+{
+    const DocumentPtr doc = parseRdf(rss10("<channel rdf:about=\"http://example.org/c\"><title>x</title></channel>"));
+    for (int call = 0; call < 2; ++call) {
+        bool markup = true;
+        doc->getItemTitleFormatInfo(&markup);
+        EXPECT_FALSE(markup);
+        markup = true;
+        doc->getItemDescriptionFormatInfo(&markup);
+        EXPECT_FALSE(markup);
+    }
+    doc->getItemTitleFormatInfo(nullptr);
+}
+
+TEST(DocumentImage, LiteralInsteadOfReferenceIsNoImage)
+{
+    const DocumentPtr doc = parseRdf(rss10("<channel rdf:about=\"http://example.org/c\">"
+                                           "<image>http://example.org/logo.png</image>"
+                                           "<textinput>search</textinput></channel>"));
+    EXPECT_TRUE(doc->image().isNull());
+    EXPECT_TRUE(doc->textInput().isNull());
+}
+
+TEST(DocumentEquality, NamedChannelsByUriAnonymousByNode)
+{
+    const QByteArray named = rss10("<channel rdf:about=\"http://example.org/c\"/>");
+    EXPECT_TRUE(*parseRdf(named) == *parseRdf(named));
+    const QByteArray anonymous = rss10("<channel><title>x</title></channel>");
+    const DocumentPtr first = parseRdf(anonymous);
+    EXPECT_FALSE(*first == *parseRdf(anonymous));
+    const Document copy(*first);
+    EXPECT_TRUE(copy == *first);
+}
+
+class RDFDocumentCatcher : public DocumentVisitor
+{
+public:
+    bool visitRDFDocument(Document *document) override
+    {
+        seen = document;
+        return true;
+    }
+    Document *seen = nullptr;
+};
+
+TEST(DocumentVisitors, ReachTheRdfHook)
+{
+    const DocumentPtr doc = parseRdf(rss10("<channel rdf:about=\"http://example.org/c\"/>"));
+    DocumentVisitor plain;
+    EXPECT_FALSE(plain.visit(doc.data()));
+    RDFDocumentCatcher catcher;
+    EXPECT_TRUE(catcher.visit(doc.data()));
+    EXPECT_EQ(catcher.seen, doc.data());
+}
+
+// Views hold the graph; nodes and statements do not. Reading through a
+// leftover statement after the last view is gone must answer emptily, not
+// touch freed memory.
+TEST(DocumentLifetime, ViewsKeepTheGraphStatementsDoNot)
+{
+    QList<Item> items;
+    Image image;
+    DublinCore dc(ResourcePtr{});
+    StatementPtr title;
+    ResourcePtr channel;
+    {
+        const DocumentPtr doc = parseRdf(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss10_seq_order_modules.xml")));
+        items = doc->items();
+        image = doc->image();
+        dc = doc->dc();
+        channel = doc->resource();
+        title = channel->property(RSSVocab::self()->title());
+    }
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_STR(items.at(2).title(), QStringLiteral("Item X"));
+    EXPECT_STR(image.url(), QStringLiteral("http://example.org/logo.png"));
+    EXPECT_STR(dc.language(), QStringLiteral("en-gb"));
+    EXPECT_STR(title->asString(), QStringLiteral("Example & Co"));
+
+    items.clear();
+    image = Image();
+    dc = DublinCore(ResourcePtr{});
+    // Nothing holds the graph any more.
+    EXPECT_STR(title->asString(), QString());
+    EXPECT_TRUE(title->subject()->isNull());
+    EXPECT_TRUE(title->object()->isNull());
+    EXPECT_STR(channel->property(RSSVocab::self()->title())->asString(), QString());
+    EXPECT_STR(Document(channel).title(), normalize(QString()));
+    EXPECT_TRUE(Document(channel).items().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "rdf/literal.h"
+#include "rdf/model.h"
+#include "rdf/property.h"
+#include "rdf/rdfvocab.h"
+#include "rdf/resource.h"
+#include "rdf/sequence.h"
+#include "rdf/statement.h"
+#include "testsupport.h"
+#include "exactstring.h"
+
+#include <gtest/gtest.h>
+
+using namespace Rivora;
+using namespace Rivora::RDF;
+
+namespace {
+
+const QString u = QStringLiteral("http://example.org/u");
+
+TEST(ModelCreation, ResourcesAreUnifiedByUriLiteralsAreNot)
+{
+    Model model;
+    const ResourcePtr first = model.createResource(u);
+    EXPECT_EQ(model.createResource(u), first);
+    EXPECT_TRUE(first->model() == model);
+
+    const LiteralPtr a = model.createLiteral(QStringLiteral("x"));
+    const LiteralPtr b = model.createLiteral(QStringLiteral("x"));
+    EXPECT_NE(a, b);
+    EXPECT_NE(a->id(), b->id());
+    EXPECT_TRUE(*a == *b);
+    EXPECT_EQ(model.nodeByID(a->id()), NodePtr(a));
+}
+
+TEST(ModelCreation, PropertyTakesOverTheIdOfAKnownResource)
+{
+    Model model;
+    const ResourcePtr resource = model.createResource(u);
+    const PropertyPtr property = model.createProperty(u);
+    EXPECT_NE(ResourcePtr(property), resource);
+    EXPECT_EQ(property->id(), resource->id());
+    EXPECT_EQ(model.resourceByID(resource->id()), ResourcePtr(property));
+    EXPECT_EQ(model.propertyByID(resource->id()), property);
+    EXPECT_EQ(model.createResource(u), ResourcePtr(property));
+    EXPECT_EQ(model.createProperty(u), property);
+}
+
+TEST(ModelCreation, SequenceTakesOverTheIdOfAKnownResource)
+{
+    Model model;
+    const ResourcePtr resource = model.createResource(u);
+    const SequencePtr sequence = model.createSequence(u);
+    EXPECT_EQ(sequence->id(), resource->id());
+    EXPECT_EQ(model.createResource(u), ResourcePtr(sequence));
+    EXPECT_EQ(model.createSequence(u), sequence);
+}
+
+TEST(ModelCreation, PropertyOfAnUnknownUriGetsANewId)
+{
+    Model model;
+    const ResourcePtr other = model.createResource(QStringLiteral("http://example.org/other"));
+    const PropertyPtr property = model.createProperty(u);
+    EXPECT_GT(property->id(), other->id());
+    EXPECT_TRUE(property->model() == model);
+}
+
+// A null URI always means a new anonymous node; it must not find a node
+// stored under the empty URI (QHash treats the two keys alike).
+TEST(ModelCreation, NullUriNeverMatchesTheEmptyUri)
+{
+    Model model;
+    const ResourcePtr empty = model.createResource(QStringLiteral(""));
+    const SequencePtr emptySequence = model.createSequence(QStringLiteral(""));
+    const ResourcePtr anonymous = model.createResource(QString());
+    const SequencePtr anonymousSequence = model.createSequence(QString());
+    EXPECT_NE(anonymous, empty);
+    EXPECT_TRUE(anonymous->isAnon());
+    EXPECT_NE(anonymousSequence, emptySequence);
+    EXPECT_TRUE(anonymousSequence->isAnon());
+    EXPECT_NE(model.createResource(QString()), anonymous);
+    EXPECT_EQ(model.createResource(QStringLiteral("")), ResourcePtr(emptySequence));
+}
+
+TEST(ModelStatements, SameTripleTwiceIsOneStatement)
+{
+    Model model;
+    const ResourcePtr s = model.createResource(u);
+    const PropertyPtr p = model.createProperty(QStringLiteral("http://example.org/p"));
+    const LiteralPtr o = model.createLiteral(QStringLiteral("x"));
+    EXPECT_TRUE(model.isEmpty());
+    const StatementPtr first = model.addStatement(s, p, o);
+    EXPECT_EQ(model.addStatement(s, p, o), first);
+    EXPECT_EQ(model.statements(), QList<StatementPtr>{first});
+    EXPECT_FALSE(model.isEmpty());
+}
+
+TEST(ModelStatements, NullNodesAreRefused)
+{
+    Model model;
+    const ResourcePtr empty = model.createResource(QStringLiteral(""));
+    const PropertyPtr p = model.createProperty(QStringLiteral("http://example.org/p"));
+    const StatementPtr refused = model.addStatement(ResourcePtr(new Resource()), p, empty);
+    EXPECT_TRUE(refused->isNull());
+    EXPECT_TRUE(model.addStatement(empty, p, NodePtr(new Literal()))->isNull());
+    EXPECT_TRUE(model.addStatement(empty, PropertyPtr(), empty)->isNull());
+    EXPECT_TRUE(model.isEmpty());
+    EXPECT_EQ(model.createResource(QStringLiteral("")), empty);
+    EXPECT_TRUE(model.nodeByID(0)->isNull());
+    EXPECT_FALSE(model.resourceHasProperty(empty.data(), PropertyPtr()));
+    EXPECT_TRUE(model.resourceProperty(nullptr, p)->isNull());
+    EXPECT_TRUE(model.resourcesWithType(ResourcePtr()).isEmpty());
+    model.removeStatement(StatementPtr());
+}
+
+TEST(ModelStatements, NodesAloneLeaveTheModelEmpty)
+{
+    Model model;
+    model.createResource(u);
+    model.createLiteral(QStringLiteral("x"));
+    EXPECT_TRUE(model.isEmpty());
+    EXPECT_TRUE(model.statements().isEmpty());
+}
+
+TEST(ModelStatements, ForeignNodesAreAdoptedAsClones)
+{
+    Model model;
+    const ResourcePtr s = model.createResource(u);
+    const PropertyPtr type = RDFVocab::self()->type();
+    const ResourcePtr seq = RDFVocab::self()->seq();
+    model.addStatement(s, type, seq);
+
+    const NodePtr adopted = model.nodeByID(type->id());
+    EXPECT_NE(adopted.data(), static_cast<Node *>(type.data()));
+    EXPECT_TRUE(adopted->isProperty());
+    EXPECT_TRUE(*adopted == *type);
+    EXPECT_TRUE(type->model() == model);
+    EXPECT_TRUE(model.resourceByID(seq->id())->uri() == seq->uri());
+    EXPECT_EQ(model.resourcesWithType(seq), QList<ResourcePtr>{s});
+}
+
+TEST(ModelStatements, FirstAddedWinsAndAllComeInInsertionOrder)
+{
+    Model model;
+    const ResourcePtr s = model.createResource(u);
+    const PropertyPtr p = model.createProperty(QStringLiteral("http://example.org/p"));
+    const PropertyPtr q = model.createProperty(QStringLiteral("http://example.org/q"));
+    const StatementPtr first = model.addStatement(s, p, model.createLiteral(QStringLiteral("1")));
+    model.addStatement(s, q, model.createLiteral(QStringLiteral("other")));
+    const StatementPtr second = model.addStatement(s, p, model.createLiteral(QStringLiteral("2")));
+
+    EXPECT_TRUE(model.resourceHasProperty(s.data(), p));
+    EXPECT_EQ(model.resourceProperty(s.data(), p), first);
+    EXPECT_EQ(model.resourceProperties(s.data(), p), (QList<StatementPtr>{first, second}));
+    // Predicates match by URI, so a property made elsewhere finds them too.
+    const PropertyPtr foreign(new Property(QStringLiteral("http://example.org/p")));
+    EXPECT_EQ(s->property(foreign), first);
+    EXPECT_EQ(s->properties(foreign).size(), 2);
+}
+
+TEST(ModelStatements, UnknownResourceHasNoProperty)
+{
+    Model one;
+    Model two;
+    const ResourcePtr s = one.createResource(u);
+    const PropertyPtr p = one.createProperty(QStringLiteral("http://example.org/p"));
+    one.addStatement(s, p, one.createLiteral(QStringLiteral("x")));
+    const Resource stranger(QStringLiteral("http://example.org/stranger"));
+    EXPECT_FALSE(one.resourceHasProperty(&stranger, p));
+    EXPECT_FALSE(two.resourceHasProperty(s.data(), p));
+    EXPECT_TRUE(two.resourceProperty(s.data(), p)->isNull());
+}
+
+TEST(ModelStatements, RemoveKeepsNodes)
+{
+    Model model;
+    const ResourcePtr s = model.createResource(u);
+    const PropertyPtr p = model.createProperty(QStringLiteral("http://example.org/p"));
+    const LiteralPtr o = model.createLiteral(QStringLiteral("x"));
+    const StatementPtr statement = model.addStatement(s, p, o);
+    model.removeStatement(statement);
+    EXPECT_TRUE(model.isEmpty());
+    EXPECT_FALSE(model.resourceHasProperty(s.data(), p));
+    EXPECT_EQ(model.nodeByID(o->id()), NodePtr(o));
+    // Removing what is not there changes nothing.
+    model.removeStatement(s, p, o);
+    EXPECT_NE(model.addStatement(s, p, o), statement);
+}
+
+TEST(ModelLookups, MissesGiveTheEmptyObjects)
+{
+    Model model;
+    const LiteralPtr literal = model.createLiteral(QStringLiteral("x"));
+    const ResourcePtr resource = model.createResource(u);
+    for (unsigned int id : {0u, 999999u}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(model.nodeByID(id));
+        EXPECT_TRUE(model.nodeByID(id)->isNull());
+        EXPECT_TRUE(model.nodeByID(id)->isLiteral());
+        EXPECT_TRUE(model.resourceByID(id)->isNull());
+        EXPECT_TRUE(model.propertyByID(id)->isNull());
+        EXPECT_TRUE(model.literalByID(id)->isNull());
+    }
+    EXPECT_TRUE(model.resourceByID(literal->id())->isNull());
+    EXPECT_TRUE(model.propertyByID(resource->id())->isNull());
+    EXPECT_TRUE(model.literalByID(resource->id())->isNull());
+    EXPECT_EQ(model.literalByID(literal->id()), literal);
+    EXPECT_EQ(model.resourceByID(resource->id()), resource);
+}
+
+TEST(ModelIdentity, CopiesShareOneGraph)
+{
+    Model a;
+    Model b;
+    EXPECT_FALSE(a == b);
+    Model copy(a);
+    EXPECT_TRUE(copy == a);
+    b = a;
+    EXPECT_TRUE(b == a);
+    const ResourcePtr r = copy.createResource(u);
+    EXPECT_EQ(a.createResource(u), r);
+}
+
+TEST(ModelDump, OneLinePerStatement)
+{
+    Model model;
+    const ResourcePtr s = model.createResource(QStringLiteral("http://example.org/s"));
+    model.addStatement(s, model.createProperty(QStringLiteral("http://example.org/p")),
+                       model.createLiteral(QStringLiteral("text %1")));
+    EXPECT_STR(model.debugInfo(), QStringLiteral("<http://example.org/s> <http://example.org/p> \"text %1\"\n"));
+
+    Model links;
+    const ResourcePtr t = links.createResource(QStringLiteral("http://example.org/t"));
+    links.addStatement(t, links.createProperty(QStringLiteral("http://example.org/q")),
+                       links.createResource(QStringLiteral("http://example.org/o")));
+    EXPECT_STR(links.debugInfo(), QStringLiteral("<http://example.org/t> <http://example.org/q> <http://example.org/o>\n"));
+
+    EXPECT_STR(Model().debugInfo(), QString());
+}
+
+// A sequence listing itself would keep its members alive forever; the leak
+// checker of the sanitizer build reports it if the graph does not break the
+// ring when it goes. Sequences outside a ring keep their members.
+TEST(ModelLifetime, SequenceRingsAreBrokenWithTheGraph)
+{
+    SequencePtr plain;
+    NodePtr member;
+    {
+        Model model;
+        const SequencePtr self = model.createSequence(QStringLiteral("http://example.org/self"));
+        self->append(self);
+        const SequencePtr a = model.createSequence(QStringLiteral("http://example.org/a"));
+        const SequencePtr b = model.createSequence(QString());
+        a->append(b);
+        b->append(a);
+        plain = model.createSequence(QStringLiteral("http://example.org/plain"));
+        member = model.createResource(QStringLiteral("http://example.org/member"));
+        plain->append(member);
+        plain->append(a);
+    }
+    ASSERT_EQ(plain->items().size(), 2);
+    EXPECT_EQ(plain->items().at(0), member);
+}
+
+} // namespace
