@@ -64,7 +64,8 @@ fi
 
 json=$build/parse_bench.json
 "$build/bench/parse_bench" --feeds="$feeds" --benchmark_repetitions="$repetitions" \
-    --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json "$@" >/dev/null
+    --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json "$@" \
+    >/dev/null 2>"$build/parse_bench.log"
 
 python3 - "$json" <<'PY'
 import json
