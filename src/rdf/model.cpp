@@ -101,9 +101,34 @@ void ModelPrivate::initialise()
     initialised = true;
 }
 
+namespace {
+
+char *appendDecimal(char *out, unsigned int value)
+{
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+} // namespace
+
 QString ModelPrivate::statementKey(unsigned int subjectId, unsigned int predicateId, unsigned int objectId)
 {
-    return QStringLiteral("%1-%2-%3").arg(subjectId).arg(predicateId).arg(objectId);
+    // "%1-%2-%3" with three arg() calls, written directly: every statement
+    // of a document is keyed once when it is read.
+    char buffer[3 * 10 + 2];
+    char *end = appendDecimal(buffer, subjectId);
+    *end++ = '-';
+    end = appendDecimal(end, predicateId);
+    *end++ = '-';
+    end = appendDecimal(end, objectId);
+    return QString::fromLatin1(buffer, int(end - buffer));
 }
 
 void ModelPrivate::enter(const NodePtr &node)
