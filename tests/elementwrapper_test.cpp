@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QDomDocument>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,28 @@ TEST(ElementWrapperXmlBase, WithoutBaseRelativeUrisStay)
     EXPECT_EQ(wrapper.xmlBase(), QString(""));
     EXPECT_EQ(wrapper.completeURI(QStringLiteral("a/b.html")), QStringLiteral("a/b.html"));
     EXPECT_EQ(wrapper.completeURI(QString()), QString(""));
+}
+
+// Plain absolute links skip QUrl; every link must come out as QUrl makes it.
+TEST(ElementWrapperXmlBase, WithoutBaseLinksReadAsQUrlPrintsThem)
+{
+    const ElementWrapper wrapper(rootOf("<feed><link/></feed>").firstChildElement());
+    const char *hosts[] = {"news.example.org", "News.example.org", "a.b", "127.1", "1.2.3.4", "example.org.",
+                           "xn--caf-dma.example", "host-1.example", "example", "user@example.org", "example.org:443",
+                           "example.123", "", "ex_ample.org"};
+    const char *tails[] = {"", "/", "/2026/03/01/slug-0", "/a/./b", "/a/../b", "/a/.", "/a/..", "/.", "/..", "/.a/..b",
+                           "//a", "/a?x=1&y=2", "/a?", "/a#", "/a#frag", "/a#f#g", "/a%7Eb", "/a~b", "/caf\u00e9",
+                           "/a b", "/a+b?q=a+b", "/a;b=c", "/a'b", "/a:b", "?q", "#f", "/a?b=c/d?e", "/a[1]", "/A_B-c.D"};
+    for (const char *scheme : {"http://", "https://", "HTTP://", "ftp://", "https:/"}) {
+        for (const char *host : hosts) {
+            for (const char *tail : tails) {
+                const QString uri = QString::fromUtf8(scheme) + QString::fromUtf8(host) + QString::fromUtf8(tail);
+                SCOPED_TRACE(uri.toStdString());
+                const QUrl resolved = QUrl(QString()).resolved(QUrl(uri));
+                EXPECT_EQ(wrapper.completeURI(uri), resolved.isValid() ? resolved.toString() : uri);
+            }
+        }
+    }
 }
 
 TEST(ElementWrapperXmlLang, InheritedFromTheNearestAncestor)
