@@ -260,7 +260,9 @@ QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
         return QString();
 
     const QString base = ElementWrapper(parent).xmlBase();
-    QString text;
+    // Empty rather than null: a present element without children has content,
+    // there is just none of it.
+    QString text(QLatin1String(""));
     QTextStream stream(&text);
     for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
         QDomElement element = child.toElement();

@@ -30,7 +30,7 @@ TEST(ElementWrapperNull, AnswersEveryQueryEmptily)
     EXPECT_TRUE(wrapper.extractElementTextNS(QString(), QStringLiteral("x")).isNull());
     EXPECT_TRUE(wrapper.elementsByTagName(QStringLiteral("x")).isEmpty());
     EXPECT_TRUE(wrapper.elementsByTagNameNS(QString(), QStringLiteral("x")).isEmpty());
-    EXPECT_TRUE(wrapper.childNodesAsXML().isNull());
+    EXPECT_STR(wrapper.childNodesAsXML(), QString());
     EXPECT_TRUE(wrapper.text().isNull());
     EXPECT_TRUE(wrapper.attribute(QStringLiteral("a")).isNull());
     EXPECT_EQ(wrapper.attribute(QStringLiteral("a"), QStringLiteral("d")), QStringLiteral("d"));
@@ -48,15 +48,15 @@ TEST(ElementWrapperXmlBase, NestedBasesResolveOutermostFirst)
     EXPECT_EQ(ElementWrapper(entry).xmlBase(), QStringLiteral("http://example.org/dir/sub/"));
     EXPECT_EQ(link.completeURI(QStringLiteral("a.html")), QStringLiteral("http://example.org/dir/sub/a.html"));
     EXPECT_EQ(link.completeURI(QStringLiteral("http://other.org/b")), QStringLiteral("http://other.org/b"));
-    EXPECT_EQ(link.completeURI(QString()), QStringLiteral("http://example.org/dir/sub/"));
+    EXPECT_STR(link.completeURI(QString()), QStringLiteral("http://example.org/dir/sub/"));
 }
 
 TEST(ElementWrapperXmlBase, WithoutBaseRelativeUrisStay)
 {
     const ElementWrapper wrapper(rootOf("<feed><link/></feed>").firstChildElement());
-    EXPECT_EQ(wrapper.xmlBase(), QString(""));
+    EXPECT_TRUE(wrapper.xmlBase().isEmpty());
     EXPECT_EQ(wrapper.completeURI(QStringLiteral("a/b.html")), QStringLiteral("a/b.html"));
-    EXPECT_EQ(wrapper.completeURI(QString()), QString(""));
+    EXPECT_TRUE(wrapper.completeURI(QString()).isEmpty());
 }
 
 // Plain absolute links skip QUrl; every link must come out as QUrl makes it.
@@ -100,7 +100,7 @@ TEST(ElementWrapperLookup, OnlyDirectChildrenAreSearched)
     EXPECT_EQ(wrapper.elementsByTagNameNS(dublinCoreNamespace(), QStringLiteral("title")).size(), 2);
     EXPECT_EQ(wrapper.extractElementText(QStringLiteral("title")), QStringLiteral("plain"));
     EXPECT_EQ(wrapper.extractElementText(QStringLiteral("dc:title")), QStringLiteral("first"));
-    EXPECT_EQ(wrapper.extractElementText(QStringLiteral("empty")), QString(""));
+    EXPECT_STR(wrapper.extractElementText(QStringLiteral("empty")), QString(""));
     EXPECT_TRUE(wrapper.extractElementText(QStringLiteral("missing")).isNull());
     EXPECT_EQ(wrapper.elementsByTagName(QStringLiteral("title")).size(), 2);
     EXPECT_EQ(wrapper.elementsByTagName(QStringLiteral("dc:title")).size(), 2);
@@ -127,6 +127,7 @@ TEST(ElementWrapperChildNodesAsXML, CarriesTheInheritedBaseIntoChildElements)
 
     const ElementWrapper plain(rootOf("<r><content> <b>x</b> </content></r>").firstChildElement());
     EXPECT_EQ(plain.childNodesAsXML(), QStringLiteral("<b>x</b>"));
+    EXPECT_STR(ElementWrapper(rootOf("<r><content/></r>").firstChildElement()).childNodesAsXML(), QStringLiteral(""));
 }
 
 TEST(Namespaces, WellKnownUris)

@@ -83,11 +83,11 @@ TEST(EntitiesLookup, Names)
     EXPECT_EQ(htmlEntityCharacters(u"Tab"), QStringLiteral("\t"));
     EXPECT_EQ(htmlEntityCharacters(u"NewLine"), QStringLiteral("\n"));
     EXPECT_EQ(htmlEntityCharacters(u"bne"), QStringLiteral("=\u20e5"));
-    EXPECT_EQ(htmlEntityCharacters(u"amp;"), QString());
-    EXPECT_EQ(htmlEntityCharacters(u"am"), QString());
-    EXPECT_EQ(htmlEntityCharacters(u"ampx"), QString());
-    EXPECT_EQ(htmlEntityCharacters(u""), QString());
-    EXPECT_EQ(htmlEntityCharacters(QStringView()), QString());
+    EXPECT_STR(htmlEntityCharacters(u"amp;"), QString());
+    EXPECT_STR(htmlEntityCharacters(u"am"), QString());
+    EXPECT_STR(htmlEntityCharacters(u"ampx"), QString());
+    EXPECT_STR(htmlEntityCharacters(u""), QString());
+    EXPECT_STR(htmlEntityCharacters(QStringView()), QString());
 }
 
 TEST(EntitiesLookup, EveryTableNameIsFound)

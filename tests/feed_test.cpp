@@ -131,7 +131,7 @@ TEST(PersonImplDump, NullAndEmptyStringsAreKeptApart)
                                                 "uri: ##\n"
                                                 "email: ##\n"
                                                 "# Person end ######################\n"));
-    EXPECT_EQ(PersonImpl(QStringLiteral("J"), QString(), QString()).debugInfo(),
+    EXPECT_STR(PersonImpl(QStringLiteral("J"), QString(), QString()).debugInfo(),
               QStringLiteral("# Person begin ####################\n"
                              "name: #J#\n"
                              "# Person end ######################\n"));

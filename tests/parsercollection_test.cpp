@@ -148,7 +148,7 @@ TEST_F(ParserCollectionDispatch, FirstRegisteredWinsUnlessHinted)
     EXPECT_EQ(collection.lastError(), Success);
     // Unknown, null and declining hints all fall back to the ordinary order.
     EXPECT_EQ(outcome(collection.parse(source("<both/>"), QStringLiteral("nope"))), QStringLiteral("one/m1"));
-    EXPECT_EQ(outcome(collection.parse(source("<both/>"), QString())), QStringLiteral("one/m1"));
+    EXPECT_STR(outcome(collection.parse(source("<both/>"), QString())), QStringLiteral("one/m1"));
     EXPECT_EQ(outcome(collection.parse(source("<bad/>"), QStringLiteral("one"))), QStringLiteral("null"));
     // Hints are case-sensitive.
     EXPECT_EQ(outcome(collection.parse(source("<both/>"), QStringLiteral("TWO"))), QStringLiteral("one/m1"));

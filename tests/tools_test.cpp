@@ -232,7 +232,7 @@ TEST(ToolsDateTimeToString, EnglishNamesInUtc)
     const ScopedTimeZone timeZone("Asia/Kolkata");
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(dateTimeToString(0), QString());
+    EXPECT_STR(dateTimeToString(0), QString());
     EXPECT_EQ(dateTimeToString(1), QStringLiteral("Thu Jan 1 00:00:01 1970"));
     EXPECT_EQ(dateTimeToString(june10At4), QStringLiteral("Tue Jun 10 04:00:00 2003"));
     EXPECT_EQ(dateTimeToString(4294967295u), QStringLiteral("Sun Feb 7 06:28:15 2106"));
@@ -360,7 +360,7 @@ TEST(ToolsPersonFromString, Shapes)
         EXPECT_FALSE(person->isNull());
         EXPECT_EQ(person->name(), c.name);
         EXPECT_EQ(person->email(), c.email);
-        EXPECT_EQ(person->uri(), QString());
+        EXPECT_STR(person->uri(), QString());
     }
 }
 
@@ -372,15 +372,15 @@ TEST(ToolsPersonFromString, NullPerson)
         const PersonPtr person = personFromString(text);
         ASSERT_TRUE(person);
         EXPECT_TRUE(person->isNull());
-        EXPECT_EQ(person->name(), QString());
-        EXPECT_EQ(person->email(), QString());
-        EXPECT_EQ(person->uri(), QString());
+        EXPECT_STR(person->name(), QString());
+        EXPECT_STR(person->email(), QString());
+        EXPECT_STR(person->uri(), QString());
     }
 }
 
 TEST(ToolsMd5Hex, KnownDigests)
 {
-    EXPECT_EQ(md5Hex(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+    EXPECT_STR(md5Hex(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
     EXPECT_EQ(md5Hex(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
     EXPECT_EQ(md5Hex(QStringLiteral("\u00e9")), QStringLiteral("66ddcd97cfdeabb2f6fb8a999b4bc76f"));
     // No state carries over from one call to the next.

@@ -56,9 +56,11 @@ bool isHandled(const NameTable &table, const QDomElement &element)
 
 QDomElement childNamed(const QDomNode &parent, const QString &name)
 {
-    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.nodeName() == name)
-            return node.toElement();
+    // Elements only: a processing instruction's node name is its target, so
+    // <?rss ...?> or <?channel ...?> must not hide the element after it.
+    for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.nodeName() == name)
+            return child;
     }
     return QDomElement();
 }

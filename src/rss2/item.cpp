@@ -103,13 +103,12 @@ QString Item::content() const
     const QDomElement encoded = firstElementByTagNameNS(contentNameSpace(), QStringLiteral("encoded"));
     if (!encoded.isNull())
         return encoded.text().trimmed();
-    const QDomElement body = firstElementByTagNameNS(xhtmlNamespace(), QStringLiteral("body"));
-    if (!body.isNull())
-        return childNodesAsXML(body).trimmed();
-    const QDomElement div = firstElementByTagNameNS(xhtmlNamespace(), QStringLiteral("div"));
-    if (!div.isNull())
-        return childNodesAsXML(div).trimmed();
-    return QString();
+    QDomElement markup = firstElementByTagNameNS(xhtmlNamespace(), QStringLiteral("body"));
+    if (markup.isNull())
+        markup = firstElementByTagNameNS(xhtmlNamespace(), QStringLiteral("div"));
+    if (markup.isNull())
+        return QString();
+    return childNodesAsXML(markup);
 }
 
 QString Item::link() const

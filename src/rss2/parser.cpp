@@ -21,10 +21,11 @@ bool Parser::accept(const DocumentSource &source) const
     const QDomDocument document = source.asDomDocument();
     if (document.isNull())
         return false;
-    // The node fromXML() will take, so an accepted document is the one read.
-    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.nodeName() == QLatin1String("rss"))
-            return node.isElement();
+    // Elements only, as fromXML() takes them: a processing instruction named
+    // "rss" is no root.
+    for (QDomElement child = document.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.nodeName() == QLatin1String("rss"))
+            return true;
     }
     return false;
 }

@@ -68,7 +68,7 @@ TEST(AtomCompleteNonEmpty, ResolvesOnlyNonEmptyValues)
     EXPECT_EQ(Atom::completeNonEmpty(feed, QStringLiteral("b.html")), QStringLiteral("http://example.org/a/b.html"));
     EXPECT_EQ(Atom::completeNonEmpty(feed, QStringLiteral("http://other.org/")), QStringLiteral("http://other.org/"));
     // An empty reference would resolve to the base itself.
-    EXPECT_EQ(Atom::completeNonEmpty(feed, QStringLiteral("")), QStringLiteral(""));
+    EXPECT_STR(Atom::completeNonEmpty(feed, QStringLiteral("")), QStringLiteral(""));
     EXPECT_TRUE(Atom::completeNonEmpty(feed, QString()).isNull());
 }
 

@@ -35,7 +35,7 @@ TEST(AtomCategory, TermLineAlwaysWritten)
 {
     const Atom::Category category = categoryOf("scheme=''");
     EXPECT_TRUE(category.term().isNull());
-    EXPECT_EQ(category.scheme(), QStringLiteral(""));
+    EXPECT_STR(category.scheme(), QStringLiteral(""));
     EXPECT_TRUE(category.label().isNull());
     EXPECT_EQ(category.debugInfo(), QStringLiteral("### Category: ###################\n"
                                                    "term: ##\n"

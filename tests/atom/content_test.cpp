@@ -124,7 +124,7 @@ TEST(AtomContent, SrcIsCompletedAndNotContained)
 
     // Present but empty: contained, and the base is not taken for it.
     const Content empty = contentOf("<content src=''>x</content>");
-    EXPECT_EQ(empty.src(), QStringLiteral(""));
+    EXPECT_STR(empty.src(), QStringLiteral(""));
     EXPECT_TRUE(empty.isContained());
     EXPECT_TRUE(empty.isPlainText());
     EXPECT_EQ(empty.debugInfo(), QStringLiteral("### Content: ###################\n"

@@ -132,6 +132,49 @@ title: #No authors here#
                                                         "### Entry end ################\n"));
 }
 
+TEST(AtomEntry, DumpOrderIgnoresDocumentOrder)
+{
+    const QList<Atom::Entry> entries = feedOf(
+        "<feed xmlns='http://www.w3.org/2005/Atom'><entry>"
+        "<contributor><name>Co</name></contributor><author><name>Au</name></author><category term='k'/>"
+        "<link rel='related' href='http://r/'/><published>2024-01-01T00:00:00Z</published>"
+        "<updated>2024-01-02T00:00:00Z</updated><rights>R</rights><content type='html'>&lt;p&gt;C&lt;/p&gt;</content>"
+        "<id>urn:e</id><summary>S</summary><title>T</title></entry></feed>").entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].debugInfo(), QStringLiteral(R"(### Entry: ###################
+title: #T#
+summary: #S#
+id: #urn:e#
+### Content: ###################
+type: #html#
+content: #<p>C</p>#
+### Content end ################
+rights: #R#
+updated: #Tue Jan 2 00:00:00 2024#
+published: #Mon Jan 1 00:00:00 2024#
+### Link: ###################
+href: #http://r/#
+rel: #related#
+### Link end ################
+### Category: ###################
+term: #k#
+### Category end ################
+### Authors: ###################
+### Person: ###################
+name: #Au#
+email: ##
+uri: ##
+### Person end ################
+### Contributors: ###################
+### Person: ###################
+name: #Co#
+email: ##
+uri: ##
+### Person end ################
+### Entry end ################
+)"));
+}
+
 class EntryVisitor : public SpecificItemVisitor
 {
 public:

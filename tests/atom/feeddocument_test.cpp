@@ -137,6 +137,44 @@ TEST(AtomFeedDocument, IconAndLogoUseTheFeedBase)
     EXPECT_EQ(bare.updated(), 0u);
 }
 
+TEST(AtomFeedDocument, DumpPlacesFeedMetadataBeforeTheLists)
+{
+    // Written out of order on purpose: the dump has its own fixed order.
+    const Atom::FeedDocument feed = feedOf(
+        "<feed xmlns='http://www.w3.org/2005/Atom' xml:base='http://example.org/'>"
+        "<contributor><name>Cy</name></contributor><category term='c' label='C'/><link rel='self' href='f'/>"
+        "<updated>2024-03-01T10:00:00Z</updated><generator version='3'>Gen</generator><logo>l.png</logo>"
+        "<icon>i.png</icon><rights>R</rights><id>urn:f</id><title>T</title></feed>");
+    EXPECT_EQ(feed.debugInfo(), QStringLiteral(R"(### FeedDocument: ###################
+title: #T#
+id: #urn:f#
+rights: #R#
+icon: #http://example.org/i.png#
+logo: #http://example.org/l.png#
+### Generator: ###################
+name: #Gen#
+version: #3#
+### Generator end ################
+updated: #Fri Mar 1 10:00:00 2024#
+### Link: ###################
+href: #http://example.org/f#
+rel: #self#
+### Link end ################
+### Category: ###################
+term: #c#
+label: #C#
+### Category end ################
+### Authors: ###################
+### Contributors: ###################
+### Person: ###################
+name: #Cy#
+email: ##
+uri: ##
+### Person end ################
+### FeedDocument end ################
+)"));
+}
+
 TEST(AtomFeedDocument, UnhandledElementsSkipTheFeedsOwn)
 {
     const Atom::FeedDocument feed = feedOf(

@@ -34,7 +34,7 @@ TEST(AtomGenerator, NameKeepsBlanksAndUriIsCompleted)
 TEST(AtomGenerator, EmptyValuesLeftOut)
 {
     const Atom::Generator generator = generatorOf("<generator uri=''/>");
-    EXPECT_EQ(generator.uri(), QStringLiteral(""));
+    EXPECT_STR(generator.uri(), QStringLiteral(""));
     EXPECT_TRUE(generator.version().isNull());
     EXPECT_EQ(generator.debugInfo(), QStringLiteral("### Generator: ###################\n"
                                                     "### Generator end ################\n"));

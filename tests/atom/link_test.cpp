@@ -36,7 +36,7 @@ TEST(AtomLink, NullLinkReadsEmptyButRelIsAlternate)
 TEST(AtomLink, RelDefaultsOnlyWhenMissing)
 {
     EXPECT_EQ(linkOf("href='a'").rel(), QStringLiteral("alternate"));
-    EXPECT_EQ(linkOf("rel='' href='a'").rel(), QStringLiteral(""));
+    EXPECT_STR(linkOf("rel='' href='a'").rel(), QStringLiteral(""));
     EXPECT_EQ(linkOf("rel='enclosure'").rel(), QStringLiteral("enclosure"));
 }
 
@@ -47,7 +47,7 @@ TEST(AtomLink, HrefCompletedAgainstBase)
     EXPECT_EQ(linkOf("href='http://other.org/x'").href(), QStringLiteral("http://other.org/x"));
     // Missing or empty stays as read, not the base.
     EXPECT_TRUE(linkOf("rel='self'").href().isNull());
-    EXPECT_EQ(linkOf("href=''").href(), QStringLiteral(""));
+    EXPECT_STR(linkOf("href=''").href(), QStringLiteral(""));
 }
 
 TEST(AtomLink, LengthIsAPlainUnsignedDecimal)

@@ -148,7 +148,7 @@ TEST(AtomParser, Atom03ElementsOutsideTheMapKeepTheirNames)
     // Other namespaces keep namespace and local name but lose the prefix.
     EXPECT_EQ(unhandled[1].namespaceURI(), dublinCoreNamespace());
     EXPECT_EQ(unhandled[1].localName(), QStringLiteral("subject"));
-    EXPECT_EQ(unhandled[1].prefix(), QStringLiteral(""));
+    EXPECT_STR(unhandled[1].prefix(), QStringLiteral(""));
     EXPECT_EQ(unhandled[1].text(), QStringLiteral("history"));
 
     const QList<QDomElement> entryUnhandled = feed->entries()[0].unhandledElements();

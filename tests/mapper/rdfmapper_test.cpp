@@ -11,7 +11,6 @@
 #include "rdf/parser.h"
 #include "specificitemvisitor.h"
 #include "testsupport.h"
-#include "../rdf/exactstring.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

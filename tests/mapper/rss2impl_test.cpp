@@ -92,13 +92,13 @@ TEST(RSS2ImplItemLink, FallsBackToAPermaLinkGuid)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.content);
-        EXPECT_EQ(itemOf(c.content)->link(), c.link);
+        EXPECT_STR(itemOf(c.content)->link(), c.link);
     }
 }
 
 TEST(RSS2ImplItemId, GuidOrHashOfTheNeutralTexts)
 {
-    EXPECT_EQ(itemOf("<guid isPermaLink=\"false\">abc</guid>")->id(), QStringLiteral("abc"));
+    EXPECT_STR(itemOf("<guid isPermaLink=\"false\">abc</guid>")->id(), QStringLiteral("abc"));
 
     // md5 of "T" + "D" + "http://e/x" + "C"; an empty guid counts as none.
     const QList<ItemPtr> items = itemsOf(
@@ -108,10 +108,10 @@ TEST(RSS2ImplItemId, GuidOrHashOfTheNeutralTexts)
         "<content:encoded xmlns:content=\"http://purl.org/rss/1.0/modules/content/\">C</content:encoded></item>"
         "<item><title>T</title></item>");
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items[0]->id(), QStringLiteral("hash:80d858f85c0ac8332d1a34aeeda1f2b5"));
-    EXPECT_EQ(items[1]->id(), items[0]->id());
+    EXPECT_STR(items[0]->id(), QStringLiteral("hash:80d858f85c0ac8332d1a34aeeda1f2b5"));
+    EXPECT_STR(items[1]->id(), items[0]->id());
     // md5("T")
-    EXPECT_EQ(items[2]->id(), QStringLiteral("hash:b9ece18c950afbfa6b0fdbfa4ff731d3"));
+    EXPECT_STR(items[2]->id(), QStringLiteral("hash:b9ece18c950afbfa6b0fdbfa4ff731d3"));
 }
 
 TEST(RSS2ImplItemComments, CountFeedAndPostUri)
@@ -131,11 +131,11 @@ TEST(RSS2ImplItemComments, CountFeedAndPostUri)
         EXPECT_EQ(itemOf(c.content)->commentsCount(), c.count);
     }
 
-    EXPECT_EQ(itemOf("<wfw:commentRSS>upper</wfw:commentRSS>")->commentsFeed(), QStringLiteral("upper"));
-    EXPECT_EQ(itemOf("<wfw:commentRSS>upper</wfw:commentRSS><wfw:commentRss/>")->commentsFeed(), QStringLiteral(""));
-    EXPECT_EQ(itemOf("")->commentsFeed(), QString());
-    EXPECT_EQ(itemOf("<wfw:comment> http://e/post </wfw:comment>")->commentPostUri(), QStringLiteral("http://e/post"));
-    EXPECT_EQ(itemOf("<comments>http://e/c</comments>")->commentsLink(), QStringLiteral("http://e/c"));
+    EXPECT_STR(itemOf("<wfw:commentRSS>upper</wfw:commentRSS>")->commentsFeed(), QStringLiteral("upper"));
+    EXPECT_STR(itemOf("<wfw:commentRSS>upper</wfw:commentRSS><wfw:commentRss/>")->commentsFeed(), QStringLiteral(""));
+    EXPECT_STR(itemOf("")->commentsFeed(), QString());
+    EXPECT_STR(itemOf("<wfw:comment> http://e/post </wfw:comment>")->commentPostUri(), QStringLiteral("http://e/post"));
+    EXPECT_STR(itemOf("<comments>http://e/c</comments>")->commentsLink(), QStringLiteral("http://e/c"));
 }
 
 TEST(RSS2ImplItemDates, UpdatedFromAtomElseWhenPublished)
@@ -157,9 +157,9 @@ TEST(RSS2ImplItemAuthors, OnePersonOrNone)
 {
     const QList<PersonPtr> authors = itemOf("<author>jo@e.org (Jo Doe)</author>")->authors();
     ASSERT_EQ(authors.size(), 1);
-    EXPECT_EQ(authors[0]->name(), QStringLiteral("Jo Doe"));
-    EXPECT_EQ(authors[0]->email(), QStringLiteral("jo@e.org"));
-    EXPECT_EQ(itemOf("<dc:creator>Ann</dc:creator>")->authors().value(0)->name(), QStringLiteral("Ann"));
+    EXPECT_STR(authors[0]->name(), QStringLiteral("Jo Doe"));
+    EXPECT_STR(authors[0]->email(), QStringLiteral("jo@e.org"));
+    EXPECT_STR(itemOf("<dc:creator>Ann</dc:creator>")->authors().value(0)->name(), QStringLiteral("Ann"));
     EXPECT_TRUE(itemOf("<author>  </author><dc:creator>Ann</dc:creator>")->authors().isEmpty());
     EXPECT_TRUE(itemOf("")->authors().isEmpty());
 }
@@ -180,16 +180,16 @@ TEST(RSS2ImplFeed, ImageIconAuthorsAndCategories)
     const FeedRSS2Impl rich = feedOf("<image><url>u</url><width>4294967295</width></image>"
                                      "<category domain=\"s\"> a  b </category>");
     EXPECT_FALSE(rich.image()->isNull());
-    EXPECT_EQ(rich.image()->url(), QStringLiteral("u"));
+    EXPECT_STR(rich.image()->url(), QStringLiteral("u"));
     // The neutral width is an int: a huge width stays positive.
     EXPECT_EQ(rich.image()->width(), 2147483647);
     EXPECT_TRUE(rich.icon()->isNull());
     const QList<CategoryPtr> categories = rich.categories();
     ASSERT_EQ(categories.size(), 1);
     EXPECT_FALSE(categories[0]->isNull());
-    EXPECT_EQ(categories[0]->term(), QStringLiteral("a b"));
-    EXPECT_EQ(categories[0]->scheme(), QStringLiteral("s"));
-    EXPECT_EQ(categories[0]->label(), QString());
+    EXPECT_STR(categories[0]->term(), QStringLiteral("a b"));
+    EXPECT_STR(categories[0]->scheme(), QStringLiteral("s"));
+    EXPECT_STR(categories[0]->label(), QString());
 }
 
 TEST(RSS2ImplExtensions, KeyedByNamespaceAndLocalName)
@@ -204,8 +204,8 @@ TEST(RSS2ImplExtensions, KeyedByNamespaceAndLocalName)
     // Multi-insert: the latest element of a key comes first.
     const QList<QDomElement> links = extensions.values(QStringLiteral("http://www.w3.org/2005/Atomlink"));
     ASSERT_EQ(links.size(), 2);
-    EXPECT_EQ(links[0].attribute(QStringLiteral("href")), QStringLiteral("h2"));
-    EXPECT_EQ(links[1].attribute(QStringLiteral("href")), QStringLiteral("h1"));
+    EXPECT_STR(links[0].attribute(QStringLiteral("href")), QStringLiteral("h2"));
+    EXPECT_STR(links[1].attribute(QStringLiteral("href")), QStringLiteral("h1"));
 
     const QMultiMap<QString, QDomElement> itemExtensions =
         itemOf("<title>t</title><dc:creator>c</dc:creator><guid>g</guid>")->extensionElements();
@@ -236,7 +236,7 @@ TEST(RSS2ImplItem, SpecificItemIsAFreshCopy)
     EXPECT_NE(first.data(), second.data());
     RSS2ItemCatcher catcher;
     EXPECT_TRUE(catcher.visit(first.data()));
-    EXPECT_EQ(catcher.title, QStringLiteral("t"));
+    EXPECT_STR(catcher.title, QStringLiteral("t"));
 }
 
 TEST(RSS2ImplItem, OutlivesTheFeedAndDocument)
@@ -249,11 +249,11 @@ TEST(RSS2ImplItem, OutlivesTheFeedAndDocument)
         item = items.value(0);
         enclosure = item->enclosures().value(0);
     }
-    EXPECT_EQ(item->title(), QStringLiteral("t"));
-    EXPECT_EQ(item->link(), QStringLiteral("http://e/rel"));
+    EXPECT_STR(item->title(), QStringLiteral("t"));
+    EXPECT_STR(item->link(), QStringLiteral("http://e/rel"));
     ASSERT_TRUE(enclosure);
     EXPECT_FALSE(enclosure->isNull());
-    EXPECT_EQ(enclosure->url(), QStringLiteral("u"));
-    EXPECT_EQ(enclosure->type(), QStringLiteral("x/y"));
+    EXPECT_STR(enclosure->url(), QStringLiteral("u"));
+    EXPECT_STR(enclosure->type(), QStringLiteral("x/y"));
     EXPECT_EQ(enclosure->length(), 3);
 }

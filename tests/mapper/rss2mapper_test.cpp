@@ -46,7 +46,7 @@ TEST(RSS2MapperMap, OnlyRSS2DocumentsBecomeFeeds)
     const FeedPtr feed = mapper.map(document);
     ASSERT_TRUE(feed);
     EXPECT_EQ(feed->specificDocument().data(), static_cast<SpecificDocument *>(document.data()));
-    EXPECT_EQ(feed->title(), QStringLiteral("T"));
+    EXPECT_STR(feed->title(), QStringLiteral("T"));
 }
 
 TEST(RSS2MapperParse, RegisteredFirstUnderRss2)
@@ -76,7 +76,7 @@ TEST_P(RSS2MapperFixtures, GiveTheExactFeedDump)
     const FeedPtr feed = parseFixture(GetParam().fixture);
     ASSERT_TRUE(feed);
     EXPECT_EQ(parserCollection()->lastError(), Success);
-    EXPECT_EQ(feed->debugInfo(), QString::fromUtf8(GetParam().dump));
+    EXPECT_STR(feed->debugInfo(), QString::fromUtf8(GetParam().dump));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -280,7 +280,7 @@ TEST(RSS2MapperNeutralValues, PodcastBeyondTheDump)
     EXPECT_TRUE(feed->authors().isEmpty());
     EXPECT_TRUE(feed->icon()->isNull());
     EXPECT_EQ(feed->image()->width(), 144);
-    EXPECT_EQ(feed->copyright(), QString());
+    EXPECT_STR(feed->copyright(), QString());
     const QMultiMap<QString, QDomElement> extensions = feed->extensionElements();
     EXPECT_EQ(extensions.keys(), QStringList({QStringLiteral("http://www.itunes.com/dtds/podcast-1.0.dtdauthor"),
                                               QStringLiteral("http://www.itunes.com/dtds/podcast-1.0.dtdexplicit")}));
@@ -288,11 +288,11 @@ TEST(RSS2MapperNeutralValues, PodcastBeyondTheDump)
     const QList<ItemPtr> items = feed->items();
     ASSERT_EQ(items.size(), 2);
     const ItemPtr first = items[0];
-    EXPECT_EQ(first->link(), QString());
-    EXPECT_EQ(first->content(), QString());
-    EXPECT_EQ(first->language(), QString());
+    EXPECT_STR(first->link(), QString());
+    EXPECT_STR(first->content(), QString());
+    EXPECT_STR(first->language(), QString());
     EXPECT_EQ(first->commentsCount(), -1);
-    EXPECT_EQ(first->commentsLink(), QString());
+    EXPECT_STR(first->commentsLink(), QString());
     EXPECT_EQ(first->datePublished(), 1583881200u);
     EXPECT_EQ(first->dateUpdated(), 1583881200u);
     EXPECT_EQ(first->extensionElements().keys(),
@@ -304,7 +304,7 @@ TEST(RSS2MapperNeutralValues, PodcastBeyondTheDump)
     EXPECT_EQ(enclosures[0]->length(), 0);
     EXPECT_EQ(enclosures[0]->duration(), 330u);
     EXPECT_EQ(enclosures[1]->duration(), 330u);
-    EXPECT_EQ(enclosures[1]->title(), QString());
+    EXPECT_STR(enclosures[1]->title(), QString());
 }
 
 TEST(RSS2MapperNeutralValues, DublinCoreFeedExtensions)
@@ -313,13 +313,13 @@ TEST(RSS2MapperNeutralValues, DublinCoreFeedExtensions)
     ASSERT_TRUE(feed);
     const QMultiMap<QString, QDomElement> extensions = feed->extensionElements();
     EXPECT_EQ(extensions.keys(), QStringList({QStringLiteral("http://www.w3.org/2005/Atom") + QStringLiteral("link")}));
-    EXPECT_EQ(extensions.first().attribute(QStringLiteral("rel")), QStringLiteral("self"));
+    EXPECT_STR(extensions.first().attribute(QStringLiteral("rel")), QStringLiteral("self"));
 
     const ItemPtr item = feed->items().value(0);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->datePublished(), 1617553800u);
     EXPECT_EQ(item->dateUpdated(), 1617700500u);
     ASSERT_EQ(item->authors().size(), 1);
-    EXPECT_EQ(item->authors()[0]->name(), QStringLiteral("Jo Carpenter"));
-    EXPECT_EQ(item->authors()[0]->email(), QString());
+    EXPECT_STR(item->authors()[0]->name(), QStringLiteral("Jo Carpenter"));
+    EXPECT_STR(item->authors()[0]->email(), QString());
 }

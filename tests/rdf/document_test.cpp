@@ -13,7 +13,6 @@
 #include "rdf/statement.h"
 #include "rdf/textinput.h"
 #include "testsupport.h"
-#include "exactstring.h"
 #include "tools.h"
 
 #include <gtest/gtest.h>

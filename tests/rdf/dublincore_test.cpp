@@ -8,7 +8,6 @@
 #include "rdf/resource.h"
 #include "rdf/parser.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

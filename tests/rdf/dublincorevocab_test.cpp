@@ -2,7 +2,6 @@
 #include "rdf/dublincorevocab.h"
 #include "rdf/property.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

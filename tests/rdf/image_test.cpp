@@ -5,7 +5,6 @@
 #include "rdf/resource.h"
 #include "rdf/rssvocab.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

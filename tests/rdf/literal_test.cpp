@@ -2,7 +2,6 @@
 #include "rdf/model.h"
 #include "rdf/resource.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

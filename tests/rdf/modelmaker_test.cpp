@@ -7,7 +7,6 @@
 #include "rdf/sequence.h"
 #include "rdf/statement.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <QDomDocument>
 

@@ -13,7 +13,6 @@
 #include "rdf/textinput.h"
 #include "testsupport.h"
 #include "tools.h"
-#include "exactstring.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,7 +1,6 @@
 #include "rdf/nodevisitor.h"
 #include "rdf/property.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,6 @@
 #include "rdf/resourcewrapper.h"
 #include "rdf/statement.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

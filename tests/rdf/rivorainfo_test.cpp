@@ -3,7 +3,6 @@
 #include "rdf/parser.h"
 #include "rdf/rivorainfo.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "rdf/property.h"
 #include "rdf/rivoravocab.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

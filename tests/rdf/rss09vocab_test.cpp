@@ -2,7 +2,6 @@
 #include "rdf/resource.h"
 #include "rdf/rss09vocab.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 #include "rdf/rss09vocab.h"
 #include "rdf/rssvocab.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "rdf/literal.h"
+#include "rdf/model.h"
 #include "rdf/resource.h"
 #include "rdf/sequence.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,45 @@ TEST(Sequence, CopiesAndClonesShareTheMemberList)
         EXPECT_EQ(items.at(0), first);
         EXPECT_STR(items.at(1)->text(), QStringLiteral("two"));
         EXPECT_EQ(sequence->id(), original.id());
+    }
+}
+
+// Each sequence listing the next, and held only by the one before it (or by
+// the graph): releasing the head frees the whole chain, which must not take
+// one stack frame per link.
+TEST(SequenceLifetime, LongChainsAreReleasedWithoutDeepRecursion)
+{
+    const int length = 100000;
+    {
+        SCOPED_TRACE("chain held by its head");
+        SequencePtr head(new Sequence(QStringLiteral("http://example.org/0")));
+        SequencePtr last = head;
+        for (int i = 1; i < length; ++i) {
+            const SequencePtr next(new Sequence(QString()));
+            last->append(next);
+            last = next;
+        }
+        last->append(NodePtr(new Literal(QStringLiteral("end"))));
+        last.reset();
+        head.reset();
+    }
+    {
+        SCOPED_TRACE("chain built backwards in a graph, as a document naming each Seq before its listers gives it");
+        SequencePtr kept;
+        {
+            Model model;
+            SequencePtr next = model.createSequence(QString());
+            next->append(model.createLiteral(QStringLiteral("end")));
+            for (int i = 1; i < length; ++i) {
+                const SequencePtr sequence = model.createSequence(QString());
+                sequence->append(next);
+                next = sequence;
+            }
+            kept = next;
+        }
+        // The graph is gone; the head still holds the chain.
+        ASSERT_EQ(kept->items().size(), 1);
+        EXPECT_TRUE(kept->items().at(0)->isSequence());
     }
 }
 

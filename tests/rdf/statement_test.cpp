@@ -4,7 +4,6 @@
 #include "rdf/resource.h"
 #include "rdf/statement.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

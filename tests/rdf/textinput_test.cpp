@@ -5,7 +5,6 @@
 #include "rdf/rssvocab.h"
 #include "rdf/textinput.h"
 #include "testsupport.h"
-#include "exactstring.h"
 
 #include <gtest/gtest.h>
 

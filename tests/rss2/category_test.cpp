@@ -20,9 +20,9 @@ QDomElement rootOf(const char *xml)
 TEST(RSS2Category, SimplifiesTextAndReadsDomain)
 {
     const RSS2::Category category(rootOf("<category domain=\"http://d/\">\n Tools  and\tparts </category>"));
-    EXPECT_EQ(category.category(), QStringLiteral("Tools and parts"));
-    EXPECT_EQ(category.domain(), QStringLiteral("http://d/"));
-    EXPECT_EQ(category.debugInfo(), QStringLiteral(R"(### Category: ###################
+    EXPECT_STR(category.category(), QStringLiteral("Tools and parts"));
+    EXPECT_STR(category.domain(), QStringLiteral("http://d/"));
+    EXPECT_STR(category.debugInfo(), QStringLiteral(R"(### Category: ###################
 category: #Tools and parts#
 domain: #http://d/#
 ### Category end ################
@@ -32,11 +32,11 @@ domain: #http://d/#
 TEST(RSS2Category, EmptyDomainIsKeptApartFromMissing)
 {
     const RSS2::Category empty(rootOf("<category domain=\"\">x</category>"));
-    EXPECT_EQ(empty.domain(), QStringLiteral(""));
+    EXPECT_STR(empty.domain(), QStringLiteral(""));
     EXPECT_TRUE(empty.debugInfo().contains(QStringLiteral("\ndomain: ##\n")));
 
     const RSS2::Category missing(rootOf("<category>x</category>"));
-    EXPECT_EQ(missing.domain(), QString());
+    EXPECT_STR(missing.domain(), QString());
     EXPECT_FALSE(missing.debugInfo().contains(QStringLiteral("domain")));
 }
 
@@ -44,8 +44,8 @@ TEST(RSS2Category, NullRecord)
 {
     const RSS2::Category category;
     EXPECT_TRUE(category.isNull());
-    EXPECT_EQ(category.category(), QString());
-    EXPECT_EQ(category.domain(), QString());
-    EXPECT_EQ(category.debugInfo(), QStringLiteral("### Category: ###################\n"
+    EXPECT_STR(category.category(), QString());
+    EXPECT_STR(category.domain(), QString());
+    EXPECT_STR(category.debugInfo(), QStringLiteral("### Category: ###################\n"
                                                    "### Category end ################\n"));
 }

@@ -21,12 +21,12 @@ TEST(RSS2Cloud, ReadsAllAttributes)
 {
     const RSS2::Cloud cloud(rootOf("<cloud domain=\"rpc.example.com\" port=\"8080\" path=\"/RPC2\" "
                                    "registerProcedure=\"notify\" protocol=\"soap\"/>"));
-    EXPECT_EQ(cloud.domain(), QStringLiteral("rpc.example.com"));
+    EXPECT_STR(cloud.domain(), QStringLiteral("rpc.example.com"));
     EXPECT_EQ(cloud.port(), 8080);
-    EXPECT_EQ(cloud.path(), QStringLiteral("/RPC2"));
-    EXPECT_EQ(cloud.registerProcedure(), QStringLiteral("notify"));
-    EXPECT_EQ(cloud.protocol(), QStringLiteral("soap"));
-    EXPECT_EQ(cloud.debugInfo(), QStringLiteral(R"(### Cloud: ###################
+    EXPECT_STR(cloud.path(), QStringLiteral("/RPC2"));
+    EXPECT_STR(cloud.registerProcedure(), QStringLiteral("notify"));
+    EXPECT_STR(cloud.protocol(), QStringLiteral("soap"));
+    EXPECT_STR(cloud.debugInfo(), QStringLiteral(R"(### Cloud: ###################
 domain: #rpc.example.com#
 port: #8080#
 path: #/RPC2#
@@ -51,7 +51,7 @@ TEST(RSS2Cloud, MissingOrBadPortIsMinusOneWithoutLine)
         SCOPED_TRACE(c.xml);
         const RSS2::Cloud cloud(rootOf(c.xml));
         EXPECT_EQ(cloud.port(), c.port);
-        EXPECT_EQ(cloud.domain(), QStringLiteral(""));
+        EXPECT_STR(cloud.domain(), QStringLiteral(""));
         const QString expected = QStringLiteral("### Cloud: ###################\ndomain: ##\n")
             + (c.port == -1 ? QString() : QStringLiteral("port: #%1#\n").arg(c.port))
             + QStringLiteral("### Cloud end ################\n");
@@ -64,6 +64,6 @@ TEST(RSS2Cloud, NullRecord)
     const RSS2::Cloud cloud;
     EXPECT_TRUE(cloud.isNull());
     EXPECT_EQ(cloud.port(), -1);
-    EXPECT_EQ(cloud.domain(), QString());
-    EXPECT_EQ(cloud.debugInfo(), QStringLiteral("### Cloud: ###################\n### Cloud end ################\n"));
+    EXPECT_STR(cloud.domain(), QString());
+    EXPECT_STR(cloud.debugInfo(), QStringLiteral("### Cloud: ###################\n### Cloud end ################\n"));
 }

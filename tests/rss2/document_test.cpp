@@ -60,6 +60,7 @@ TEST(RSS2DocumentFromXML, NeedsRssThenChannelByLiteralName)
     } cases[] = {
         {"<rss><channel/></rss>", true},
         {"<rss version=\"0.91\"><channel><title>t</title></channel></rss>", true},
+        {"<?rss x?><rss><?channel y?><channel/></rss>", true},
         {"<rss/>", false},
         {"<RSS><channel/></RSS>", false},
         {"<x:rss xmlns:x=\"urn:x\"><channel/></x:rss>", false},
@@ -77,8 +78,8 @@ TEST(RSS2DocumentFromXML, InvalidDocumentAnswersEmptily)
 {
     const RSS2::Document document = documentOf("<rss version=\"2.0\"/>");
     EXPECT_FALSE(document.isValid());
-    EXPECT_EQ(document.title(), QString());
-    EXPECT_EQ(document.description(), QString());
+    EXPECT_STR(document.title(), QString());
+    EXPECT_STR(document.description(), QString());
     EXPECT_EQ(document.pubDate(), 0u);
     EXPECT_EQ(document.ttl(), 0);
     EXPECT_TRUE(document.items().isEmpty());
@@ -89,7 +90,7 @@ TEST(RSS2DocumentFromXML, InvalidDocumentAnswersEmptily)
     EXPECT_TRUE(document.textInput().isNull());
     EXPECT_EQ(titleInfo(document).isCDATA, false);
     EXPECT_EQ(titleInfo(document).containsMarkup, false);
-    EXPECT_EQ(document.debugInfo(), QStringLiteral("### Document: ###################\n"
+    EXPECT_STR(document.debugInfo(), QStringLiteral("### Document: ###################\n"
                                                    "### Document end ################\n"));
     EXPECT_FALSE(RSS2::Document().isValid());
 }
@@ -98,15 +99,15 @@ TEST(RSS2DocumentAccessors, FallbacksOnlyWhenAbsent)
 {
     const RSS2::Document fallbacks = channelOf("<dc:language>de</dc:language><dc:rights>CC0</dc:rights>"
                                                "<dc:date>2021-04-05T08:00:00Z</dc:date>");
-    EXPECT_EQ(fallbacks.language(), QStringLiteral("de"));
-    EXPECT_EQ(fallbacks.copyright(), QStringLiteral("CC0"));
+    EXPECT_STR(fallbacks.language(), QStringLiteral("de"));
+    EXPECT_STR(fallbacks.copyright(), QStringLiteral("CC0"));
     EXPECT_EQ(fallbacks.pubDate(), 1617609600u);
 
     const RSS2::Document empties = channelOf("<language/><copyright></copyright><pubDate/>"
                                              "<dc:language>de</dc:language><dc:rights>CC0</dc:rights>"
                                              "<dc:date>2021-04-05T08:00:00Z</dc:date>");
-    EXPECT_EQ(empties.language(), QStringLiteral(""));
-    EXPECT_EQ(empties.copyright(), QStringLiteral(""));
+    EXPECT_STR(empties.language(), QStringLiteral(""));
+    EXPECT_STR(empties.copyright(), QStringLiteral(""));
     EXPECT_EQ(empties.pubDate(), 0u);
 
     const RSS2::Document both = channelOf("<pubDate>Mon, 05 Apr 2021 10:00:00 +0200</pubDate>"
@@ -122,17 +123,17 @@ TEST(RSS2DocumentAccessors, PlainTextFields)
                                               "<description>Line one\nline 1 &lt; 2 &gt; 0</description>"
                                               "<managingEditor>ed@e</managingEditor><webMaster>wm@e</webMaster>"
                                               "<generator>gen 1.0</generator><docs>http://e/docs</docs>");
-    EXPECT_EQ(document.title(), QStringLiteral("A & B"));
-    EXPECT_EQ(document.link(), QStringLiteral("http://e/"));
-    EXPECT_EQ(document.description(), QStringLiteral("Line one<br/>line 1 &lt; 2 > 0"));
-    EXPECT_EQ(document.managingEditor(), QStringLiteral("ed@e"));
-    EXPECT_EQ(document.webMaster(), QStringLiteral("wm@e"));
-    EXPECT_EQ(document.generator(), QStringLiteral("gen 1.0"));
-    EXPECT_EQ(document.docs(), QStringLiteral("http://e/docs"));
+    EXPECT_STR(document.title(), QStringLiteral("A & B"));
+    EXPECT_STR(document.link(), QStringLiteral("http://e/"));
+    EXPECT_STR(document.description(), QStringLiteral("Line one<br/>line 1 &lt; 2 > 0"));
+    EXPECT_STR(document.managingEditor(), QStringLiteral("ed@e"));
+    EXPECT_STR(document.webMaster(), QStringLiteral("wm@e"));
+    EXPECT_STR(document.generator(), QStringLiteral("gen 1.0"));
+    EXPECT_STR(document.docs(), QStringLiteral("http://e/docs"));
 
-    EXPECT_EQ(channelOf("<description>&lt;p&gt;Hi&lt;/p&gt; </description>").description(),
+    EXPECT_STR(channelOf("<description>&lt;p&gt;Hi&lt;/p&gt; </description>").description(),
               QStringLiteral("<p>Hi</p>"));
-    EXPECT_EQ(channelOf("<description/>").description(), QStringLiteral(""));
+    EXPECT_STR(channelOf("<description/>").description(), QStringLiteral(""));
 }
 
 TEST(RSS2DocumentAccessors, Ttl)
@@ -179,8 +180,8 @@ TEST(RSS2DocumentAccessors, TextInputPrefersCamelCase)
 {
     const RSS2::Document both = channelOf("<textinput><name>lower</name></textinput>"
                                           "<textInput><name>camel</name></textInput>");
-    EXPECT_EQ(both.textInput().name(), QStringLiteral("camel"));
-    EXPECT_EQ(channelOf("<textinput><name>lower</name></textinput>").textInput().name(), QStringLiteral("lower"));
+    EXPECT_STR(both.textInput().name(), QStringLiteral("camel"));
+    EXPECT_STR(channelOf("<textinput><name>lower</name></textinput>").textInput().name(), QStringLiteral("lower"));
 }
 
 TEST(RSS2DocumentAccessors, RecordsAndCategories)
@@ -190,9 +191,9 @@ TEST(RSS2DocumentAccessors, RecordsAndCategories)
                                               "<dc:category>no</dc:category>");
     const QList<RSS2::Category> categories = document.categories();
     ASSERT_EQ(categories.size(), 2);
-    EXPECT_EQ(categories[0].category(), QStringLiteral("a"));
-    EXPECT_EQ(categories[1].domain(), QStringLiteral("d"));
-    EXPECT_EQ(document.image().url(), QStringLiteral("http://e/i"));
+    EXPECT_STR(categories[0].category(), QStringLiteral("a"));
+    EXPECT_STR(categories[1].domain(), QStringLiteral("d"));
+    EXPECT_STR(document.image().url(), QStringLiteral("http://e/i"));
     EXPECT_EQ(document.cloud().port(), 80);
 }
 
@@ -217,8 +218,8 @@ TEST(RSS2DocumentItems, ShareOneDocumentInOrder)
                                               "<title>x</title><item><link>b</link></item><dc:item/>");
     const QList<RSS2::Item> items = document.items();
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0].link(), QStringLiteral("http://e/a"));
-    EXPECT_EQ(items[1].link(), QStringLiteral("http://e/b"));
+    EXPECT_STR(items[0].link(), QStringLiteral("http://e/a"));
+    EXPECT_STR(items[1].link(), QStringLiteral("http://e/b"));
     EXPECT_TRUE(channelOf("<title>x</title>").items().isEmpty());
 }
 
@@ -313,7 +314,7 @@ TEST(RSS2DocumentDump, WholeChannel)
     const RSS2::Document document = RSS2::Document::fromXML(
         DocumentSource(TestSupport::fixture(QStringLiteral("rss2/fixtures/rss092_cloud_source.xml")), QString())
             .asDomDocument());
-    EXPECT_EQ(document.debugInfo(), QStringLiteral(R"(### Document: ###################
+    EXPECT_STR(document.debugInfo(), QStringLiteral(R"(### Document: ###################
 title: #Station Log#
 description: #Notes from the station#
 link: #http://station.example.net/log#
@@ -358,7 +359,7 @@ TEST(RSS2DocumentDump, ChannelLinesInOrderWithRecords)
     const RSS2::Document document = RSS2::Document::fromXML(
         DocumentSource(TestSupport::fixture(QStringLiteral("rss2/fixtures/rss091_channel.xml")), QString())
             .asDomDocument());
-    EXPECT_EQ(document.debugInfo(), QStringLiteral(R"(### Document: ###################
+    EXPECT_STR(document.debugInfo(), QStringLiteral(R"(### Document: ###################
 title: #Harbour Notes#
 description: #Tides &amp; ships, daily#
 link: #http://harbour.example.org/#
@@ -404,7 +405,7 @@ guid is PL: #true#
 
 TEST(RSS2DocumentDump, EmptyValuesKeepTheirLines)
 {
-    EXPECT_EQ(channelOf("<title/><pubDate>not a date</pubDate><webMaster></webMaster>").debugInfo(),
+    EXPECT_STR(channelOf("<title/><pubDate>not a date</pubDate><webMaster></webMaster>").debugInfo(),
               QStringLiteral("### Document: ###################\n"
                              "title: ##\n"
                              "webMaster: ##\n"

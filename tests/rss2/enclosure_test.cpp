@@ -20,10 +20,10 @@ QDomElement rootOf(const QByteArray &xml)
 TEST(RSS2Enclosure, ReadsAttributes)
 {
     const RSS2::Enclosure enclosure(rootOf("<enclosure url=\"http://e/a.mp3\" length=\"1234\" type=\"audio/mpeg\"/>"));
-    EXPECT_EQ(enclosure.url(), QStringLiteral("http://e/a.mp3"));
+    EXPECT_STR(enclosure.url(), QStringLiteral("http://e/a.mp3"));
     EXPECT_EQ(enclosure.length(), 1234);
-    EXPECT_EQ(enclosure.type(), QStringLiteral("audio/mpeg"));
-    EXPECT_EQ(enclosure.debugInfo(), QStringLiteral(R"(### Enclosure: ###################
+    EXPECT_STR(enclosure.type(), QStringLiteral("audio/mpeg"));
+    EXPECT_STR(enclosure.debugInfo(), QStringLiteral(R"(### Enclosure: ###################
 url: #http://e/a.mp3#
 type: #audio/mpeg#
 length: #1234#
@@ -49,7 +49,7 @@ TEST(RSS2Enclosure, LengthRules)
         SCOPED_TRACE(c.attribute);
         const RSS2::Enclosure enclosure(rootOf(QByteArray("<enclosure") + c.attribute + "/>"));
         EXPECT_EQ(enclosure.length(), c.length);
-        EXPECT_EQ(enclosure.debugInfo(), QStringLiteral("### Enclosure: ###################\n")
+        EXPECT_STR(enclosure.debugInfo(), QStringLiteral("### Enclosure: ###################\n")
                       + QLatin1String(c.line) + QStringLiteral("### Enclosure end ################\n"));
     }
 }
@@ -58,7 +58,7 @@ TEST(RSS2Enclosure, NullRecord)
 {
     const RSS2::Enclosure enclosure;
     EXPECT_TRUE(enclosure.isNull());
-    EXPECT_EQ(enclosure.url(), QString());
-    EXPECT_EQ(enclosure.type(), QString());
+    EXPECT_STR(enclosure.url(), QString());
+    EXPECT_STR(enclosure.type(), QString());
     EXPECT_EQ(enclosure.length(), 0);
 }

@@ -21,13 +21,13 @@ TEST(RSS2Image, ReadsTrimmedChildren)
 {
     const RSS2::Image image(rootOf("<image><url> http://e/logo.png </url><title>Logo</title><link>http://e/</link>"
                                    "<description></description><width>1000</width><height>40</height></image>"));
-    EXPECT_EQ(image.url(), QStringLiteral("http://e/logo.png"));
-    EXPECT_EQ(image.title(), QStringLiteral("Logo"));
-    EXPECT_EQ(image.link(), QStringLiteral("http://e/"));
-    EXPECT_EQ(image.description(), QStringLiteral(""));
+    EXPECT_STR(image.url(), QStringLiteral("http://e/logo.png"));
+    EXPECT_STR(image.title(), QStringLiteral("Logo"));
+    EXPECT_STR(image.link(), QStringLiteral("http://e/"));
+    EXPECT_STR(image.description(), QStringLiteral(""));
     EXPECT_EQ(image.width(), 1000u);
     EXPECT_EQ(image.height(), 40u);
-    EXPECT_EQ(image.debugInfo(), QStringLiteral(R"(### Image: ###################
+    EXPECT_STR(image.debugInfo(), QStringLiteral(R"(### Image: ###################
 title: #Logo#
 link: #http://e/#
 description: ##
@@ -57,8 +57,8 @@ TEST(RSS2Image, NullRecordDumpsDimensions)
 {
     const RSS2::Image image;
     EXPECT_TRUE(image.isNull());
-    EXPECT_EQ(image.url(), QString());
-    EXPECT_EQ(image.debugInfo(), QStringLiteral(R"(### Image: ###################
+    EXPECT_STR(image.url(), QString());
+    EXPECT_STR(image.debugInfo(), QStringLiteral(R"(### Image: ###################
 width: #88#
 height: #31#
 ### Image end ################

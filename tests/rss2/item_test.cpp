@@ -58,7 +58,7 @@ TEST(RSS2ItemLink, JoinsRelativeLinksToTheChannelLink)
         SCOPED_TRACE(QStringLiteral("%1 + %2").arg(QLatin1String(c.channelLink), QLatin1String(c.itemLink)).toStdString());
         const QByteArray channel = c.channelLink ? "<link>" + QByteArray(c.channelLink) + "</link>" : QByteArray();
         const QByteArray item = c.itemLink ? "<link>" + QByteArray(c.itemLink) + "</link>" : QByteArray();
-        EXPECT_EQ(itemOf(item, channel).link(), c.expected);
+        EXPECT_STR(itemOf(item, channel).link(), c.expected);
     }
 }
 
@@ -67,8 +67,8 @@ TEST(RSS2ItemLink, ChannelLinkAfterTheItemsIsFound)
     const QList<RSS2::Item> items =
         channelOf("<item><link>a</link></item><item><link>b</link></item><link>http://e</link>").items();
     ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0].link(), QStringLiteral("http://e/a"));
-    EXPECT_EQ(items[1].link(), QStringLiteral("http://e/b"));
+    EXPECT_STR(items[0].link(), QStringLiteral("http://e/a"));
+    EXPECT_STR(items[1].link(), QStringLiteral("http://e/b"));
 }
 
 TEST(RSS2ItemContent, FirstKindPresentDecides)
@@ -85,12 +85,13 @@ TEST(RSS2ItemContent, FirstKindPresentDecides)
          QStringLiteral("<b>b</b>")},
         {"div", "<xhtml:div><i>d</i></xhtml:div>",
          QStringLiteral("<i>d</i>")},
+        {"empty body still wins", "<xhtml:body/><xhtml:div><i>d</i></xhtml:div>", QStringLiteral("")},
         {"plain encoded is not content", "<encoded>x</encoded>", QString()},
         {"none", "<description>d</description>", QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(itemOf(c.content).content(), c.expected);
+        EXPECT_STR(itemOf(c.content).content(), c.expected);
     }
 }
 
@@ -117,9 +118,9 @@ TEST(RSS2ItemGuid, OnlyExactFalseIsNotAPermaLink)
 
 TEST(RSS2ItemAccessors, AuthorAndDateFallbacksOnlyWhenAbsent)
 {
-    EXPECT_EQ(itemOf("<dc:creator>Jo</dc:creator>").author(), QStringLiteral("Jo"));
-    EXPECT_EQ(itemOf("<author/><dc:creator>Jo</dc:creator>").author(), QStringLiteral(""));
-    EXPECT_EQ(itemOf("").author(), QString());
+    EXPECT_STR(itemOf("<dc:creator>Jo</dc:creator>").author(), QStringLiteral("Jo"));
+    EXPECT_STR(itemOf("<author/><dc:creator>Jo</dc:creator>").author(), QStringLiteral(""));
+    EXPECT_STR(itemOf("").author(), QString());
     EXPECT_EQ(itemOf("<dc:date>2021-04-05T08:00:00Z</dc:date>").pubDate(), 1617609600u);
     EXPECT_EQ(itemOf("<pubDate/><dc:date>2021-04-05T08:00:00Z</dc:date>").pubDate(), 0u);
     EXPECT_EQ(itemOf("<pubDate>Mon, 05 Apr 2021 08:00:00 GMT</pubDate>").pubDate(), 1617609600u);
@@ -134,13 +135,13 @@ TEST(RSS2ItemAccessors, RecordsAndPlainFields)
                                    "<rating>r</rating><guid> g </guid><category>b</category>");
     const QList<RSS2::Enclosure> enclosures = item.enclosures();
     ASSERT_EQ(enclosures.size(), 3);
-    EXPECT_EQ(enclosures[2].url(), QStringLiteral("3"));
+    EXPECT_STR(enclosures[2].url(), QStringLiteral("3"));
     ASSERT_EQ(item.categories().size(), 2);
-    EXPECT_EQ(item.categories()[1].category(), QStringLiteral("b"));
-    EXPECT_EQ(item.source().url(), QStringLiteral("s"));
-    EXPECT_EQ(item.comments(), QStringLiteral("c"));
-    EXPECT_EQ(item.rating(), QStringLiteral("r"));
-    EXPECT_EQ(item.guid(), QStringLiteral("g"));
+    EXPECT_STR(item.categories()[1].category(), QStringLiteral("b"));
+    EXPECT_STR(item.source().url(), QStringLiteral("s"));
+    EXPECT_STR(item.comments(), QStringLiteral("c"));
+    EXPECT_STR(item.rating(), QStringLiteral("r"));
+    EXPECT_STR(item.guid(), QStringLiteral("g"));
     EXPECT_TRUE(itemOf("").source().isNull());
 }
 
@@ -151,24 +152,24 @@ TEST(RSS2ItemNormalisation, FollowsTheDocumentGuess)
                                               "<item><title>A\n&quot;B&quot;</title></item>")
                                         .items();
     ASSERT_EQ(cdata.size(), 2);
-    EXPECT_EQ(cdata[0].title(), QStringLiteral("Fish &amp; Chips"));
-    EXPECT_EQ(cdata[1].title(), QStringLiteral("A<br/>&quot;B&quot;"));
-    EXPECT_EQ(cdata[1].originalTitle(), QStringLiteral("A\n\"B\""));
+    EXPECT_STR(cdata[0].title(), QStringLiteral("Fish &amp; Chips"));
+    EXPECT_STR(cdata[1].title(), QStringLiteral("A<br/>&quot;B&quot;"));
+    EXPECT_STR(cdata[1].originalTitle(), QStringLiteral("A\n\"B\""));
 
     // Markup anywhere in the first titles: every title passes through trimmed.
     const QList<RSS2::Item> markup = channelOf("<item><title> 1 &lt; 2 </title></item>"
                                                "<item><title>&lt;b&gt;bold&lt;/b&gt;</title></item>")
                                          .items();
-    EXPECT_EQ(markup[0].title(), QStringLiteral("1 < 2"));
+    EXPECT_STR(markup[0].title(), QStringLiteral("1 < 2"));
 
     // Neither: special characters are escaped, line feeds kept.
     const RSS2::Item plain = itemOf("<title>a &lt; b\nc</title><description>x &amp; y</description>");
-    EXPECT_EQ(plain.title(), QStringLiteral("a &lt; b\nc"));
-    EXPECT_EQ(plain.description(), QStringLiteral("x &amp; y"));
+    EXPECT_STR(plain.title(), QStringLiteral("a &lt; b\nc"));
+    EXPECT_STR(plain.description(), QStringLiteral("x &amp; y"));
 
-    EXPECT_EQ(itemOf("<title/>").title(), QStringLiteral(""));
-    EXPECT_EQ(itemOf("").title(), QString());
-    EXPECT_EQ(itemOf("").description(), QString());
+    EXPECT_STR(itemOf("<title/>").title(), QStringLiteral(""));
+    EXPECT_STR(itemOf("").title(), QString());
+    EXPECT_STR(itemOf("").description(), QString());
 }
 
 TEST(RSS2ItemWithoutDocument, ReadsRawValues)
@@ -178,27 +179,27 @@ TEST(RSS2ItemWithoutDocument, ReadsRawValues)
             .asDomDocument()
             .documentElement();
     const RSS2::Item item(element, QSharedPointer<RSS2::Document>());
-    EXPECT_EQ(item.title(), QStringLiteral("a < b"));
-    EXPECT_EQ(item.link(), QStringLiteral("rel"));
+    EXPECT_STR(item.title(), QStringLiteral("a < b"));
+    EXPECT_STR(item.link(), QStringLiteral("rel"));
 }
 
 TEST(RSS2ItemNull, AnswersEmptily)
 {
     const RSS2::Item item;
     EXPECT_TRUE(item.isNull());
-    EXPECT_EQ(item.title(), QString());
-    EXPECT_EQ(item.link(), QString());
-    EXPECT_EQ(item.content(), QString());
+    EXPECT_STR(item.title(), QString());
+    EXPECT_STR(item.link(), QString());
+    EXPECT_STR(item.content(), QString());
     EXPECT_EQ(item.pubDate(), 0u);
     EXPECT_TRUE(item.guidIsPermaLink());
     EXPECT_TRUE(item.enclosures().isEmpty());
     EXPECT_TRUE(item.source().isNull());
-    EXPECT_EQ(item.debugInfo(), QStringLiteral("### Item: ###################\n"
+    EXPECT_STR(item.debugInfo(), QStringLiteral("### Item: ###################\n"
                                                "guid is PL: #true#\n"
                                                "### Item end ################\n"));
     const RSS2::Item owned(QSharedPointer<RSS2::Document>(new RSS2::Document(channelOf("<item/>"))));
     EXPECT_TRUE(owned.isNull());
-    EXPECT_EQ(owned.title(), QString());
+    EXPECT_STR(owned.title(), QString());
 }
 
 TEST(RSS2ItemUnhandled, ReportsEverythingOutsideTheCoreSet)
@@ -224,7 +225,7 @@ TEST(RSS2ItemDump, AllLinesInOrder)
                                    "<content:encoded>full</content:encoded><description>d</description>"
                                    "<link>x</link><title>t</title><rating>r</rating>",
                                    "<link>http://e</link>");
-    EXPECT_EQ(item.debugInfo(), QStringLiteral(R"(### Item: ###################
+    EXPECT_STR(item.debugInfo(), QStringLiteral(R"(### Item: ###################
 title: #t#
 link: #http://e/x#
 description: #d#
@@ -252,11 +253,11 @@ length: #5#
 
 TEST(RSS2ItemDump, NoGuidStillPermaLinkAndFalseGuidNot)
 {
-    EXPECT_EQ(itemOf("<title>t</title>").debugInfo(), QStringLiteral("### Item: ###################\n"
+    EXPECT_STR(itemOf("<title>t</title>").debugInfo(), QStringLiteral("### Item: ###################\n"
                                                                      "title: #t#\n"
                                                                      "guid is PL: #true#\n"
                                                                      "### Item end ################\n"));
-    EXPECT_EQ(itemOf("<guid isPermaLink=\"false\">g</guid>").debugInfo(),
+    EXPECT_STR(itemOf("<guid isPermaLink=\"false\">g</guid>").debugInfo(),
               QStringLiteral("### Item: ###################\n"
                              "guid: #g#\n"
                              "### Item end ################\n"));
@@ -286,5 +287,5 @@ TEST(RSS2ItemVisitor, ReachesTheWholeItemThroughTheSecondBase)
     RSS2ItemCatcher catcher;
     EXPECT_TRUE(catcher.visit(base));
     EXPECT_EQ(catcher.seen, &item);
-    EXPECT_EQ(catcher.seen->title(), QStringLiteral("t"));
+    EXPECT_STR(catcher.seen->title(), QStringLiteral("t"));
 }

@@ -17,6 +17,8 @@ TEST(RSS2ParserAccept, LooksAtTheRootNameOnly)
         {"<rss version=\"0.91\"><channel/></rss>", true},
         {"<rss><channel/></rss>", true},
         {"<?xml version=\"1.0\"?><!-- c --><rss version=\"9\"/>", true},
+        {"<?rss x?><rss><channel/></rss>", true},
+        {"<?rss x?><feed/>", false},
         {"<RSS><channel/></RSS>", false},
         {"<r:rss xmlns:r=\"urn:r\"><channel/></r:rss>", false},
         {"<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\">"
@@ -36,7 +38,7 @@ TEST(RSS2ParserAccept, LooksAtTheRootNameOnly)
 TEST(RSS2ParserParse, WrapsTheChannel)
 {
     const RSS2::Parser parser;
-    EXPECT_EQ(parser.format(), QStringLiteral("rss2"));
+    EXPECT_STR(parser.format(), QStringLiteral("rss2"));
 
     const DocumentSource source(QByteArray("<rss><channel><title>T</title></channel></rss>"), QString());
     ASSERT_TRUE(parser.accept(source));
@@ -45,7 +47,7 @@ TEST(RSS2ParserParse, WrapsTheChannel)
     EXPECT_TRUE(document->isValid());
     const QSharedPointer<RSS2::Document> rss = qSharedPointerDynamicCast<RSS2::Document>(document);
     ASSERT_TRUE(rss);
-    EXPECT_EQ(rss->title(), QStringLiteral("T"));
+    EXPECT_STR(rss->title(), QStringLiteral("T"));
 }
 
 TEST(RSS2ParserParse, NoChannelOrBrokenXmlGivesAnInvalidDocument)

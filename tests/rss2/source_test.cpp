@@ -15,9 +15,9 @@ TEST(RSS2Source, KeepsTextUntrimmed)
                                     .asDomDocument()
                                     .documentElement();
     const RSS2::Source source(element);
-    EXPECT_EQ(source.source(), QStringLiteral("  Other feed "));
-    EXPECT_EQ(source.url(), QStringLiteral("http://o/feed"));
-    EXPECT_EQ(source.debugInfo(), QStringLiteral(R"(### Source: ###################
+    EXPECT_STR(source.source(), QStringLiteral("  Other feed "));
+    EXPECT_STR(source.url(), QStringLiteral("http://o/feed"));
+    EXPECT_STR(source.debugInfo(), QStringLiteral(R"(### Source: ###################
 source: #  Other feed #
 url: #http://o/feed#
 ### Source end ################
@@ -28,7 +28,7 @@ TEST(RSS2Source, NullRecord)
 {
     const RSS2::Source source;
     EXPECT_TRUE(source.isNull());
-    EXPECT_EQ(source.source(), QString());
-    EXPECT_EQ(source.url(), QString());
-    EXPECT_EQ(source.debugInfo(), QStringLiteral("### Source: ###################\n### Source end ################\n"));
+    EXPECT_STR(source.source(), QString());
+    EXPECT_STR(source.url(), QString());
+    EXPECT_STR(source.debugInfo(), QStringLiteral("### Source: ###################\n### Source end ################\n"));
 }

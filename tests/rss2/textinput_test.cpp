@@ -17,11 +17,11 @@ TEST(RSS2TextInput, ReadsChildrenInDumpOrder)
                                     .asDomDocument()
                                     .documentElement();
     const RSS2::TextInput input(element);
-    EXPECT_EQ(input.name(), QStringLiteral("q"));
-    EXPECT_EQ(input.title(), QStringLiteral("Search"));
-    EXPECT_EQ(input.description(), QStringLiteral("Find"));
-    EXPECT_EQ(input.link(), QStringLiteral("http://e/s"));
-    EXPECT_EQ(input.debugInfo(), QStringLiteral(R"(### TextInput: ###################
+    EXPECT_STR(input.name(), QStringLiteral("q"));
+    EXPECT_STR(input.title(), QStringLiteral("Search"));
+    EXPECT_STR(input.description(), QStringLiteral("Find"));
+    EXPECT_STR(input.link(), QStringLiteral("http://e/s"));
+    EXPECT_STR(input.debugInfo(), QStringLiteral(R"(### TextInput: ###################
 title: #Search#
 link: #http://e/s#
 description: #Find#
@@ -34,7 +34,7 @@ TEST(RSS2TextInput, NullRecord)
 {
     const RSS2::TextInput input;
     EXPECT_TRUE(input.isNull());
-    EXPECT_EQ(input.title(), QString());
-    EXPECT_EQ(input.debugInfo(),
+    EXPECT_STR(input.title(), QString());
+    EXPECT_STR(input.debugInfo(),
               QStringLiteral("### TextInput: ###################\n### TextInput end ################\n"));
 }

@@ -33,6 +33,15 @@ void captureHandler(QtMsgType type, const QMessageLogContext &, const QString &m
 }
 } // namespace
 
+::testing::AssertionResult exactString(const char *actualExpr, const char *expectedExpr, const QString &actual,
+                                       const QString &expected)
+{
+    if (actual == expected && actual.isNull() == expected.isNull())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actualExpr << " is " << ::testing::PrintToString(actual) << ", expected "
+                                         << expectedExpr << " = " << ::testing::PrintToString(expected);
+}
+
 QString fixturePath(const QString &relativePath)
 {
     return QStringLiteral(RIVORA_TEST_DATA_DIR "/") + relativePath;

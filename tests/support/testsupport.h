@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtMessageHandler>
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 
 // Lets GoogleTest print QStrings and tell a null string from an empty one.
@@ -16,6 +18,10 @@ QT_END_NAMESPACE
 
 namespace Rivora {
 namespace TestSupport {
+
+// QString's == takes a null string for an empty one; this check does not.
+::testing::AssertionResult exactString(const char *actualExpr, const char *expectedExpr, const QString &actual,
+                                       const QString &expected);
 
 // Reads tests/<relativePath>; fails the current test when the file is missing.
 QByteArray fixture(const QString &relativePath);
@@ -41,5 +47,7 @@ private:
 
 } // namespace TestSupport
 } // namespace Rivora
+
+#define EXPECT_STR(actual, expected) EXPECT_PRED_FORMAT2(::Rivora::TestSupport::exactString, actual, expected)
 
 #endif
