@@ -1,6 +1,7 @@
 #include "elementwrapper.h"
 
 #include "constants.h"
+#include "elementtext_p.h"
 
 #include <QDomDocument>
 #include <QStringList>
@@ -97,6 +98,19 @@ bool isPlainHttpUrl(const QString &uri)
 }
 
 } // namespace
+
+QString elementText(const QDomElement &element)
+{
+    const QDomNode child = element.firstChild();
+    if (!child.isNull() && (child.isText() || child.isCDATASection()) && child.nextSibling().isNull()) {
+        const QString value = child.nodeValue();
+        // text() is never null for an element; an empty value takes the
+        // general road so that it stays so.
+        if (!value.isEmpty())
+            return value;
+    }
+    return element.text();
+}
 
 class ElementWrapper::Private
 {
@@ -202,7 +216,7 @@ QString ElementWrapper::extractElementText(const QString &tagName) const
     // which would take <dc:title> for <title>; compare qualified names.
     for (QDomNode node = d->element.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.nodeName() == tagName)
-            return node.isElement() ? node.toElement().text().trimmed() : QString();
+            return node.isElement() ? elementText(node.toElement()).trimmed() : QString();
     }
     return QString();
 }
@@ -212,7 +226,7 @@ QString ElementWrapper::extractElementTextNS(const QString &namespaceURI, const 
     const QDomElement element = firstElementByTagNameNS(namespaceURI, localName);
     if (element.isNull())
         return QString();
-    return element.text().trimmed();
+    return elementText(element).trimmed();
 }
 
 // The lookups below run for nearly every field of every item. Stepping
@@ -276,7 +290,7 @@ QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
 
 QString ElementWrapper::text() const
 {
-    return d->element.text();
+    return elementText(d->element);
 }
 
 QString ElementWrapper::attribute(const QString &name, const QString &defaultValue) const

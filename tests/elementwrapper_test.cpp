@@ -1,5 +1,6 @@
 #include "constants.h"
 #include "documentsource.h"
+#include "elementtext_p.h"
 #include "elementwrapper.h"
 #include "testsupport.h"
 
@@ -79,6 +80,24 @@ TEST(ElementWrapperXmlBase, WithoutBaseLinksReadAsQUrlPrintsThem)
             }
         }
     }
+}
+
+TEST(ElementWrapperText, SameTextAsTheDomWhateverTheChildren)
+{
+    const QDomElement root = rootOf(
+        "<r><a>plain</a><b><![CDATA[<p>x</p>]]></b><c/><d></d><e>one<![CDATA[two]]>three</e>"
+        "<f>out<g>in</g>side</f><h>  padded  </h><i><!-- note -->text</i><j>a&amp;b</j><k><l/></k></r>");
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        SCOPED_TRACE(child.tagName().toStdString());
+        const QString expected = child.text();
+        EXPECT_EQ(elementText(child), expected);
+        EXPECT_EQ(elementText(child).isNull(), expected.isNull());
+        EXPECT_EQ(ElementWrapper(child).text(), expected);
+    }
+    EXPECT_TRUE(elementText(QDomElement()).isNull());
+    // A single text child is handed out without a copy.
+    const QDomElement a = root.firstChildElement(QStringLiteral("a"));
+    EXPECT_EQ(elementText(a).constData(), a.firstChild().nodeValue().constData());
 }
 
 TEST(ElementWrapperXmlLang, InheritedFromTheNearestAncestor)
