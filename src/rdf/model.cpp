@@ -101,34 +101,12 @@ void ModelPrivate::initialise()
     initialised = true;
 }
 
-namespace {
-
-char *appendDecimal(char *out, unsigned int value)
+ModelPrivate::StatementKey ModelPrivate::statementKey(unsigned int subjectId, unsigned int predicateId,
+                                                     unsigned int objectId)
 {
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
-}
-
-} // namespace
-
-QString ModelPrivate::statementKey(unsigned int subjectId, unsigned int predicateId, unsigned int objectId)
-{
-    // "%1-%2-%3" with three arg() calls, written directly: every statement
-    // of a document is keyed once when it is read.
-    char buffer[3 * 10 + 2];
-    char *end = appendDecimal(buffer, subjectId);
-    *end++ = '-';
-    end = appendDecimal(end, predicateId);
-    *end++ = '-';
-    end = appendDecimal(end, objectId);
-    return QString::fromLatin1(buffer, int(end - buffer));
+    // Numbers, not text: every statement of a document is keyed once when
+    // it is read, and the keys live as long as the graph.
+    return StatementKey{subjectId, predicateId, objectId};
 }
 
 void ModelPrivate::enter(const NodePtr &node)
@@ -302,7 +280,7 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
         d->enter(object);
     }
 
-    const QString key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
+    const ModelPrivate::StatementKey key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
     const auto it = d->statementByKey.constFind(key);
     if (it != d->statementByKey.constEnd())
         return it.value();
@@ -317,7 +295,7 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
 {
     if (!subject || !predicate || !object)
         return;
-    const QString key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
+    const ModelPrivate::StatementKey key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
     const auto it = d->statementByKey.find(key);
     if (it == d->statementByKey.end())
         return;

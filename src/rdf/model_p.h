@@ -33,7 +33,18 @@ public:
         ModelPrivate *m_model;
     };
 
-    static QString statementKey(unsigned int subjectId, unsigned int predicateId, unsigned int objectId);
+    // The ids of a statement's subject, predicate and object.
+    struct StatementKey {
+        unsigned int subject;
+        unsigned int predicate;
+        unsigned int object;
+        bool operator==(const StatementKey &other) const
+        {
+            return subject == other.subject && predicate == other.predicate && object == other.object;
+        }
+    };
+
+    static StatementKey statementKey(unsigned int subjectId, unsigned int predicateId, unsigned int objectId);
 
     void initialise();
     void breakSequenceRings();
@@ -49,7 +60,7 @@ public:
     PropertyPtr emptyProperty;
     ResourcePtr emptyResource;
     StatementPtr emptyStatement;
-    QHash<QString, StatementPtr> statementByKey;
+    QHash<StatementKey, StatementPtr> statementByKey;
     QHash<QString, QList<StatementPtr>> statementsOfSubject;
     QHash<unsigned int, NodePtr> nodeById;
     QHash<QString, ResourcePtr> resourceByUri;
@@ -60,6 +71,14 @@ public:
 
     static long modelIdCounter;
 };
+
+inline uint qHash(const ModelPrivate::StatementKey &key, uint seed = 0)
+{
+    uint hash = seed;
+    for (const unsigned int id : {key.subject, key.predicate, key.object})
+        hash ^= ::qHash(id) + 0x9e3779b9u + (hash << 6) + (hash >> 2);
+    return hash;
+}
 
 } // namespace RDF
 } // namespace Rivora
