@@ -451,7 +451,9 @@ PersonPtr personFromString(const QString &str)
     s = resolveHtmlEntities(s);
 
     QString email;
-    const QRegularExpressionMatch match = addressPattern().match(s);
+    // The address pattern needs an '@'; most bylines are bare names.
+    const QRegularExpressionMatch match = s.contains(QLatin1Char('@')) ? addressPattern().match(s)
+                                                                        : QRegularExpressionMatch();
     if (match.hasMatch()) {
         email = match.captured(1);
         s.remove(match.captured(0), Qt::CaseSensitive);
@@ -461,9 +463,11 @@ PersonPtr personFromString(const QString &str)
     email.remove(QLatin1Char(')'));
 
     QString name = s.simplified();
-    const QRegularExpressionMatch parenthesised = parenthesisedPattern().match(name);
-    if (parenthesised.hasMatch())
-        name = parenthesised.captured(1);
+    if (name.startsWith(QLatin1Char('('))) {
+        const QRegularExpressionMatch parenthesised = parenthesisedPattern().match(name);
+        if (parenthesised.hasMatch())
+            name = parenthesised.captured(1);
+    }
 
     QString uri;
     if (name.isEmpty())
