@@ -351,6 +351,7 @@ TEST(ToolsPersonFromString, Shapes)
         {QStringLiteral("jane@example.org ( Jane  Doe )"), QStringLiteral(" Jane Doe "), QStringLiteral("jane@example.org")},
         {QStringLiteral("jane@x.org Jane jane@x.org"), QStringLiteral("Jane"), QStringLiteral("jane@x.org")},
         {QStringLiteral("(Jane) (Doe)"), QStringLiteral("(Jane) (Doe)"), QString()},
+        {QStringLiteral(" (Jane Doe) "), QStringLiteral("Jane Doe"), QString()},
         {QStringLiteral("Jane &amp; John"), QStringLiteral("Jane & John"), QString()},
     };
     for (const auto &c : cases) {
