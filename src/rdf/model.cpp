@@ -303,7 +303,7 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
     const QString subjectUri = statement->subject()->uri();
     auto list = d->statementsOfSubject.find(subjectUri);
     if (list != d->statementsOfSubject.end()) {
-        QList<StatementPtr> &statements = list.value();
+        QVector<StatementPtr> &statements = list.value();
         for (int i = statements.size() - 1; i >= 0; --i) {
             if (statements.at(i) == statement)
                 statements.removeAt(i);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 namespace Rivora {
 namespace RDF {
@@ -61,7 +62,9 @@ public:
     ResourcePtr emptyResource;
     StatementPtr emptyStatement;
     QHash<StatementKey, StatementPtr> statementByKey;
-    QHash<QString, QList<StatementPtr>> statementsOfSubject;
+    // A vector: the pointers of one subject lie together, without a heap
+    // node per statement as QList keeps for a type of this size.
+    QHash<QString, QVector<StatementPtr>> statementsOfSubject;
     QHash<unsigned int, NodePtr> nodeById;
     QHash<QString, ResourcePtr> resourceByUri;
     QHash<QString, PropertyPtr> propertyByUri;
