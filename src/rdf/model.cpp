@@ -248,7 +248,9 @@ SequencePtr Model::createSequence(const QString &uri)
 
 LiteralPtr Model::createLiteral(const QString &text)
 {
-    LiteralPtr literal(new Literal(text));
+    // One allocation for the node and its count: a graph holds a literal
+    // per field of every item.
+    const LiteralPtr literal = LiteralPtr::create(text);
     d->enter(literal);
     return literal;
 }
@@ -285,7 +287,7 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
     if (it != d->statementByKey.constEnd())
         return it.value();
 
-    StatementPtr statement(new Statement(subject, predicate, object));
+    const StatementPtr statement = StatementPtr::create(subject, predicate, object);
     d->statementByKey.insert(key, statement);
     d->statementsOfSubject[statement->subject()->uri()].append(statement);
     return statement;
