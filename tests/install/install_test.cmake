@@ -27,7 +27,7 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -DCMAKE_PREFIX_P
     -DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 run(${WORK_DIR}/consumer/consumer)
-if(NOT last_output MATCHES "hash 193485963")
+if(NOT last_output MATCHES "hash 193485963 title Installed items 1")
     message(FATAL_ERROR "unexpected consumer output: ${last_output}")
 endif()
 
@@ -40,7 +40,7 @@ separate_arguments(extra_flags UNIX_COMMAND "${CONSUMER_FLAGS}")
 run(${CXX} -std=c++17 -fPIC ${extra_flags} ${CONSUMER_DIR}/main.cpp -o ${WORK_DIR}/pc-consumer ${pc_flags}
     -Wl,-rpath,${prefix}/lib)
 run(${WORK_DIR}/pc-consumer)
-if(NOT last_output MATCHES "hash 193485963")
+if(NOT last_output MATCHES "hash 193485963 title Installed items 1")
     message(FATAL_ERROR "unexpected pkg-config consumer output: ${last_output}")
 endif()
 
@@ -60,3 +60,11 @@ foreach(symbol djbHash md5Hex prescanXml)
         message(FATAL_ERROR "internal symbol exported: ${symbol}")
     endif()
 endforeach()
+
+# The tool runs from the prefix on the installed library.
+if(WITH_TOOL)
+    run(${prefix}/bin/rivora ${SAMPLE})
+    if(NOT last_output MATCHES "Format: rss2")
+        message(FATAL_ERROR "unexpected output of the installed tool: ${last_output}")
+    endif()
+endif()

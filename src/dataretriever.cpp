@@ -1,0 +1,12 @@
+#include "dataretriever.h"
+
+namespace Rivora {
+
+DataRetriever::DataRetriever()
+    : QObject(nullptr)
+{
+}
+
+DataRetriever::~DataRetriever() = default;
+
+} // namespace Rivora

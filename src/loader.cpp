@@ -1,0 +1,149 @@
+#include "loader.h"
+#include "loader_p.h"
+
+#include "dataretriever.h"
+#include "documentsource.h"
+#include "feeddiscovery_p.h"
+#include "parsercollection.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace Rivora {
+
+Q_LOGGING_CATEGORY(lcRivora, "xw.rivora", QtInfoMsg)
+
+class Loader::Private
+{
+public:
+    DataRetriever *retriever = nullptr;
+    ErrorCode lastError = Success;
+    int retrieverError = 0;
+    QUrl discoveredFeedURL;
+    QUrl url;
+    // Set once loadingComplete() is under way: a receiver that calls
+    // loadFrom() or abort() during the emission must not start a second
+    // outcome or delete the loader twice.
+    bool completed = false;
+};
+
+Loader::Loader()
+    : QObject(nullptr)
+    , d(new Private)
+{
+}
+
+Loader::~Loader()
+{
+    if (DataRetriever *retriever = d->retriever) {
+        // A retriever may report from its destructor (aborting a transfer
+        // finishes it); that report must not reach a loader being destroyed.
+        d->retriever = nullptr;
+        disconnect(retriever, nullptr, this, nullptr);
+        delete retriever;
+    }
+}
+
+Loader *Loader::create()
+{
+    return new Loader;
+}
+
+Loader *Loader::create(QObject *receiver, const char *slot)
+{
+    Loader *loader = create();
+    connect(loader, "2loadingComplete(Rivora::Loader *, Rivora::FeedPtr, Rivora::ErrorCode)", receiver, slot);
+    return loader;
+}
+
+void Loader::loadFrom(const QUrl &url, DataRetriever *retriever)
+{
+    if (d->retriever || d->completed || !retriever)
+        return;
+    d->url = url;
+    d->retriever = retriever;
+    connect(retriever, &DataRetriever::dataRetrieved, this, &Loader::slotRetrieverDone);
+    // The retriever may report, and so delete this loader, before this
+    // returns: nothing may follow.
+    retriever->retrieve(url);
+}
+
+void Loader::abort()
+{
+    if (d->completed)
+        return;
+    if (DataRetriever *retriever = d->retriever) {
+        d->retriever = nullptr;
+        // Aborting a transfer often finishes it at once, and the retriever
+        // then reports. Cut it off first: the outcome is Aborted, and the
+        // report would otherwise complete and delete this loader while this
+        // call still runs.
+        disconnect(retriever, nullptr, this, nullptr);
+        retriever->abort();
+        delete retriever;
+    }
+    complete(FeedPtr(), Aborted);
+}
+
+ErrorCode Loader::errorCode() const
+{
+    return d->lastError;
+}
+
+int Loader::retrieverError() const
+{
+    return d->retrieverError;
+}
+
+QUrl Loader::discoveredFeedURL() const
+{
+    return d->discoveredFeedURL;
+}
+
+void Loader::slotRetrieverDone(const QByteArray &data, bool success)
+{
+    DataRetriever *retriever = d->retriever;
+    if (!retriever || d->completed)
+        return;
+
+    // data usually refers to a member of the retriever, which goes away
+    // next; the copy shares and so keeps the buffer.
+    const QByteArray bytes = data;
+
+    d->retrieverError = retriever->errorCode();
+    d->retriever = nullptr;
+    disconnect(retriever, nullptr, this, nullptr);
+    delete retriever;
+
+    FeedPtr feed;
+    ErrorCode outcome = Success;
+    if (success) {
+        const DocumentSource source(bytes, d->url.toString());
+        feed = parserCollection()->parse(source);
+        outcome = parserCollection()->lastError();
+        if (outcome != Success) {
+            feed.clear();
+            const QUrl discovered = discoverFeedURL(bytes, d->url);
+            if (!discovered.isEmpty())
+                d->discoveredFeedURL = discovered;
+        }
+    } else {
+        qCDebug(lcRivora) << "Retriever error:" << d->retrieverError;
+        outcome = RetrieverError;
+    }
+    complete(feed, outcome);
+}
+
+void Loader::complete(const FeedPtr &feed, ErrorCode outcome)
+{
+    d->lastError = outcome;
+    d->completed = true;
+    // A receiver that deletes the loader itself must not cause a second
+    // deletion here.
+    const QPointer<Loader> alive(this);
+    emit loadingComplete(this, feed, outcome);
+    if (alive)
+        delete this;
+}
+
+} // namespace Rivora

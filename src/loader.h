@@ -1,0 +1,66 @@
+#ifndef RIVORA_LOADER_H
+#define RIVORA_LOADER_H
+
+#include "global.h"
+
+#include <QObject>
+#include <QScopedPointer>
+
+class QUrl;
+
+namespace Rivora {
+
+class DataRetriever;
+
+// Drives one fetch through a DataRetriever, parses the result and announces
+// the outcome with one loadingComplete(), then deletes itself. Create a new
+// loader per load and never delete it; read errorCode(), retrieverError()
+// and discoveredFeedURL() from a slot connected directly to the signal.
+class RIVORA_EXPORT Loader : public QObject
+{
+    Q_OBJECT
+
+public:
+    static Loader *create();
+
+    // A loader whose loadingComplete() is already connected to slot of
+    // receiver (a SLOT()-style signature).
+    static Loader *create(QObject *receiver, const char *slot);
+
+    ~Loader() override;
+
+    // Starts loading url through retriever, which the loader then owns.
+    // Ignored while a load runs: the second retriever is left to the caller.
+    void loadFrom(const QUrl &url, DataRetriever *retriever);
+
+    // Ends the load at once with Aborted, also when none was started.
+    void abort();
+
+    ErrorCode errorCode() const;
+    int retrieverError() const;
+
+    // The feed URL advertised by fetched bytes that were not a feed; empty
+    // when none was found.
+    QUrl discoveredFeedURL() const;
+
+Q_SIGNALS:
+    // Emitted exactly once per loader; feed is null unless error is Success.
+    void loadingComplete(Rivora::Loader *loader, Rivora::FeedPtr feed, Rivora::ErrorCode error);
+
+private Q_SLOTS:
+    void slotRetrieverDone(const QByteArray &data, bool success);
+
+private:
+    Loader();
+    Q_DISABLE_COPY(Loader)
+
+    // Emits the outcome and deletes the loader.
+    void complete(const FeedPtr &feed, ErrorCode outcome);
+
+    class Private;
+    QScopedPointer<Private> d;
+};
+
+} // namespace Rivora
+
+#endif

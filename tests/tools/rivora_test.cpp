@@ -1,0 +1,467 @@
+// Runs the built rivora tool as a user would: on files, standard input, and
+// over HTTP from a server this test starts on the loopback address.
+#include "documentsource.h"
+#include "feed.h"
+#include "parsercollection.h"
+#include "specificdocument.h"
+#include "testsupport.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+using namespace Rivora;
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList &arguments, const QByteArray &input = QByteArray())
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    // The server lives in this thread, so wait in an event loop, not blocking.
+    QEventLoop loop;
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
+                     &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    process.start(QStringLiteral(RIVORA_TOOL_PATH), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    loop.exec();
+    ToolRun run;
+    if (process.state() != QProcess::NotRunning) {
+        ADD_FAILURE() << "the tool did not finish";
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+class RivoraTool : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QByteArray(RIVORA_TOOL_PATH).isEmpty())
+            GTEST_SKIP() << "the tool is not built";
+    }
+};
+
+QString fixture(const char *name)
+{
+    return TestSupport::fixturePath(QStringLiteral("tools/fixtures/") + QLatin1String(name));
+}
+
+QString samplePath()
+{
+    return QStringLiteral(RIVORA_SAMPLES_DIR "/sample-feed.xml");
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+const char *const sampleSummary = R"(Format: rss2
+Title: Rivora Sample News
+Link: https://example.org/
+Description: A small feed bundled with Rivora to show what it reads.
+
+Items: 3
+2026-12-22T09:30:00Z  Rivora reads RSS, RDF and Atom  https://example.org/news/formats
+2026-12-21T17:00:00Z  Podcasts welcome  https://example.org/news/podcasts
+2026-12-20T13:00:00Z  Dates in any zone  https://example.org/news/dates
+)";
+
+TEST_F(RivoraTool, SummaryOfTheBundledSampleFromFileAndStandardInput)
+{
+    const ToolRun fromFile = runTool({samplePath()});
+    EXPECT_EQ(fromFile.exitCode, 0);
+    EXPECT_EQ(fromFile.out, QString::fromUtf8(sampleSummary));
+    EXPECT_EQ(fromFile.err, QStringLiteral(""));
+
+    const ToolRun fromStdin = runTool({QStringLiteral("-")}, readFile(samplePath()));
+    EXPECT_EQ(fromStdin.exitCode, 0);
+    EXPECT_EQ(fromStdin.out, QString::fromUtf8(sampleSummary));
+    EXPECT_EQ(fromStdin.err, QStringLiteral(""));
+}
+
+struct JsonCase
+{
+    const char *fixture;
+    const char *json;
+};
+
+// The whole model, field by field: a JSON null for a null string, "" for an
+// empty one, dates in UTC or null, comment counts as numbers.
+const JsonCase jsonCases[] = {
+    {"rss2_empty_and_missing.xml", R"({"authors": [], "categories": [], "copyright": null, "description": "",
+      "format": "rss2", "icon": null,
+      "image": {"description": null, "height": 31, "link": "http://example.org/", "title": "Logo",
+                "url": "http://example.org/logo.png", "width": 88},
+      "items": [{"authors": [], "categories": [], "commentPostUri": null, "commentsCount": 7, "commentsFeed": null,
+                 "commentsLink": "http://example.org/1#comments", "content": null, "datePublished": null,
+                 "dateUpdated": null, "description": null,
+                 "enclosures": [{"duration": 0, "length": 12345, "title": null, "type": "audio/ogg",
+                                 "url": "http://example.org/1.ogg"}],
+                 "id": "one", "language": null, "link": "http://example.org/1", "title": ""}],
+      "language": "de", "link": "http://example.org/", "title": "Empty & missing"})"},
+    {"atom_entry_dates.xml", R"({"authors": [{"email": "ann@example.org", "name": "Ann Author", "uri": null}],
+      "categories": [], "copyright": null, "description": null, "format": "atom", "icon": null, "image": null,
+      "items": [{"authors": [{"email": "ann@example.org", "name": "Ann Author", "uri": null}],
+                 "categories": [{"label": "News", "scheme": "http://example.org/cats", "term": "news"}],
+                 "commentPostUri": null, "commentsCount": -1, "commentsFeed": null, "commentsLink": null,
+                 "content": "<p>Body</p>", "datePublished": "2026-12-02T11:30:00Z",
+                 "dateUpdated": "2026-12-02T11:30:00Z", "description": null, "enclosures": [],
+                 "id": "urn:example:1", "language": null, "link": "http://example.org/atom/1",
+                 "title": "First entry"}],
+      "language": null, "link": "http://example.org/atom/", "title": "Atom sample"})"},
+    {"rdf_two_items.xml", R"({"authors": [], "categories": [], "copyright": null, "description": "Two items",
+      "format": "rdf", "icon": null, "image": null,
+      "items": [{"authors": [], "categories": [], "commentPostUri": null, "commentsCount": -1, "commentsFeed": null,
+                 "commentsLink": null, "content": null, "datePublished": "2026-11-30T08:00:00Z",
+                 "dateUpdated": "2026-11-30T08:00:00Z", "description": null, "enclosures": [],
+                 "id": "http://example.org/rdf/1", "language": null, "link": "http://example.org/rdf/1",
+                 "title": "One"},
+                {"authors": [], "categories": [], "commentPostUri": null, "commentsCount": -1, "commentsFeed": null,
+                 "commentsLink": null, "content": null, "datePublished": null, "dateUpdated": null,
+                 "description": null, "enclosures": [], "id": "http://example.org/rdf/2", "language": null,
+                 "link": "http://example.org/rdf/2", "title": "Two"}],
+      "language": null, "link": "http://example.org/rdf", "title": "RDF sample"})"},
+};
+
+TEST_F(RivoraTool, JsonOfEachFormat)
+{
+    for (const JsonCase &c : jsonCases) {
+        SCOPED_TRACE(c.fixture);
+        const ToolRun run = runTool({QStringLiteral("--json"), fixture(c.fixture)});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, QStringLiteral(""));
+        QJsonParseError error;
+        const QJsonDocument actual = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+        const QJsonDocument expected = QJsonDocument::fromJson(c.json, &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError);
+        EXPECT_EQ(actual, expected) << actual.toJson(QJsonDocument::Compact).toStdString();
+    }
+}
+
+TEST_F(RivoraTool, DumpsAreTheLibrarysOwn)
+{
+    const QString path = fixture("rss2_empty_and_missing.xml");
+    const FeedPtr feed = parse(DocumentSource(readFile(path), QUrl::fromLocalFile(path).toString()));
+    ASSERT_TRUE(feed);
+
+    const ToolRun dump = runTool({QStringLiteral("--dump"), path});
+    EXPECT_EQ(dump.exitCode, 0);
+    EXPECT_EQ(dump.out, feed->debugInfo());
+    const ToolRun specific = runTool({QStringLiteral("--specific"), path});
+    EXPECT_EQ(specific.exitCode, 0);
+    EXPECT_EQ(specific.out, feed->specificDocument()->debugInfo());
+}
+
+struct FailureCase
+{
+    const char *name;
+    QStringList arguments;
+    QByteArray input;
+    int exitCode;
+    QString err; // %1: the source argument
+};
+
+TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
+{
+    const QString notFeed = fixture("not_a_feed.html");
+    const QString broken = fixture("broken_bytes.xml");
+    const QString page = fixture("page_advertising_feed.html");
+    const QString missing = fixture("no_such_file.xml");
+    const QString sample = samplePath();
+    const QString help = QStringLiteral("rivora: try 'rivora --help'\n");
+    const FailureCase cases[] = {
+        {"NotAFeed", {notFeed}, {}, 4, QStringLiteral("rivora: NoParserAccepted: %1\n").arg(notFeed)},
+        {"BrokenBytes", {broken}, {}, 4, QStringLiteral("rivora: MalformedXml: %1\n").arg(broken)},
+        {"BrokenBytesOnStdin", {QStringLiteral("-")}, readFile(broken), 4, QStringLiteral("rivora: MalformedXml: -\n")},
+        {"InvalidDocument", {QStringLiteral("-")}, "<rss version=\"2.0\"/>", 4,
+         QStringLiteral("rivora: InvalidDocument: -\n")},
+        {"MissingFile", {missing}, {}, 3,
+         QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)\n").arg(missing)},
+        {"Directory", {QStringLiteral(RIVORA_SAMPLES_DIR)}, {}, 3,
+         QStringLiteral("rivora: RetrieverError: %1: file to open is a directory (retriever error 1)\n")
+             .arg(QStringLiteral(RIVORA_SAMPLES_DIR))},
+        {"FileBeyondMaxBytes", {QStringLiteral("--max-bytes"), QStringLiteral("100"), sample}, {}, 3,
+         QStringLiteral("rivora: RetrieverError: %1: larger than the limit of 100 bytes (retriever error 2)\n")
+             .arg(sample)},
+        // A file page's feed link is a file URL, which is not followed.
+        {"LocalPageAdvertisingAFeed", {page}, {}, 5,
+         QStringLiteral("rivora: %1 advertises the feed file:///feed.xml\n"
+                        "rivora: MalformedXml: %1 (not following the feed: not an http or https URL)\n")
+             .arg(page)},
+        {"NoSource", {}, {}, 2, QStringLiteral("rivora: missing SOURCE\n") + help},
+        {"TwoSources", {sample, sample}, {}, 2, QStringLiteral("rivora: more than one SOURCE\n") + help},
+        {"UnknownOption", {QStringLiteral("--nope"), sample}, {}, 2,
+         QStringLiteral("rivora: Unknown option 'nope'.\n") + help},
+        {"BadTimeout", {QStringLiteral("--timeout"), QStringLiteral("0"), sample}, {}, 2,
+         QStringLiteral("rivora: --timeout needs a number of seconds above 0, not '0'\n") + help},
+        {"BadMaxBytes", {QStringLiteral("--max-bytes"), QStringLiteral("lots"), sample}, {}, 2,
+         QStringLiteral("rivora: --max-bytes needs a byte count above 0, not 'lots'\n") + help},
+        {"TwoOutputs", {QStringLiteral("--json"), QStringLiteral("--dump"), sample}, {}, 2,
+         QStringLiteral("rivora: --json, --dump and --specific exclude each other\n") + help},
+        {"OtherScheme", {QStringLiteral("file:///etc/passwd")}, {}, 2,
+         QStringLiteral("rivora: only http:// and https:// URLs are read, not 'file:///etc/passwd'\n") + help},
+    };
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.arguments, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, QStringLiteral(""));
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST_F(RivoraTool, HelpAndVersion)
+{
+    const ToolRun version = runTool({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("rivora 0.1.0\n"));
+
+    const ToolRun help = runTool({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.err, QStringLiteral(""));
+    for (const char *text : {"Exit status:\n  0  the feed was shown\n  2  usage error", "\n  3  retrieval failed",
+                             "\n  4  not a feed", "\n  5  the source is a page", "--json", "--dump", "--specific",
+                             "--no-follow", "--timeout <seconds>", "--max-bytes <bytes>"}) {
+        EXPECT_TRUE(help.out.contains(QLatin1String(text))) << text;
+    }
+}
+
+// A small HTTP/1.1 server on 127.0.0.1; each connection gets one response.
+class TestServer
+{
+public:
+    typedef std::function<void(QTcpSocket *)> Handler;
+
+    TestServer()
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+
+    static void respond(QTcpSocket *socket, const QByteArray &status, const QByteArray &headers,
+                        const QByteArray &body, bool contentLength = true)
+    {
+        QByteArray response = "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + headers;
+        if (contentLength)
+            response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        socket->write(response + "\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    std::map<QString, Handler> routes;
+    QStringList paths;
+    QStringList userAgents;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto request = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            request->append(socket->readAll());
+            const int end = request->indexOf("\r\n\r\n");
+            if (end < 0 || request->startsWith("DONE"))
+                return;
+            const QList<QByteArray> lines = request->left(end).split('\n');
+            const QList<QByteArray> requestLine = lines.front().trimmed().split(' ');
+            const QString path = QString::fromLatin1(requestLine.value(1));
+            for (const QByteArray &line : lines) {
+                if (line.toLower().startsWith("user-agent:"))
+                    userAgents.append(QString::fromLatin1(line.mid(11).trimmed()));
+            }
+            // One request per connection; later bytes are ignored.
+            *request = "DONE";
+            paths.append(path);
+            const auto route = routes.find(path);
+            if (route == routes.end())
+                respond(socket, "404 Not Found", "Content-Type: text/plain\r\n", "no such page\n");
+            else
+                route->second(socket);
+        });
+    }
+
+    QTcpServer m_server;
+};
+
+class RivoraToolHttp : public RivoraTool
+{
+protected:
+    void SetUp() override
+    {
+        RivoraTool::SetUp();
+        const QByteArray feed = readFile(samplePath());
+        const auto serve = [](const QByteArray &type, const QByteArray &body) {
+            return [type, body](QTcpSocket *socket) {
+                TestServer::respond(socket, "200 OK", "Content-Type: " + type + "\r\n", body);
+            };
+        };
+        const auto redirect = [](const QByteArray &location) {
+            return [location](QTcpSocket *socket) {
+                TestServer::respond(socket, "302 Found", "Location: " + location + "\r\n", "moved\n");
+            };
+        };
+        server.routes[QStringLiteral("/feed.xml")] = serve("application/rss+xml", feed);
+        server.routes[QStringLiteral("/page.html")] =
+            serve("text/html", "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" title=\"F\" "
+                               "href=\"/feed.xml\"></head><body><p>Hello<br></p></body></html>");
+        server.routes[QStringLiteral("/page2.html")] =
+            serve("text/html", "<html><head><link rel=\"alternate\" href=\"/page.html\"></head></html>");
+        server.routes[QStringLiteral("/redirect")] = redirect("/feed.xml");
+        server.routes[QStringLiteral("/to-file")] = redirect("file:///etc/passwd");
+        server.routes[QStringLiteral("/loop")] = redirect("/loop");
+        // Headers and the start of the body, then nothing more.
+        server.routes[QStringLiteral("/slow")] = [](QTcpSocket *socket) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: 5000\r\n\r\n<rss");
+        };
+        server.routes[QStringLiteral("/big")] = [](QTcpSocket *socket) {
+            TestServer::respond(socket, "200 OK", "Content-Type: application/rss+xml\r\n",
+                                QByteArray(300 * 1000, ' '), false);
+        };
+        server.routes[QStringLiteral("/big-declared")] = [](QTcpSocket *socket) {
+            TestServer::respond(socket, "200 OK", "Content-Type: application/rss+xml\r\n",
+                                QByteArray(300 * 1000, ' '));
+        };
+    }
+
+    TestServer server;
+};
+
+TEST_F(RivoraToolHttp, FeedPageAndRedirectLoad)
+{
+    const ToolRun feed = runTool({server.url(QStringLiteral("/feed.xml"))});
+    EXPECT_EQ(feed.exitCode, 0);
+    EXPECT_EQ(feed.out, QString::fromUtf8(sampleSummary));
+    EXPECT_EQ(feed.err, QStringLiteral(""));
+    ASSERT_EQ(server.userAgents.size(), 1);
+    EXPECT_TRUE(server.userAgents.front().startsWith(QLatin1String("rivora/0.1.0 ")))
+        << server.userAgents.front().toStdString();
+
+    // The page's feed is followed, and the tool says so.
+    const ToolRun page = runTool({server.url(QStringLiteral("/page.html"))});
+    EXPECT_EQ(page.exitCode, 0);
+    EXPECT_EQ(page.out, QString::fromUtf8(sampleSummary));
+    EXPECT_EQ(page.err, QStringLiteral("rivora: %1 advertises the feed %2\n")
+                            .arg(server.url(QStringLiteral("/page.html")), server.url(QStringLiteral("/feed.xml"))));
+
+    const ToolRun redirect = runTool({QStringLiteral("--json"), server.url(QStringLiteral("/redirect"))});
+    EXPECT_EQ(redirect.exitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(redirect.out.toUtf8())[QStringLiteral("title")].toString(),
+              QStringLiteral("Rivora Sample News"));
+
+    EXPECT_EQ(server.paths, QStringList({QStringLiteral("/feed.xml"), QStringLiteral("/page.html"),
+                                         QStringLiteral("/feed.xml"), QStringLiteral("/redirect"),
+                                         QStringLiteral("/feed.xml")}));
+}
+
+TEST_F(RivoraToolHttp, DiscoveryIsFollowedOnceAndOnlyWhenAllowed)
+{
+    const QString page = server.url(QStringLiteral("/page.html"));
+    const QString feed = server.url(QStringLiteral("/feed.xml"));
+    const ToolRun noFollow = runTool({QStringLiteral("--no-follow"), page});
+    EXPECT_EQ(noFollow.exitCode, 5);
+    EXPECT_EQ(noFollow.out, QStringLiteral(""));
+    EXPECT_EQ(noFollow.err, QStringLiteral("rivora: %1 advertises the feed %2\n"
+                                           "rivora: MalformedXml: %1 (not following the feed: --no-follow)\n")
+                                .arg(page, feed));
+
+    // A page that advertises another page: the second one is not followed.
+    const QString page2 = server.url(QStringLiteral("/page2.html"));
+    const ToolRun twice = runTool({page2});
+    EXPECT_EQ(twice.exitCode, 4);
+    EXPECT_EQ(twice.out, QStringLiteral(""));
+    EXPECT_EQ(twice.err, QStringLiteral("rivora: %1 advertises the feed %2\n"
+                                        "rivora: %2 advertises the feed %3\n"
+                                        "rivora: MalformedXml: %2\n")
+                             .arg(page2, page, feed));
+    EXPECT_EQ(server.paths, QStringList({QStringLiteral("/page.html"), QStringLiteral("/page2.html"),
+                                         QStringLiteral("/page.html")}));
+}
+
+TEST_F(RivoraToolHttp, TransferFailures)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refusedUrl = QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(closed.serverPort());
+    closed.close();
+
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+        QString source;
+        QString reason;
+        int requests;
+    } cases[] = {
+        {"NotFound", {}, server.url(QStringLiteral("/missing.xml")), QStringLiteral("HTTP status 404 Not Found (retriever error 404)"), 1},
+        {"RedirectToFile", {}, server.url(QStringLiteral("/to-file")),
+         QStringLiteral("refused redirect to file:///etc/passwd (retriever error 4)"), 1},
+        {"RedirectLoop", {}, server.url(QStringLiteral("/loop")), QStringLiteral("more than 5 redirects (retriever error 4)"), 6},
+        {"Slow", {QStringLiteral("--timeout"), QStringLiteral("1")}, server.url(QStringLiteral("/slow")),
+         QStringLiteral("timed out after 1 s (retriever error 3)"), 1},
+        {"BigBody", {QStringLiteral("--max-bytes"), QStringLiteral("100000")}, server.url(QStringLiteral("/big")),
+         QStringLiteral("larger than the limit of 100000 bytes (retriever error 2)"), 1},
+        {"BigDeclaredBody", {QStringLiteral("--max-bytes"), QStringLiteral("100000")},
+         server.url(QStringLiteral("/big-declared")),
+         QStringLiteral("larger than the limit of 100000 bytes (retriever error 2)"), 1},
+        {"ConnectionRefused", {}, refusedUrl, QStringLiteral("Connection refused (retriever error 5)"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.paths.clear();
+        const ToolRun run = runTool(QStringList(c.arguments) << c.source);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_EQ(run.out, QStringLiteral(""));
+        EXPECT_EQ(run.err, QStringLiteral("rivora: RetrieverError: %1: %2\n").arg(c.source, c.reason));
+        // Only the source itself is asked for (Qt may resend an interrupted
+        // request, so this counts at least, not exactly).
+        EXPECT_GE(server.paths.size(), c.requests);
+        EXPECT_EQ(server.paths.count(QUrl(c.source).path()), server.paths.size())
+            << server.paths.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+} // namespace

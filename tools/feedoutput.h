@@ -1,0 +1,19 @@
+#ifndef RIVORA_TOOL_FEEDOUTPUT_H
+#define RIVORA_TOOL_FEEDOUTPUT_H
+
+#include <rivora/global.h>
+
+#include <QByteArray>
+#include <QString>
+
+// "rss2", "atom" or "rdf": the family of the feed's specific document.
+QString formatName(const Rivora::FeedPtr &feed);
+
+// The readable summary: format, title, link, description, then one line per
+// item with its date, title and link.
+QString feedSummary(const Rivora::FeedPtr &feed);
+
+// The whole format-neutral model as an indented JSON object.
+QByteArray feedJson(const Rivora::FeedPtr &feed);
+
+#endif
