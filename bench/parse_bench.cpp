@@ -11,7 +11,8 @@
 // process only ever grows.
 //
 //   parse_bench --feeds=DIR [benchmark flags]
-//   parse_bench --once floor|whole FILE     one run, prints "peak_kb items checksum"
+//   parse_bench --once floor|whole FILE     one run in a fresh process, prints
+//                                           "peak_kb items checksum job_ns"
 
 #include "category.h"
 #include "documentsource.h"
@@ -293,16 +294,20 @@ int runOnce(const char *mode, const char *path)
     file.close();
     Checksum sum;
     int items = 0;
+    const auto start = std::chrono::steady_clock::now();
     if (std::strcmp(mode, "floor") == 0) {
         items = runFloor(bytes) ? 0 : -1;
     } else {
         items = runWholeJob(bytes, QStringLiteral("https://news.example.org/feed.xml"), sum);
     }
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now() - start).count();
     if (items < 0) {
         std::fprintf(stderr, "%s failed on %s\n", mode, path);
         return 1;
     }
-    std::printf("%ld %d %llu\n", peakKilobytesOfThisProcess(), items, static_cast<unsigned long long>(sum.value));
+    std::printf("%ld %d %llu %lld\n", peakKilobytesOfThisProcess(), items, static_cast<unsigned long long>(sum.value),
+                static_cast<long long>(nanoseconds));
     return 0;
 }
 

@@ -67,9 +67,31 @@ json=$build/parse_bench.json
     --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json "$@" \
     >/dev/null 2>"$build/parse_bench.log"
 
-python3 - "$json" <<'PY'
+python3 - "$json" "$build/bench/parse_bench" "$feeds" "$repetitions" <<'PY'
 import json
+import os
+import statistics
+import subprocess
 import sys
+
+tool, feeds, repetitions = sys.argv[2], sys.argv[3], int(sys.argv[4])
+
+
+def fresh(mode, path):
+    """Job time in nanoseconds of one run in a new process (cold heap)."""
+    out = subprocess.run([tool, "--once", mode, path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return int(out.stdout.split()[3]) if out.returncode == 0 else None
+
+
+def fresh_medians(fmt, count):
+    path = os.path.join(feeds, "%s-%d.xml" % (fmt, count))
+    floors, wholes = [], []
+    for _ in range(repetitions):
+        floors.append(fresh("floor", path))
+        wholes.append(fresh("whole", path))
+    if None in floors or None in wholes:
+        return None, None
+    return statistics.median(floors), statistics.median(wholes)
 
 rows = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
@@ -80,10 +102,12 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
 
 order = {"rss2": 0, "atom": 1, "rdf": 2}
 header = ("format", "items", "MB", "floor us/item", "floor MB/s", "whole us/item", "whole MB/s",
-          "whole/floor", "us/item vs 1k", "floor peak MB", "whole peak MB", "peak ratio")
+          "whole/floor", "fresh whole/floor", "us/item vs 1k", "fresh us/item vs 1k", "floor peak MB",
+          "whole peak MB", "peak ratio")
 print("| " + " | ".join(header) + " |")
 print("|" + "|".join("---" if i < 1 else "---:" for i in range(len(header))) + "|")
 first = {}
+first_fresh = {}
 for (fmt, count) in sorted(rows, key=lambda k: (order.get(k[0], 9), k[1])):
     r = rows[(fmt, count)]
     floor, whole = r.get("floor"), r.get("whole")
@@ -94,16 +118,23 @@ for (fmt, count) in sorted(rows, key=lambda k: (order.get(k[0], 9), k[1])):
     cells.append("%.1f" % (floor["per_item"] * 1e6))
     cells.append("%.1f" % (floor["bytes_per_second"] / 1e6))
     if whole is None or whole.get("error_occurred") or "ratio" not in whole:
-        cells += ["-"] * 4 + ["%.0f" % floor["peak_MB"], "-", "-"]
+        cells += ["-"] * 6 + ["%.0f" % floor["peak_MB"], "-", "-"]
     else:
         per_item = whole["per_item"] * 1e6
         first.setdefault(fmt, per_item)
-        cells += ["%.1f" % per_item, "%.1f" % (whole["bytes_per_second"] / 1e6),
-                  "%.2f" % whole["ratio"], "%.2f" % (per_item / first[fmt]),
+        fresh_floor, fresh_whole = fresh_medians(fmt, count)
+        if fresh_whole:
+            first_fresh.setdefault(fmt, fresh_whole / count)
+        cells += ["%.1f" % per_item, "%.1f" % (whole["bytes_per_second"] / 1e6), "%.2f" % whole["ratio"],
+                  "%.2f" % (fresh_whole / fresh_floor) if fresh_whole else "-",
+                  "%.2f" % (per_item / first[fmt]),
+                  "%.2f" % (fresh_whole / count / first_fresh[fmt]) if fresh_whole else "-",
                   "%.0f" % floor["peak_MB"], "%.0f" % whole["peak_MB"], "%.2f" % whole["peak_ratio"]]
     print("| " + " | ".join(cells) + " |")
 print()
 print("whole/floor: median over the repetitions of the whole job's time over the floor's, both timed "
-      "in the same iterations. us/item vs 1k: whole-job time per item over that of the smallest file "
-      "of the format. Peaks: resident set high-water mark of a fresh process doing the case once.")
+      "in the same iterations of one process. fresh: medians of %d runs each of floor and whole job, "
+      "alternating, every run in a new process. us/item vs 1k: whole-job time per item over that of the "
+      "smallest file of the format. Peaks: resident set high-water mark of a fresh process doing the case "
+      "once." % repetitions)
 PY
