@@ -4,7 +4,7 @@
 # processes, and prints the medians and their ratio.
 #
 # Environment: BUILD_DIR (build-bench), JOBS (4), RUNS (3), COUNTS
-# ("1000 4000 16000").
+# ("1000 4000 16000"), RIVORA_TOOL (a tool to use instead of building one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,15 +23,19 @@ if ! "$python" -c 'import feedparser' 2>/dev/null; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends python3-feedparser
 fi
 
-if [ ! -f tools/CMakeLists.txt ]; then
-    echo "the rivora tool (tools/) is not in this tree yet" >&2
-    exit 1
+# RIVORA_TOOL names an installed tool instead of the one built here.
+tool=${RIVORA_TOOL:-}
+if [ -z "$tool" ]; then
+    if [ ! -f tools/CMakeLists.txt ]; then
+        echo "the rivora tool (tools/) is not in this tree; set RIVORA_TOOL to an installed one" >&2
+        exit 1
+    fi
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DRIVORA_BUILD_BENCH=ON \
+        -DRIVORA_BUILD_TESTS=OFF -DRIVORA_BUILD_TOOL=ON >/dev/null
+    cmake --build "$build" -j"$jobs" --target rivora_tool >/dev/null
+    tool=$(find "$build/tools" -maxdepth 2 -type f -name rivora -perm -u+x | head -n 1)
+    [ -n "$tool" ] || { echo "no rivora executable under $build/tools" >&2; exit 1; }
 fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DRIVORA_BUILD_BENCH=ON \
-    -DRIVORA_BUILD_TESTS=OFF -DRIVORA_BUILD_TOOL=ON >/dev/null
-cmake --build "$build" -j"$jobs" --target rivora_tool >/dev/null
-tool=$(find "$build/tools" -maxdepth 2 -type f -name rivora -perm -u+x | head -n 1)
-[ -n "$tool" ] || { echo "no rivora executable under $build/tools" >&2; exit 1; }
 
 feeds=$build/compare-feeds
 stamp="$feeds/.counts"
