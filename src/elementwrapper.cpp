@@ -1,6 +1,7 @@
 #include "elementwrapper.h"
 
 #include "constants.h"
+#include "elementtext_p.h"
 
 #include <QDomDocument>
 #include <QStringList>
@@ -8,6 +9,108 @@
 #include <QUrl>
 
 namespace Rivora {
+
+namespace {
+
+bool isLowerAlpha(ushort c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+bool isUnreserved(ushort c)
+{
+    return isLowerAlpha(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_'
+        || c == '~';
+}
+
+// An absolute http or https URL that QUrl reads and prints back unchanged:
+// a lower-case scheme and host name (no user, port, IP address or IDN label),
+// then a path without dot segments, a query and a fragment, all made of
+// unreserved characters and a few delimiters, with no percent sign.
+bool isPlainHttpUrl(const QString &uri)
+{
+    const ushort *p = uri.utf16();
+    const int n = uri.size();
+    int i = 0;
+    if (uri.startsWith(QLatin1String("https://")))
+        i = 8;
+    else if (uri.startsWith(QLatin1String("http://")))
+        i = 7;
+    else
+        return false;
+
+    // Host: labels of lower-case letters, digits and hyphens; the last one
+    // all letters, so that the host is never read as an IPv4 address.
+    int labelStart = i;
+    bool lastLabelAlpha = true;
+    for (;; ++i) {
+        const ushort c = i < n ? p[i] : ushort('/');
+        if (c == '.' || c == '/' || c == '?' || c == '#') {
+            if (i == labelStart || (i - labelStart >= 4 && p[labelStart] == 'x' && p[labelStart + 1] == 'n'
+                                    && p[labelStart + 2] == '-' && p[labelStart + 3] == '-'))
+                return false;
+            if (c != '.')
+                break;
+            labelStart = i + 1;
+            lastLabelAlpha = true;
+        } else if (isLowerAlpha(c)) {
+        } else if ((c >= '0' && c <= '9') || c == '-') {
+            lastLabelAlpha = false;
+        } else {
+            return false;
+        }
+    }
+    if (!lastLabelAlpha || (i < n && p[i] != '/'))
+        return false;
+
+    // Path, with no "." or ".." segment.
+    int segmentStart = i;
+    for (;;) {
+        const bool pathEnds = i >= n || p[i] == '?' || p[i] == '#';
+        if (pathEnds || p[i] == '/') {
+            const int length = i - segmentStart;
+            if ((length == 1 && p[segmentStart] == '.')
+                || (length == 2 && p[segmentStart] == '.' && p[segmentStart + 1] == '.'))
+                return false;
+            if (pathEnds)
+                break;
+            segmentStart = i + 1;
+        } else if (!isUnreserved(p[i]) && p[i] != '+' && p[i] != ',' && p[i] != ';' && p[i] != '=') {
+            return false;
+        }
+        ++i;
+    }
+
+    // Query and fragment.
+    bool inFragment = false;
+    for (; i < n; ++i) {
+        const ushort c = p[i];
+        if (c == '#') {
+            if (inFragment)
+                return false;
+            inFragment = true;
+        } else if (!isUnreserved(c) && c != '/' && c != '?' && c != '=' && c != '&' && c != '+' && c != ','
+                   && c != ';' && c != ':' && c != '@') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString elementText(const QDomElement &element)
+{
+    const QDomNode child = element.firstChild();
+    if (!child.isNull() && (child.isText() || child.isCDATASection()) && child.nextSibling().isNull()) {
+        const QString value = child.nodeValue();
+        // text() is never null for an element; an empty value takes the
+        // general road so that it stays so.
+        if (!value.isEmpty())
+            return value;
+    }
+    return element.text();
+}
 
 class ElementWrapper::Private
 {
@@ -79,6 +182,11 @@ QString ElementWrapper::xmlBase() const
 
 QString ElementWrapper::completeURI(const QString &uri) const
 {
+    // Most feeds carry no xml:base and write plain absolute links; QUrl
+    // would parse, resolve and print such a link back unchanged, at a few
+    // microseconds a link.
+    if (isPlainHttpUrl(uri) && xmlBase().isEmpty())
+        return uri;
     const QUrl resolved = QUrl(xmlBase()).resolved(QUrl(uri));
     return resolved.isValid() ? resolved.toString() : uri;
 }
@@ -108,7 +216,7 @@ QString ElementWrapper::extractElementText(const QString &tagName) const
     // which would take <dc:title> for <title>; compare qualified names.
     for (QDomNode node = d->element.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.nodeName() == tagName)
-            return node.isElement() ? node.toElement().text().trimmed() : QString();
+            return node.isElement() ? elementText(node.toElement()).trimmed() : QString();
     }
     return QString();
 }
@@ -118,14 +226,18 @@ QString ElementWrapper::extractElementTextNS(const QString &namespaceURI, const 
     const QDomElement element = firstElementByTagNameNS(namespaceURI, localName);
     if (element.isNull())
         return QString();
-    return element.text().trimmed();
+    return elementText(element).trimmed();
 }
 
+// The lookups below run for nearly every field of every item. Stepping
+// through plain sibling nodes costs fewer reference-count updates than
+// firstChildElement() and nextSiblingElement(), and the local name rules out
+// most children before the namespace is read.
 QDomElement ElementWrapper::firstElementByTagNameNS(const QString &namespaceURI, const QString &localName) const
 {
-    for (QDomElement child = d->element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.localName() == localName && child.namespaceURI() == namespaceURI)
-            return child;
+    for (QDomNode node = d->element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.localName() == localName && node.namespaceURI() == namespaceURI)
+            return node.toElement();
     }
     return QDomElement();
 }
@@ -144,9 +256,9 @@ QList<QDomElement> ElementWrapper::elementsByTagName(const QString &tagName) con
 QList<QDomElement> ElementWrapper::elementsByTagNameNS(const QString &namespaceURI, const QString &localName) const
 {
     QList<QDomElement> elements;
-    for (QDomElement child = d->element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.localName() == localName && child.namespaceURI() == namespaceURI)
-            elements.append(child);
+    for (QDomNode node = d->element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.localName() == localName && node.namespaceURI() == namespaceURI)
+            elements.append(node.toElement());
     }
     return elements;
 }
@@ -178,7 +290,7 @@ QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
 
 QString ElementWrapper::text() const
 {
-    return d->element.text();
+    return elementText(d->element);
 }
 
 QString ElementWrapper::attribute(const QString &name, const QString &defaultValue) const

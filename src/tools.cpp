@@ -157,10 +157,152 @@ uint toTimestamp(const QDateTime &dateTime)
     return secondsSinceEpoch(dateTime);
 }
 
+// Readers for the shapes nearly every feed writes, "Tue, 10 Jun 2003
+// 04:00:00 +0000" and "2003-06-10T04:00:00Z". Qt's readers cost tens of
+// thousands of instructions a date (a regular expression and a string list
+// per call) and a feed asks for two dates an item. Each reader here gives
+// exactly what the general road gives for the shapes it takes, and declines
+// anything else, including every date or time Qt would call invalid, which
+// then takes the general road.
+bool readDigits(const QChar *p, int count, int *value)
+{
+    int v = 0;
+    for (int k = 0; k < count; ++k) {
+        const ushort c = p[k].unicode();
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    *value = v;
+    return true;
+}
+
+// Seconds since the epoch of a valid date and clock reading at a UTC offset,
+// cut to 32 bits as secondsSinceEpoch() does.
+bool instant(int year, int month, int day, int hours, int minutes, int seconds, int offset, uint *result)
+{
+    if (!QDate::isValid(year, month, day) || hours > 23 || minutes > 59 || seconds > 59)
+        return false;
+    const qint64 days = QDate(year, month, day).toJulianDay() - QDate(1970, 1, 1).toJulianDay();
+    const qint64 secs = days * 86400 + hours * 3600 + minutes * 60 + seconds - offset;
+    *result = static_cast<uint>(secs);
+    return true;
+}
+
+int monthFromShortName(const QChar *p)
+{
+    static const char names[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    for (int m = 0; m < 12; ++m) {
+        if (p[0] == QLatin1Char(names[3 * m]) && p[1] == QLatin1Char(names[3 * m + 1])
+            && p[2] == QLatin1Char(names[3 * m + 2]))
+            return m + 1;
+    }
+    return 0;
+}
+
+// "[Www, ]d[d] Mon yyyy hh:mm:ss zone" with single spaces and a zone of
+// +hhmm, -hhmm, GMT, UT, UTC, Z or a North American name, nothing after.
+bool readCommonRfcDate(const QString &str, uint *result)
+{
+    const QChar *p = str.constData();
+    const int n = str.size();
+    int i = 0;
+    if (n > 0 && p[0] >= QLatin1Char('A') && p[0] <= QLatin1Char('Z')) {
+        i = 1;
+        while (i < n && p[i] >= QLatin1Char('a') && p[i] <= QLatin1Char('z'))
+            ++i;
+        if (i == 1 || i >= n || p[i] != QLatin1Char(','))
+            return false;
+        ++i;
+        if (i < n && p[i] == QLatin1Char(' '))
+            ++i;
+    }
+    int day = 0;
+    if (i >= n || !readDigits(p + i, 1, &day))
+        return false;
+    ++i;
+    int secondDigit = 0;
+    if (i < n && readDigits(p + i, 1, &secondDigit)) {
+        day = day * 10 + secondDigit;
+        ++i;
+    }
+    // " Mon yyyy hh:mm:ss " is 19 characters.
+    if (n - i < 19 || p[i] != QLatin1Char(' ') || p[i + 4] != QLatin1Char(' ') || p[i + 9] != QLatin1Char(' ')
+        || p[i + 12] != QLatin1Char(':') || p[i + 15] != QLatin1Char(':') || p[i + 18] != QLatin1Char(' '))
+        return false;
+    const int month = monthFromShortName(p + i + 1);
+    int year = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    if (month == 0 || !readDigits(p + i + 5, 4, &year) || !readDigits(p + i + 10, 2, &hours)
+        || !readDigits(p + i + 13, 2, &minutes) || !readDigits(p + i + 16, 2, &seconds))
+        return false;
+    i += 19;
+
+    const QStringRef zone = str.midRef(i);
+    int offset = 0;
+    if (zone.size() == 5 && (zone.at(0) == QLatin1Char('+') || zone.at(0) == QLatin1Char('-'))) {
+        int hh = 0;
+        int mm = 0;
+        if (!readDigits(zone.constData() + 1, 2, &hh) || !readDigits(zone.constData() + 3, 2, &mm))
+            return false;
+        offset = (hh * 60 + mm) * 60 * (zone.at(0) == QLatin1Char('+') ? 1 : -1);
+    } else if (zone == QLatin1String("GMT") || zone == QLatin1String("UT") || zone == QLatin1String("UTC")
+               || zone == QLatin1String("Z")) {
+        offset = 0;
+    } else {
+        const QString named = zoneOffset(zone);
+        if (named.isNull())
+            return false;
+        int hh = 0;
+        int mm = 0;
+        readDigits(named.constData() + 1, 2, &hh);
+        readDigits(named.constData() + 3, 2, &mm);
+        offset = (hh * 60 + mm) * 60 * (named.at(0) == QLatin1Char('+') ? 1 : -1);
+    }
+    return instant(year, month, day, hours, minutes, seconds, offset, result);
+}
+
+// "yyyy-MM-ddThh:mm:ss" followed by Z or by +hh:mm or -hh:mm, nothing after.
+bool readCommonIsoDate(const QString &str, uint *result)
+{
+    const QChar *p = str.constData();
+    const int n = str.size();
+    if ((n != 20 && n != 25) || p[4] != QLatin1Char('-') || p[7] != QLatin1Char('-') || p[10] != QLatin1Char('T')
+        || p[13] != QLatin1Char(':') || p[16] != QLatin1Char(':'))
+        return false;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    if (!readDigits(p, 4, &year) || !readDigits(p + 5, 2, &month) || !readDigits(p + 8, 2, &day)
+        || !readDigits(p + 11, 2, &hours) || !readDigits(p + 14, 2, &minutes) || !readDigits(p + 17, 2, &seconds))
+        return false;
+    int offset = 0;
+    if (n == 20) {
+        if (p[19] != QLatin1Char('Z'))
+            return false;
+    } else {
+        int hh = 0;
+        int mm = 0;
+        if ((p[19] != QLatin1Char('+') && p[19] != QLatin1Char('-')) || p[22] != QLatin1Char(':')
+            || !readDigits(p + 20, 2, &hh) || !readDigits(p + 23, 2, &mm) || hh > 23 || mm > 59)
+            return false;
+        offset = (hh * 60 + mm) * 60 * (p[19] == QLatin1Char('+') ? 1 : -1);
+    }
+    return instant(year, month, day, hours, minutes, seconds, offset, result);
+}
+
 } // namespace
 
 uint parseISODate(const QString &str)
 {
+    uint common = 0;
+    if (readCommonIsoDate(str, &common))
+        return common;
     const QDateTime dateTime = QDateTime::fromString(str, Qt::ISODate);
     // Qt turns a bare date (it knows one by its length of ten) into the start
     // of the local day, which is not midnight where the day begins with a
@@ -172,6 +314,9 @@ uint parseISODate(const QString &str)
 
 uint parseRFCDate(const QString &str)
 {
+    uint common = 0;
+    if (readCommonRfcDate(str, &common))
+        return common;
     return toTimestamp(QDateTime::fromString(rewriteRfcDate(str), Qt::RFC2822Date));
 }
 
@@ -202,12 +347,44 @@ QString resolveEntities(const QString &str)
 
 QString escapeSpecialCharacters(const QString &str)
 {
-    QString result = str;
-    result.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    result.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    result.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    result.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    result.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    // One pass instead of one replace() per character: no replacement
+    // brings in a character that a later one would replace, so the result
+    // is the same. Every title goes through here.
+    const QChar *p = str.constData();
+    const int n = str.size();
+    int first = 0;
+    while (first < n) {
+        const ushort c = p[first].unicode();
+        if (c == '&' || c == '"' || c == '<' || c == '>' || c == '\'')
+            break;
+        ++first;
+    }
+    if (first == n)
+        return str.trimmed();
+    QString result;
+    result.reserve(n + 16);
+    result.append(p, first);
+    for (int i = first; i < n; ++i) {
+        switch (p[i].unicode()) {
+        case '&':
+            result += QLatin1String("&amp;");
+            break;
+        case '"':
+            result += QLatin1String("&quot;");
+            break;
+        case '<':
+            result += QLatin1String("&lt;");
+            break;
+        case '>':
+            result += QLatin1String("&gt;");
+            break;
+        case '\'':
+            result += QLatin1String("&apos;");
+            break;
+        default:
+            result += p[i];
+        }
+    }
     return result.trimmed();
 }
 
@@ -274,7 +451,9 @@ PersonPtr personFromString(const QString &str)
     s = resolveHtmlEntities(s);
 
     QString email;
-    const QRegularExpressionMatch match = addressPattern().match(s);
+    // The address pattern needs an '@'; most bylines are bare names.
+    const QRegularExpressionMatch match = s.contains(QLatin1Char('@')) ? addressPattern().match(s)
+                                                                        : QRegularExpressionMatch();
     if (match.hasMatch()) {
         email = match.captured(1);
         s.remove(match.captured(0), Qt::CaseSensitive);
@@ -284,9 +463,11 @@ PersonPtr personFromString(const QString &str)
     email.remove(QLatin1Char(')'));
 
     QString name = s.simplified();
-    const QRegularExpressionMatch parenthesised = parenthesisedPattern().match(name);
-    if (parenthesised.hasMatch())
-        name = parenthesised.captured(1);
+    if (name.startsWith(QLatin1Char('('))) {
+        const QRegularExpressionMatch parenthesised = parenthesisedPattern().match(name);
+        if (parenthesised.hasMatch())
+            name = parenthesised.captured(1);
+    }
 
     QString uri;
     if (name.isEmpty())

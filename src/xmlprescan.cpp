@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextCodec>
 
+#include <cstring>
 #include <limits>
 
 namespace Rivora {
@@ -27,9 +28,18 @@ bool isSpace(unsigned char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool isPredefinedEntity(const QByteArray &name)
+bool isPredefinedEntity(const char *name, int length)
 {
-    return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+    switch (length) {
+    case 2:
+        return (name[0] == 'l' || name[0] == 'g') && name[1] == 't';
+    case 3:
+        return std::memcmp(name, "amp", 3) == 0;
+    case 4:
+        return std::memcmp(name, "quot", 4) == 0 || std::memcmp(name, "apos", 4) == 0;
+    default:
+        return false;
+    }
 }
 
 // A codec name when the document is in an encoding whose ASCII characters
@@ -83,16 +93,15 @@ public:
     {
         XmlPrescan result;
         while (m_i < m_n) {
-            const char c = m_p[m_i];
-            if (c == '<') {
+            // Text is skipped with memchr: only markup and references matter.
+            m_i = nextMarkupOrReference();
+            if (m_i >= m_n)
+                break;
+            if (m_p[m_i] == '<') {
                 if (!markup(result))
                     break;
-            } else if (c == '&') {
-                reference();
             } else {
-                if (c == '\n')
-                    ++m_line;
-                ++m_i;
+                reference();
             }
             if (!m_refusal.isNull()) {
                 result.refusal = m_refusal;
@@ -127,55 +136,76 @@ private:
         return at + length <= m_n && qstrncmp(m_p + at, token, length) == 0;
     }
 
-    // Moves past the next occurrence of terminator, counting lines.
-    void skipPast(const char *terminator, int length)
+    // Position of the first byte c at or after from, or m_n.
+    int find(char c, int from) const
     {
-        int end = m_data.indexOf(QByteArray::fromRawData(terminator, length), m_i);
-        end = end < 0 ? m_n : end + length;
-        countLines(m_i, end);
-        m_i = end;
+        if (from >= m_n)
+            return m_n;
+        const void *hit = std::memchr(m_p + from, c, size_t(m_n - from));
+        return hit ? int(static_cast<const char *>(hit) - m_p) : m_n;
     }
 
-    void countLines(int from, int to)
+    // Position of the next '<' or '&' at or after m_i, or m_n. The position
+    // of the next '&' is kept between calls, so the text is read once.
+    int nextMarkupOrReference()
     {
-        for (int k = from; k < to; ++k) {
-            if (m_p[k] == '\n')
-                ++m_line;
-        }
+        if (m_nextAmpersand < m_i)
+            m_nextAmpersand = find('&', m_i);
+        const void *hit = std::memchr(m_p + m_i, '<', size_t(m_nextAmpersand - m_i));
+        return hit ? int(static_cast<const char *>(hit) - m_p) : m_nextAmpersand;
+    }
+
+    // Moves past the next occurrence of terminator.
+    void skipPast(const char *terminator, int length)
+    {
+        int at = find(terminator[0], m_i);
+        while (at < m_n && !startsWith(at, terminator, length))
+            at = find(terminator[0], at + 1);
+        m_i = at < m_n ? at + length : m_n;
+    }
+
+    // Lines are only needed for a refusal, so they are counted then.
+    int lineAt(int position) const
+    {
+        int line = 1;
+        for (int at = find('\n', 0); at < position; at = find('\n', at + 1))
+            ++line;
+        return line;
     }
 
     // Handles the markup starting at m_i; false once a limit is hit.
     bool markup(XmlPrescan &result)
     {
-        if (startsWith(m_i, "<!--", 4)) {
+        const char next = m_i + 1 < m_n ? m_p[m_i + 1] : '\0';
+        if (next == '!' && startsWith(m_i, "<!--", 4)) {
             m_i += 4;
             skipPast("-->", 3);
-        } else if (startsWith(m_i, "<![CDATA[", 9)) {
+        } else if (next == '!' && startsWith(m_i, "<![CDATA[", 9)) {
             m_i += 9;
             skipPast("]]>", 3);
-        } else if (startsWith(m_i, "<?", 2)) {
+        } else if (next == '?') {
             m_i += 2;
             skipPast("?>", 2);
-        } else if (startsWith(m_i, "<!DOCTYPE", 9)) {
+        } else if (next == '!' && startsWith(m_i, "<!DOCTYPE", 9)) {
             m_i += 9;
             doctype();
-        } else if (startsWith(m_i, "</", 2)) {
+        } else if (next == '/') {
             m_i += 2;
             skipPast(">", 1);
             if (m_depth > 0)
                 --m_depth;
-        } else if (m_i + 1 < m_n && isNameStart(static_cast<unsigned char>(m_p[m_i + 1]))) {
-            const int line = m_line;
+        } else if (isNameStart(static_cast<unsigned char>(next))) {
+            const int start = m_i;
             int attributes = 0;
             const bool open = startTag(&attributes);
             if (attributes > m_maxAttributes) {
                 result.refusal = QStringLiteral("element with more than %1 attributes").arg(m_maxAttributes);
-                result.line = line;
+                result.line = lineAt(start);
                 return false;
             }
             if (open && ++m_depth > m_maxDepth) {
                 result.refusal = QStringLiteral("elements nested deeper than %1 levels").arg(m_maxDepth);
-                result.line = line;
+                result.line = lineAt(start);
                 return false;
             }
         } else {
@@ -212,8 +242,6 @@ private:
             } else if (c == '<') {
                 return true;
             }
-            if (c == '\n')
-                ++m_line;
             ++m_i;
         }
         return true;
@@ -243,32 +271,22 @@ private:
             }
             if (subset && startsWith(m_i, "<!ENTITY", 8)) {
                 m_i += 8;
-                while (m_i < m_n && isSpace(static_cast<unsigned char>(m_p[m_i]))) {
-                    if (m_p[m_i] == '\n')
-                        ++m_line;
+                while (m_i < m_n && isSpace(static_cast<unsigned char>(m_p[m_i])))
                     ++m_i;
-                }
                 if (m_i < m_n && m_p[m_i] == '%')
                     continue;
                 const int start = m_i;
                 while (m_i < m_n && isNameChar(static_cast<unsigned char>(m_p[m_i])))
                     ++m_i;
                 const QByteArray name(m_p + start, m_i - start);
-                while (m_i < m_n && isSpace(static_cast<unsigned char>(m_p[m_i]))) {
-                    if (m_p[m_i] == '\n')
-                        ++m_line;
+                while (m_i < m_n && isSpace(static_cast<unsigned char>(m_p[m_i])))
                     ++m_i;
-                }
                 // External entities are never loaded, so they expand to
                 // nothing; the first declaration of a name is the binding one.
                 Entity entity;
                 if (m_i < m_n && (m_p[m_i] == '"' || m_p[m_i] == '\'')) {
-                    const char quote = m_p[m_i];
                     entity.from = m_i + 1;
-                    entity.to = m_data.indexOf(quote, entity.from);
-                    if (entity.to < 0)
-                        entity.to = m_n;
-                    countLines(m_i, entity.to);
+                    entity.to = find(m_p[m_i], entity.from);
                     m_i = qMin(entity.to + 1, m_n);
                 }
                 if (!m_declared.contains(name))
@@ -282,8 +300,6 @@ private:
             } else if (c == '>' && !subset) {
                 ++m_i;
                 return;
-            } else if (c == '\n') {
-                ++m_line;
             }
             ++m_i;
         }
@@ -331,10 +347,12 @@ private:
             ++m_i;
         if (m_i == start || m_i >= m_n || m_p[m_i] != ';')
             return;
-        const QByteArray name = QByteArray::fromRawData(m_p + start, m_i - start);
+        const int length = m_i - start;
         ++m_i;
-        if (isPredefinedEntity(name))
+        // Escaped markup makes the predefined names the common case.
+        if (isPredefinedEntity(m_p + start, length))
             return;
+        const QByteArray name = QByteArray::fromRawData(m_p + start, length);
         const auto declared = m_declared.find(name);
         if (declared != m_declared.end()) {
             // Qt caps each expansion but not their sum: a few hundred
@@ -343,7 +361,7 @@ private:
             m_expansion += qMax<qint64>(0, expandedLength(declared.value(), 0) - (m_i - amp));
             if (m_expansion > m_maxExpansion) {
                 m_refusal = QStringLiteral("entity references expanding by more than %1 characters").arg(m_maxExpansion);
-                m_refusalLine = m_line;
+                m_refusalLine = lineAt(amp);
             }
             return;
         }
@@ -374,7 +392,7 @@ private:
     const int m_maxExpansion;
     const bool m_rewrite;
     int m_i = 0;
-    int m_line = 1;
+    int m_nextAmpersand = -1;
     int m_depth = 0;
     QHash<QByteArray, Entity> m_declared;
     qint64 m_expansion = 0;

@@ -143,6 +143,19 @@ TEST(DocumentSourceAttributeLimit, RefusesElementsWithTooManyAttributes)
     EXPECT_EQ(log.messages(), QStringList(QStringLiteral("element with more than 1024 attributes on line 2")));
 }
 
+TEST(DocumentSourceAttributeLimit, RefusalNamesTheLineOfTheTag)
+{
+    // Line breaks in text, comments, CDATA, processing instructions and
+    // attribute values all count.
+    QByteArray xml("<?xml version=\"1.0\"?>\n<r a=\"1\n2\">\n<!-- x\ny -->text\n<![CDATA[\n]]><?pi\n?>\n<e");
+    for (int i = 0; i <= DocumentSource::maximumAttributes; ++i)
+        xml += " a" + QByteArray::number(i) + "='v'";
+    xml += "/></r>";
+    TestSupport::LogCapture log;
+    EXPECT_TRUE(DocumentSource(xml, QString()).asDomDocument().isNull());
+    EXPECT_EQ(log.messages(), QStringList(QStringLiteral("element with more than 1024 attributes on line 9")));
+}
+
 // Each expansion stays under Qt's own per-entity cap; only their sum is
 // too large.
 TEST(DocumentSourceEntityExpansion, RefusesReferencesAddingTooMuchText)

@@ -1,9 +1,11 @@
 #include "constants.h"
 #include "documentsource.h"
+#include "elementtext_p.h"
 #include "elementwrapper.h"
 #include "testsupport.h"
 
 #include <QDomDocument>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,46 @@ TEST(ElementWrapperXmlBase, WithoutBaseRelativeUrisStay)
     EXPECT_TRUE(wrapper.xmlBase().isEmpty());
     EXPECT_EQ(wrapper.completeURI(QStringLiteral("a/b.html")), QStringLiteral("a/b.html"));
     EXPECT_TRUE(wrapper.completeURI(QString()).isEmpty());
+}
+
+// Plain absolute links skip QUrl; every link must come out as QUrl makes it.
+TEST(ElementWrapperXmlBase, WithoutBaseLinksReadAsQUrlPrintsThem)
+{
+    const ElementWrapper wrapper(rootOf("<feed><link/></feed>").firstChildElement());
+    const char *hosts[] = {"news.example.org", "News.example.org", "a.b", "127.1", "1.2.3.4", "example.org.",
+                           "xn--caf-dma.example", "host-1.example", "example", "user@example.org", "example.org:443",
+                           "example.123", "", "ex_ample.org"};
+    const char *tails[] = {"", "/", "/2026/03/01/slug-0", "/a/./b", "/a/../b", "/a/.", "/a/..", "/.", "/..", "/.a/..b",
+                           "//a", "/a?x=1&y=2", "/a?", "/a#", "/a#frag", "/a#f#g", "/a%7Eb", "/a~b", "/caf\u00e9",
+                           "/a b", "/a+b?q=a+b", "/a;b=c", "/a'b", "/a:b", "?q", "#f", "/a?b=c/d?e", "/a[1]", "/A_B-c.D"};
+    for (const char *scheme : {"http://", "https://", "HTTP://", "ftp://", "https:/"}) {
+        for (const char *host : hosts) {
+            for (const char *tail : tails) {
+                const QString uri = QString::fromUtf8(scheme) + QString::fromUtf8(host) + QString::fromUtf8(tail);
+                SCOPED_TRACE(uri.toStdString());
+                const QUrl resolved = QUrl(QString()).resolved(QUrl(uri));
+                EXPECT_EQ(wrapper.completeURI(uri), resolved.isValid() ? resolved.toString() : uri);
+            }
+        }
+    }
+}
+
+TEST(ElementWrapperText, SameTextAsTheDomWhateverTheChildren)
+{
+    const QDomElement root = rootOf(
+        "<r><a>plain</a><b><![CDATA[<p>x</p>]]></b><c/><d></d><e>one<![CDATA[two]]>three</e>"
+        "<f>out<g>in</g>side</f><h>  padded  </h><i><!-- note -->text</i><j>a&amp;b</j><k><l/></k></r>");
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        SCOPED_TRACE(child.tagName().toStdString());
+        const QString expected = child.text();
+        EXPECT_EQ(elementText(child), expected);
+        EXPECT_EQ(elementText(child).isNull(), expected.isNull());
+        EXPECT_EQ(ElementWrapper(child).text(), expected);
+    }
+    EXPECT_TRUE(elementText(QDomElement()).isNull());
+    // A single text child is handed out without a copy.
+    const QDomElement a = root.firstChildElement(QStringLiteral("a"));
+    EXPECT_EQ(elementText(a).constData(), a.firstChild().nodeValue().constData());
 }
 
 TEST(ElementWrapperXmlLang, InheritedFromTheNearestAncestor)

@@ -103,6 +103,74 @@ TEST(ToolsParseRFCDate, InstantsInAnyZone)
     }
 }
 
+// Qt's own reading of a date that carries its zone, as parseRFCDate and
+// parseISODate take it.
+uint qtReading(const QString &text, Qt::DateFormat format)
+{
+    const QDateTime dateTime = QDateTime::fromString(text, format);
+    return dateTime.isValid() ? static_cast<uint>(dateTime.toMSecsSinceEpoch() / 1000) : 0;
+}
+
+// The usual shapes are read without Qt's reader; the values must not change,
+// invalid dates and times and near misses of the shapes included.
+TEST(ToolsParseRFCDate, UsualShapesReadAsQtReadsThem)
+{
+    const ScopedTimeZone timeZone("Asia/Kolkata");
+    const char *weekdays[] = {"", "Tue, ", "Sun, ", "Thu,", "Thursday, ", "tue, ", "Tue ,"};
+    const char *days[] = {"1", "01", "10", "29", "30", "31", "0", "32", "123"};
+    const char *months[] = {"Jan", "Feb", "Jun", "Dec", "Foo", "jun", "June"};
+    const char *years[] = {"1969", "1970", "2000", "2003", "2024", "0000", "9999", "203"};
+    const char *times[] = {"00:00:00", "04:00:00", "23:59:59", "24:00:00", "12:60:00", "12:00:60", "4:00:00", "04:00"};
+    // The zone as written, and as Qt is handed it.
+    const char *zones[][2] = {{"+0000", "+0000"}, {"-0000", "-0000"}, {"+0530", "+0530"}, {"-0500", "-0500"},
+                              {"+1400", "+1400"}, {"+9999", "+9999"}, {"GMT", "GMT"}, {"UT", "UT"},
+                              {"UTC", "UTC"}, {"Z", "Z"}, {"EST", "-0500"}, {"PDT", "-0700"},
+                              {"+05:30", "+05:30"}, {"+0530 ", "+0530 "}};
+    int index = 0;
+    int compared = 0;
+    for (const char *weekday : weekdays)
+        for (const char *day : days)
+            for (const char *month : months)
+                for (const char *year : years)
+                    for (const char *time : times)
+                        for (const auto &zone : zones) {
+                            // A fixed stride through the combinations keeps the run short.
+                            if (index++ % 7 != 0)
+                                continue;
+                            const QString head = QString::fromLatin1(weekday) + QLatin1String(day) + QLatin1Char(' ')
+                                + QLatin1String(month) + QLatin1Char(' ') + QLatin1String(year) + QLatin1Char(' ')
+                                + QLatin1String(time) + QLatin1Char(' ');
+                            const QString text = head + QLatin1String(zone[0]);
+                            SCOPED_TRACE(text.toStdString());
+                            EXPECT_EQ(parseRFCDate(text), qtReading(head + QLatin1String(zone[1]), Qt::RFC2822Date));
+                            ++compared;
+                        }
+    EXPECT_GT(compared, 10000);
+}
+
+TEST(ToolsParseISODate, UsualShapesReadAsQtReadsThem)
+{
+    const ScopedTimeZone timeZone("Asia/Kolkata");
+    const char *dates[] = {"2003-06-10", "1969-12-31", "2024-02-29", "2023-02-29", "0000-01-01",
+                           "9999-12-31", "2003-13-01", "2003-00-10", "2003-6-10"};
+    const char *times[] = {"T04:00:00", "T00:00:00", "T23:59:59", "T24:00:00", "T12:60:00", "T12:00:60",
+                           "t04:00:00", " 04:00:00", "T04:00", "T04:00:00.5"};
+    const char *zones[] = {"Z", "z", "+00:00", "-00:00", "+05:30", "-05:00", "+23:59", "-23:59",
+                           "+24:00", "+01:60", "+0530", "+05", "Z ", "Zx"};
+    for (const char *date : dates)
+        for (const char *time : times)
+            for (const char *zone : zones) {
+                const QString text = QLatin1String(date) + QLatin1String(time) + QLatin1String(zone);
+                SCOPED_TRACE(text.toStdString());
+                const uint qt = qtReading(text, Qt::ISODate);
+                // Qt reads trailing junk after Z as local time, where the
+                // noon rule for midnights applies; only zoned readings are
+                // compared.
+                if (QDateTime::fromString(text, Qt::ISODate).timeSpec() != Qt::LocalTime)
+                    EXPECT_EQ(parseISODate(text), qt);
+            }
+}
+
 TEST(ToolsParseISODate, InstantsInAnyZone)
 {
     const DateCase cases[] = {
@@ -205,6 +273,27 @@ TEST(ToolsText, Replacements)
     }
 }
 
+TEST(ToolsText, EscapeIsTheFiveReplacementsInTurn)
+{
+    auto sequential = [](QString text) {
+        text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+        text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+        text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+        text.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+        return text.trimmed();
+    };
+    const QString cases[] = {QString(), QStringLiteral(""), QStringLiteral("  "), QStringLiteral("plain caf\u00e9"),
+                             QStringLiteral(" \t<p class=\"x\">Tom's &amp; Jerry's</p>\n"), QStringLiteral("&&<<>>''\"\""),
+                             QStringLiteral("\u00a0a > b\u00a0"), QStringLiteral("\U0001F600 & \U0001F600")};
+    for (const QString &text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const QString escaped = escapeSpecialCharacters(text);
+        EXPECT_EQ(escaped, sequential(text));
+        EXPECT_EQ(escaped.isNull(), sequential(text).isNull());
+    }
+}
+
 TEST(ToolsText, MarkupDetection)
 {
     const struct {
@@ -262,6 +351,7 @@ TEST(ToolsPersonFromString, Shapes)
         {QStringLiteral("jane@example.org ( Jane  Doe )"), QStringLiteral(" Jane Doe "), QStringLiteral("jane@example.org")},
         {QStringLiteral("jane@x.org Jane jane@x.org"), QStringLiteral("Jane"), QStringLiteral("jane@x.org")},
         {QStringLiteral("(Jane) (Doe)"), QStringLiteral("(Jane) (Doe)"), QString()},
+        {QStringLiteral(" (Jane Doe) "), QStringLiteral("Jane Doe"), QString()},
         {QStringLiteral("Jane &amp; John"), QStringLiteral("Jane & John"), QString()},
     };
     for (const auto &c : cases) {

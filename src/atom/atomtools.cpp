@@ -40,10 +40,19 @@ QList<QDomElement> unhandledChildElements(const QDomElement &parent, const Handl
     for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (!node.isElement())
             continue;
-        const QDomElement element = node.toElement();
-        const QPair<QString, QString> name(element.namespaceURI(), element.localName());
-        if (!handled.contains(name))
-            elements.append(element);
+        // The local name first: it tells most names apart, and no pair is
+        // built per child.
+        const QString localName = node.localName();
+        const QString namespaceURI = node.namespaceURI();
+        bool known = false;
+        for (const QPair<QString, QString> &name : handled) {
+            if (name.second == localName && name.first == namespaceURI) {
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            elements.append(node.toElement());
     }
     return elements;
 }

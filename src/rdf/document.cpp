@@ -17,6 +17,7 @@
 #include "viewdump_p.h"
 
 #include <QHash>
+#include <QVector>
 
 #include <algorithm>
 #include <utility>
@@ -40,6 +41,52 @@ namespace {
 QString textOf(const ResourcePtr &resource, const PropertyPtr &property)
 {
     return resource->property(property)->asString();
+}
+
+// The channel's item resources in feed order: by URI, then by their place
+// in the rss:items sequence. items() wraps them all; the markup guesses
+// read only the first ten, without wrapping every item.
+QList<ResourcePtr> itemResourcesInOrder(const ResourcePtr &channel)
+{
+    QList<ResourcePtr> candidates = channel->model().resourcesWithType(RSSVocab::self()->item());
+    std::sort(candidates.begin(), candidates.end(),
+              [](const ResourcePtr &a, const ResourcePtr &b) { return a->uri() < b->uri(); });
+
+    const PropertyPtr itemsProperty = RSSVocab::self()->items();
+    if (!channel->hasProperty(itemsProperty))
+        return candidates;
+    const NodePtr object = channel->property(itemsProperty)->object();
+    if (!object->isSequence())
+        return candidates;
+
+    // Positions come from a hash so that ordering stays n log n however
+    // long the sequence is. The first listing of a URI counts.
+    QHash<QString, int> positions;
+    int index = 0;
+    const QList<NodePtr> members = qSharedPointerCast<Sequence>(object)->items();
+    for (const NodePtr &member : members) {
+        if (!member || !member->isResource())
+            continue;
+        const QString uri = qSharedPointerCast<Resource>(member)->uri();
+        if (!positions.contains(uri))
+            positions.insert(uri, index);
+        ++index;
+    }
+
+    // Pairs of position and URI rank, sorted stably by position, so the
+    // items the sequence leaves out stay in URI order.
+    QVector<std::pair<int, int>> ranked;
+    ranked.reserve(candidates.size());
+    for (int i = 0; i < candidates.size(); ++i)
+        ranked.append(std::make_pair(positions.value(candidates.at(i)->uri(), -1), i));
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const std::pair<int, int> &a, const std::pair<int, int> &b) { return a.first < b.first; });
+
+    QList<ResourcePtr> ordered;
+    ordered.reserve(candidates.size());
+    for (const auto &entry : qAsConst(ranked))
+        ordered.append(candidates.at(entry.second));
+    return ordered;
 }
 
 } // namespace
@@ -116,49 +163,12 @@ RivoraInfo Document::riv() const
 
 QList<Item> Document::items() const
 {
-    const ResourcePtr channel = resource();
-    QList<ResourcePtr> candidates = channel->model().resourcesWithType(RSSVocab::self()->item());
-    std::sort(candidates.begin(), candidates.end(),
-              [](const ResourcePtr &a, const ResourcePtr &b) { return a->uri() < b->uri(); });
-
+    const QList<ResourcePtr> resources = itemResourcesInOrder(resource());
     const DocumentPtr document(new Document(*this));
     QList<Item> result;
-    result.reserve(candidates.size());
-    for (const ResourcePtr &candidate : qAsConst(candidates))
-        result.append(Item(candidate, document));
-
-    const PropertyPtr itemsProperty = RSSVocab::self()->items();
-    if (!channel->hasProperty(itemsProperty))
-        return result;
-    const NodePtr object = channel->property(itemsProperty)->object();
-    if (!object->isSequence())
-        return result;
-
-    // Positions come from a hash so that ordering stays n log n however
-    // long the sequence is. The first listing of a URI counts.
-    QHash<QString, int> positions;
-    int index = 0;
-    const QList<NodePtr> members = qSharedPointerCast<Sequence>(object)->items();
-    for (const NodePtr &member : members) {
-        if (!member || !member->isResource())
-            continue;
-        const QString uri = qSharedPointerCast<Resource>(member)->uri();
-        if (!positions.contains(uri))
-            positions.insert(uri, index);
-        ++index;
-    }
-
-    QList<std::pair<int, Item>> ranked;
-    ranked.reserve(result.size());
-    for (const Item &item : qAsConst(result))
-        ranked.append(std::make_pair(positions.value(item.resource()->uri(), -1), item));
-    // Stable, so the items the sequence leaves out stay in URI order.
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const std::pair<int, Item> &a, const std::pair<int, Item> &b) { return a.first < b.first; });
-
-    result.clear();
-    for (const auto &entry : qAsConst(ranked))
-        result.append(entry.second);
+    result.reserve(resources.size());
+    for (const ResourcePtr &itemResource : resources)
+        result.append(Item(itemResource, document));
     return result;
 }
 
@@ -175,12 +185,12 @@ TextInput Document::textInput() const
 void Document::getItemTitleFormatInfo(bool *containsMarkup) const
 {
     if (!d->itemTitlesGuessed) {
-        const QList<Item> list = items();
+        const QList<ResourcePtr> list = itemResourcesInOrder(resource());
         if (!list.isEmpty()) {
             QString titles;
             const int count = qMin(10, list.size());
             for (int i = 0; i < count; ++i)
-                titles += list.at(i).originalTitle();
+                titles += textOf(list.at(i), RSSVocab::self()->title());
             d->itemTitleContainsMarkup = stringContainsMarkup(titles);
         }
         d->itemTitlesGuessed = true;
@@ -192,12 +202,12 @@ void Document::getItemTitleFormatInfo(bool *containsMarkup) const
 void Document::getItemDescriptionFormatInfo(bool *containsMarkup) const
 {
     if (!d->itemDescriptionsGuessed) {
-        const QList<Item> list = items();
+        const QList<ResourcePtr> list = itemResourcesInOrder(resource());
         if (!list.isEmpty()) {
             QString descriptions;
             const int count = qMin(10, list.size());
             for (int i = 0; i < count; ++i)
-                descriptions += list.at(i).originalDescription();
+                descriptions += textOf(list.at(i), RSSVocab::self()->description());
             d->itemDescriptionContainsMarkup = stringContainsMarkup(descriptions);
         }
         d->itemDescriptionsGuessed = true;

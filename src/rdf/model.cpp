@@ -101,9 +101,12 @@ void ModelPrivate::initialise()
     initialised = true;
 }
 
-QString ModelPrivate::statementKey(unsigned int subjectId, unsigned int predicateId, unsigned int objectId)
+ModelPrivate::StatementKey ModelPrivate::statementKey(unsigned int subjectId, unsigned int predicateId,
+                                                     unsigned int objectId)
 {
-    return QStringLiteral("%1-%2-%3").arg(subjectId).arg(predicateId).arg(objectId);
+    // Numbers, not text: every statement of a document is keyed once when
+    // it is read, and the keys live as long as the graph.
+    return StatementKey{subjectId, predicateId, objectId};
 }
 
 void ModelPrivate::enter(const NodePtr &node)
@@ -245,7 +248,9 @@ SequencePtr Model::createSequence(const QString &uri)
 
 LiteralPtr Model::createLiteral(const QString &text)
 {
-    LiteralPtr literal(new Literal(text));
+    // One allocation for the node and its count: a graph holds a literal
+    // per field of every item.
+    const LiteralPtr literal = LiteralPtr::create(text);
     d->enter(literal);
     return literal;
 }
@@ -277,12 +282,12 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
         d->enter(object);
     }
 
-    const QString key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
+    const ModelPrivate::StatementKey key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
     const auto it = d->statementByKey.constFind(key);
     if (it != d->statementByKey.constEnd())
         return it.value();
 
-    StatementPtr statement(new Statement(subject, predicate, object));
+    const StatementPtr statement = StatementPtr::create(subject, predicate, object);
     d->statementByKey.insert(key, statement);
     d->statementsOfSubject[statement->subject()->uri()].append(statement);
     return statement;
@@ -292,7 +297,7 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
 {
     if (!subject || !predicate || !object)
         return;
-    const QString key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
+    const ModelPrivate::StatementKey key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
     const auto it = d->statementByKey.find(key);
     if (it == d->statementByKey.end())
         return;
@@ -300,7 +305,7 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
     const QString subjectUri = statement->subject()->uri();
     auto list = d->statementsOfSubject.find(subjectUri);
     if (list != d->statementsOfSubject.end()) {
-        QList<StatementPtr> &statements = list.value();
+        QVector<StatementPtr> &statements = list.value();
         for (int i = statements.size() - 1; i >= 0; --i) {
             if (statements.at(i) == statement)
                 statements.removeAt(i);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 namespace Rivora {
 namespace RDF {
@@ -33,7 +34,18 @@ public:
         ModelPrivate *m_model;
     };
 
-    static QString statementKey(unsigned int subjectId, unsigned int predicateId, unsigned int objectId);
+    // The ids of a statement's subject, predicate and object.
+    struct StatementKey {
+        unsigned int subject;
+        unsigned int predicate;
+        unsigned int object;
+        bool operator==(const StatementKey &other) const
+        {
+            return subject == other.subject && predicate == other.predicate && object == other.object;
+        }
+    };
+
+    static StatementKey statementKey(unsigned int subjectId, unsigned int predicateId, unsigned int objectId);
 
     void initialise();
     void breakSequenceRings();
@@ -49,8 +61,10 @@ public:
     PropertyPtr emptyProperty;
     ResourcePtr emptyResource;
     StatementPtr emptyStatement;
-    QHash<QString, StatementPtr> statementByKey;
-    QHash<QString, QList<StatementPtr>> statementsOfSubject;
+    QHash<StatementKey, StatementPtr> statementByKey;
+    // A vector: the pointers of one subject lie together, without a heap
+    // node per statement as QList keeps for a type of this size.
+    QHash<QString, QVector<StatementPtr>> statementsOfSubject;
     QHash<unsigned int, NodePtr> nodeById;
     QHash<QString, ResourcePtr> resourceByUri;
     QHash<QString, PropertyPtr> propertyByUri;
@@ -60,6 +74,14 @@ public:
 
     static long modelIdCounter;
 };
+
+inline uint qHash(const ModelPrivate::StatementKey &key, uint seed = 0)
+{
+    uint hash = seed;
+    for (const unsigned int id : {key.subject, key.predicate, key.object})
+        hash ^= ::qHash(id) + 0x9e3779b9u + (hash << 6) + (hash >> 2);
+    return hash;
+}
 
 } // namespace RDF
 } // namespace Rivora

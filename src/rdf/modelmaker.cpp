@@ -1,6 +1,7 @@
 #include "modelmaker.h"
 
 #include "../documentsource.h"
+#include "../elementtext_p.h"
 #include "literal.h"
 #include "property.h"
 #include "rdfvocab.h"
@@ -98,7 +99,8 @@ ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element
             if (nested.isNull()) {
                 // Only a leaf's text is wanted; asking for it first would
                 // walk every nested subtree once per level.
-                const QString text = child.text();
+                // Shares the DOM's string: the graph keeps every literal.
+                const QString text = elementText(child);
                 if (!text.isEmpty())
                     object = model.createLiteral(text);
             }

@@ -3,10 +3,13 @@
 #include "model.h"
 #include "model_p.h"
 #include "nodevisitor.h"
+#include "property.h"
 #include "statement.h"
 
 #include <QUuid>
 #include <QWeakPointer>
+
+#include <typeinfo>
 
 namespace Rivora {
 namespace RDF {
@@ -52,7 +55,13 @@ void Resource::accept(NodeVisitor *visitor, NodePtr self)
 
 bool Resource::operator==(const Node &other) const
 {
-    const Resource *o = dynamic_cast<const Resource *>(&other);
+    // Graph lookups compare predicates and types by the million; when the
+    // other node is exactly a Resource or a Property, its type says what
+    // the cast would find, without the cost of a cross-cast search.
+    const std::type_info &type = typeid(other);
+    const Resource *o = type == typeid(Resource) || type == typeid(Property)
+        ? static_cast<const Resource *>(&other)
+        : dynamic_cast<const Resource *>(&other);
     if (!o)
         return false;
     if (!d || !o->d)

@@ -9,6 +9,17 @@ namespace RDF {
 class ResourceWrapper::ResourceWrapperPrivate
 {
 public:
+    // A null resource with a new empty model.
+    ResourceWrapperPrivate() = default;
+    // The model comes straight from the resource: a default Model first
+    // would build and drop a whole empty graph for every view, and views
+    // are made for nearly every field read.
+    explicit ResourceWrapperPrivate(const ResourcePtr &wrapped)
+        : resource(wrapped)
+        , model(wrapped->model())
+    {
+    }
+
     ResourcePtr resource;
     Model model;
 };
@@ -20,10 +31,8 @@ ResourceWrapper::ResourceWrapper()
 }
 
 ResourceWrapper::ResourceWrapper(ResourcePtr resource)
-    : d(new ResourceWrapperPrivate)
+    : d(new ResourceWrapperPrivate(resource ? resource : ResourcePtr(new Resource())))
 {
-    d->resource = resource ? resource : ResourcePtr(new Resource());
-    d->model = d->resource->model();
 }
 
 ResourceWrapper::ResourceWrapper(const ResourceWrapper &other) = default;

@@ -26,7 +26,7 @@ Statement::Statement()
 }
 
 Statement::Statement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
-    : d(new StatementPrivate)
+    : d(QSharedPointer<StatementPrivate>::create())
 {
     if (subject) {
         d->model = subject->model().d;

@@ -203,8 +203,9 @@ QList<QDomElement> Item::unhandledElements() const
         const QString localName = child.localName();
         bool known = false;
         for (const auto &name : handled) {
-            // QString equality takes a null namespace for an empty one.
-            if (name.first == namespaceURI && name.second == localName) {
+            // QString equality takes a null namespace for an empty one. The
+            // local name goes first: it tells most names apart.
+            if (name.second == localName && name.first == namespaceURI) {
                 known = true;
                 break;
             }

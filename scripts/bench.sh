@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Builds the benchmarks, generates the synthetic feeds and prints one table:
+# the DOM parse alone (floor) next to the whole job, per format and size.
+#
+#   scripts/bench.sh [--callgrind] [benchmark flags...]
+#
+# Environment: BUILD_DIR (build-bench), JOBS (4), REPETITIONS (5), COUNTS
+# ("1000 4000 16000"). Times are medians over the repetitions. With
+# --callgrind the table gives instruction counts instead (valgrind, slow but
+# steady while other work loads the machine).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${BUILD_DIR:-build-bench}
+jobs=${JOBS:-4}
+repetitions=${REPETITIONS:-5}
+counts=${COUNTS:-1000 4000 16000}
+callgrind=0
+if [ "${1:-}" = "--callgrind" ]; then
+    callgrind=1
+    shift
+fi
+
+scripts/install-deps.sh
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DRIVORA_BUILD_BENCH=ON \
+    -DRIVORA_BUILD_TESTS=OFF -DRIVORA_BUILD_TOOL=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target parse_bench >/dev/null
+
+feeds=$build/feeds
+stamp="$feeds/.counts"
+if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$counts" ] || [ bench/feedgen.py -nt "$stamp" ]; then
+    rm -rf "$feeds"
+    # shellcheck disable=SC2086
+    python3 bench/feedgen.py "$feeds" $counts >/dev/null
+    echo "$counts" >"$stamp"
+fi
+
+if [ "$callgrind" = 1 ]; then
+    command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
+    printf '%-6s %7s %16s %16s %8s %14s\n' format items floor_Ir whole_Ir ratio whole_Ir/item
+    for format in rss2 atom rdf; do
+        for count in $counts; do
+            file=$feeds/$format-$count.xml
+            declare -A ir=()
+            for mode in floor whole; do
+                function=runFloor
+                [ "$mode" = whole ] && function=runWholeJob
+                out=$build/callgrind.$format-$count.$mode
+                if valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="*$function*" \
+                    "$build/bench/parse_bench" --once "$mode" "$file" >/dev/null 2>"$out.log"; then
+                    ir[$mode]=$(callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}')
+                else
+                    ir[$mode]=0
+                fi
+            done
+            awk -v f="$format" -v n="$count" -v a="${ir[floor]}" -v b="${ir[whole]}" 'BEGIN {
+                printf "%-6s %7d %16d %16s %8s %14s\n", f, n, a, (b > 0 ? b : "-"),
+                    (a > 0 && b > 0 ? sprintf("%.3f", b / a) : "-"), (b > 0 ? sprintf("%.0f", b / n) : "-") }'
+            unset ir
+        done
+    done
+    exit 0
+fi
+
+json=$build/parse_bench.json
+"$build/bench/parse_bench" --feeds="$feeds" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json "$@" \
+    >/dev/null 2>"$build/parse_bench.log"
+
+python3 - "$json" "$build/bench/parse_bench" "$feeds" "$repetitions" <<'PY'
+import json
+import os
+import statistics
+import subprocess
+import sys
+
+tool, feeds, repetitions = sys.argv[2], sys.argv[3], int(sys.argv[4])
+
+
+def fresh(mode, path):
+    """Job time in nanoseconds of one run in a new process (cold heap)."""
+    out = subprocess.run([tool, "--once", mode, path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return int(out.stdout.split()[3]) if out.returncode == 0 else None
+
+
+def fresh_medians(fmt, count):
+    path = os.path.join(feeds, "%s-%d.xml" % (fmt, count))
+    floors, wholes = [], []
+    for _ in range(repetitions):
+        floors.append(fresh("floor", path))
+        wholes.append(fresh("whole", path))
+    if None in floors or None in wholes:
+        return None, None
+    return statistics.median(floors), statistics.median(wholes)
+
+rows = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") != "median":
+        continue
+    kind, fmt, count = b["run_name"].split("/")[:3]
+    rows.setdefault((fmt, int(count)), {})[kind] = b
+
+order = {"rss2": 0, "atom": 1, "rdf": 2}
+header = ("format", "items", "MB", "floor us/item", "floor MB/s", "whole us/item", "whole MB/s",
+          "whole/floor", "fresh whole/floor", "us/item vs 1k", "fresh us/item vs 1k", "floor peak MB",
+          "whole peak MB", "peak ratio")
+print("| " + " | ".join(header) + " |")
+print("|" + "|".join("---" if i < 1 else "---:" for i in range(len(header))) + "|")
+first = {}
+first_fresh = {}
+for (fmt, count) in sorted(rows, key=lambda k: (order.get(k[0], 9), k[1])):
+    r = rows[(fmt, count)]
+    floor, whole = r.get("floor"), r.get("whole")
+    cells = [fmt, "{:,}".format(count)]
+    if floor is None:
+        continue
+    cells.append("%.1f" % (floor["bytes_per_second"] * floor["real_time"] / 1e3 / 1e6))
+    cells.append("%.1f" % (floor["per_item"] * 1e6))
+    cells.append("%.1f" % (floor["bytes_per_second"] / 1e6))
+    if whole is None or whole.get("error_occurred") or "ratio" not in whole:
+        cells += ["-"] * 6 + ["%.0f" % floor["peak_MB"], "-", "-"]
+    else:
+        per_item = whole["per_item"] * 1e6
+        first.setdefault(fmt, per_item)
+        fresh_floor, fresh_whole = fresh_medians(fmt, count)
+        if fresh_whole:
+            first_fresh.setdefault(fmt, fresh_whole / count)
+        cells += ["%.1f" % per_item, "%.1f" % (whole["bytes_per_second"] / 1e6), "%.2f" % whole["ratio"],
+                  "%.2f" % (fresh_whole / fresh_floor) if fresh_whole else "-",
+                  "%.2f" % (per_item / first[fmt]),
+                  "%.2f" % (fresh_whole / count / first_fresh[fmt]) if fresh_whole else "-",
+                  "%.0f" % floor["peak_MB"], "%.0f" % whole["peak_MB"], "%.2f" % whole["peak_ratio"]]
+    print("| " + " | ".join(cells) + " |")
+print()
+print("whole/floor: median over the repetitions of the whole job's time over the floor's, both timed "
+      "in the same iterations of one process. fresh: medians of %d runs each of floor and whole job, "
+      "alternating, every run in a new process. us/item vs 1k: whole-job time per item over that of the "
+      "smallest file of the format. Peaks: resident set high-water mark of a fresh process doing the case "
+      "once." % repetitions)
+PY
