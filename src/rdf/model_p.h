@@ -56,6 +56,13 @@ public:
     PropertyPtr propertyByID(unsigned int id) const;
     LiteralPtr literalByID(unsigned int id) const;
 
+    // What *statement.predicate() == other and *statement.object() == other
+    // answer, without a handle per lookup when the statement belongs to
+    // self, the handle of this graph.
+    bool predicateEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement,
+                         const Node &other) const;
+    bool objectEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement, const Node &other) const;
+
     long modelId;
     LiteralPtr emptyLiteral;
     PropertyPtr emptyProperty;
