@@ -148,26 +148,32 @@ LiteralPtr ModelPrivate::literalByID(unsigned int id) const
 bool ModelPrivate::predicateEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement,
                                    const Node &other) const
 {
-    const Statement::StatementPrivate *data = statement.d.data();
+    Statement::StatementPrivate *data = statement.d.data();
     // A statement keyed to another graph (ids can be set by hand) resolves
     // there, as its accessors do.
     if (!(data->model == self))
         return *statement.predicate() == other;
-    const auto it = nodeById.constFind(data->predicateId);
-    const Node *node = it != nodeById.constEnd() && it.value()->isProperty() ? it.value().data()
-                                                                              : emptyProperty.data();
-    return *node == other;
+    if (data->predicateRevision != nodeRevision) {
+        const auto it = nodeById.constFind(data->predicateId);
+        data->predicateNode = it != nodeById.constEnd() && it.value()->isProperty() ? it.value().data()
+                                                                                     : emptyProperty.data();
+        data->predicateRevision = nodeRevision;
+    }
+    return *data->predicateNode == other;
 }
 
 bool ModelPrivate::objectEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement,
                                 const Node &other) const
 {
-    const Statement::StatementPrivate *data = statement.d.data();
+    Statement::StatementPrivate *data = statement.d.data();
     if (!(data->model == self))
         return *statement.object() == other;
-    const auto it = nodeById.constFind(data->objectId);
-    const Node *node = it != nodeById.constEnd() ? it.value().data() : emptyLiteral.data();
-    return *node == other;
+    if (data->objectRevision != nodeRevision) {
+        const auto it = nodeById.constFind(data->objectId);
+        data->objectNode = it != nodeById.constEnd() ? it.value().data() : emptyLiteral.data();
+        data->objectRevision = nodeRevision;
+    }
+    return *data->objectNode == other;
 }
 
 ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
@@ -178,6 +184,7 @@ ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
 bool ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
 {
     m_model->nodeById.insert(node->id(), node);
+    ++m_model->nodeRevision;
     return true;
 }
 

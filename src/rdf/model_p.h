@@ -64,6 +64,9 @@ public:
     bool objectEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement, const Node &other) const;
 
     long modelId;
+    // Counts the entries made in nodeById (which never loses one), so a
+    // lookup noted at one revision still holds at the same revision.
+    quint64 nodeRevision = 1;
     LiteralPtr emptyLiteral;
     PropertyPtr emptyProperty;
     ResourcePtr emptyResource;
