@@ -153,7 +153,7 @@ bool ModelPrivate::predicateEquals(const QSharedPointer<ModelPrivate> &self, con
     // there, as its accessors do.
     if (!(data->model == self))
         return *statement.predicate() == other;
-    if (data->predicateRevision != nodeRevision) {
+    if (nodeRevision == 0 || data->predicateRevision != nodeRevision) {
         const auto it = nodeById.constFind(data->predicateId);
         data->predicateNode = it != nodeById.constEnd() && it.value()->isProperty() ? it.value().data()
                                                                                      : emptyProperty.data();
@@ -168,12 +168,9 @@ bool ModelPrivate::objectEquals(const QSharedPointer<ModelPrivate> &self, const 
     Statement::StatementPrivate *data = statement.d.data();
     if (!(data->model == self))
         return *statement.object() == other;
-    if (data->objectRevision != nodeRevision) {
-        const auto it = nodeById.constFind(data->objectId);
-        data->objectNode = it != nodeById.constEnd() ? it.value().data() : emptyLiteral.data();
-        data->objectRevision = nodeRevision;
-    }
-    return *data->objectNode == other;
+    const auto it = nodeById.constFind(data->objectId);
+    const Node *node = it != nodeById.constEnd() ? it.value().data() : emptyLiteral.data();
+    return *node == other;
 }
 
 ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
@@ -184,7 +181,8 @@ ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
 bool ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
 {
     m_model->nodeById.insert(node->id(), node);
-    ++m_model->nodeRevision;
+    if (m_model->nodeRevision != 0)
+        ++m_model->nodeRevision;
     return true;
 }
 

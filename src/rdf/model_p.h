@@ -65,8 +65,9 @@ public:
 
     long modelId;
     // Counts the entries made in nodeById (which never loses one), so a
-    // lookup noted at one revision still holds at the same revision.
-    quint64 nodeRevision = 1;
+    // lookup noted at one revision still holds at the same revision. Past
+    // the last value it stays 0 and lookups are no longer noted.
+    quint32 nodeRevision = 1;
     LiteralPtr emptyLiteral;
     PropertyPtr emptyProperty;
     ResourcePtr emptyResource;

@@ -16,13 +16,12 @@ public:
     unsigned int subjectId = 0;
     unsigned int predicateId = 0;
     unsigned int objectId = 0;
+    // The node the graph's hash gave for predicateId, valid while the
+    // graph's node revision is the one noted (0: none). Placed to keep the
+    // record within the allocation size it had without them.
+    quint32 predicateRevision = 0;
     QWeakPointer<ModelPrivate> model;
-    // The nodes the graph's hash gave for the predicate and object ids,
-    // valid while the graph's node revision is the one noted.
     const Node *predicateNode = nullptr;
-    const Node *objectNode = nullptr;
-    quint64 predicateRevision = 0;
-    quint64 objectRevision = 0;
 };
 
 } // namespace RDF
