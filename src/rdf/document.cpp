@@ -48,9 +48,19 @@ QString textOf(const ResourcePtr &resource, const PropertyPtr &property)
 // read only the first ten, without wrapping every item.
 QList<ResourcePtr> itemResourcesInOrder(const ResourcePtr &channel)
 {
-    QList<ResourcePtr> candidates = channel->model().resourcesWithType(RSSVocab::self()->item());
-    std::sort(candidates.begin(), candidates.end(),
-              [](const ResourcePtr &a, const ResourcePtr &b) { return a->uri() < b->uri(); });
+    const QList<ResourcePtr> typed = channel->model().resourcesWithType(RSSVocab::self()->item());
+    // The URIs are read once, not at every comparison; the sort meets the
+    // same comparisons and so makes the same permutation.
+    QVector<std::pair<QString, int>> byUri;
+    byUri.reserve(typed.size());
+    for (int i = 0; i < typed.size(); ++i)
+        byUri.append(std::make_pair(typed.at(i)->uri(), i));
+    std::sort(byUri.begin(), byUri.end(),
+              [](const std::pair<QString, int> &a, const std::pair<QString, int> &b) { return a.first < b.first; });
+    QList<ResourcePtr> candidates;
+    candidates.reserve(typed.size());
+    for (const auto &entry : qAsConst(byUri))
+        candidates.append(typed.at(entry.second));
 
     const PropertyPtr itemsProperty = RSSVocab::self()->items();
     if (!channel->hasProperty(itemsProperty))
@@ -78,7 +88,7 @@ QList<ResourcePtr> itemResourcesInOrder(const ResourcePtr &channel)
     QVector<std::pair<int, int>> ranked;
     ranked.reserve(candidates.size());
     for (int i = 0; i < candidates.size(); ++i)
-        ranked.append(std::make_pair(positions.value(candidates.at(i)->uri(), -1), i));
+        ranked.append(std::make_pair(positions.value(byUri.at(i).first, -1), i));
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const std::pair<int, int> &a, const std::pair<int, int> &b) { return a.first < b.first; });
 

@@ -7,6 +7,7 @@
 #include "resource.h"
 #include "sequence.h"
 #include "statement.h"
+#include "statement_p.h"
 
 namespace Rivora {
 namespace RDF {
@@ -144,6 +145,34 @@ LiteralPtr ModelPrivate::literalByID(unsigned int id) const
     return emptyLiteral;
 }
 
+bool ModelPrivate::predicateEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement,
+                                   const Node &other) const
+{
+    Statement::StatementPrivate *data = statement.d.data();
+    // A statement keyed to another graph (ids can be set by hand) resolves
+    // there, as its accessors do.
+    if (!(data->model == self))
+        return *statement.predicate() == other;
+    if (nodeRevision == 0 || data->predicateRevision != nodeRevision) {
+        const auto it = nodeById.constFind(data->predicateId);
+        data->predicateNode = it != nodeById.constEnd() && it.value()->isProperty() ? it.value().data()
+                                                                                     : emptyProperty.data();
+        data->predicateRevision = nodeRevision;
+    }
+    return *data->predicateNode == other;
+}
+
+bool ModelPrivate::objectEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement,
+                                const Node &other) const
+{
+    Statement::StatementPrivate *data = statement.d.data();
+    if (!(data->model == self))
+        return *statement.object() == other;
+    const auto it = nodeById.constFind(data->objectId);
+    const Node *node = it != nodeById.constEnd() ? it.value().data() : emptyLiteral.data();
+    return *node == other;
+}
+
 ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
     : m_model(model)
 {
@@ -152,6 +181,8 @@ ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
 bool ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
 {
     m_model->nodeById.insert(node->id(), node);
+    if (m_model->nodeRevision != 0)
+        ++m_model->nodeRevision;
     return true;
 }
 
@@ -333,7 +364,7 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
         return result;
     const PropertyPtr typeProperty = RDFVocab::self()->type();
     for (const StatementPtr &statement : qAsConst(d->statementByKey)) {
-        if (*statement->predicate() == *typeProperty && *statement->object() == *type)
+        if (d->predicateEquals(d, *statement, *typeProperty) && d->objectEquals(d, *statement, *type))
             result.append(statement->subject());
     }
     return result;
@@ -374,7 +405,7 @@ bool Model::resourceHasProperty(const Resource *resource, PropertyPtr property) 
     if (it == d->statementsOfSubject.constEnd())
         return false;
     for (const StatementPtr &statement : it.value()) {
-        if (*statement->predicate() == *property)
+        if (d->predicateEquals(d, *statement, *property))
             return true;
     }
     return false;
@@ -387,7 +418,7 @@ StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr prope
     const auto it = d->statementsOfSubject.constFind(resource->uri());
     if (it != d->statementsOfSubject.constEnd()) {
         for (const StatementPtr &statement : it.value()) {
-            if (*statement->predicate() == *property)
+            if (d->predicateEquals(d, *statement, *property))
                 return statement;
         }
     }
@@ -402,7 +433,7 @@ QList<StatementPtr> Model::resourceProperties(const Resource *resource, Property
     const auto it = d->statementsOfSubject.constFind(resource->uri());
     if (it != d->statementsOfSubject.constEnd()) {
         for (const StatementPtr &statement : it.value()) {
-            if (*statement->predicate() == *property)
+            if (d->predicateEquals(d, *statement, *property))
                 result.append(statement);
         }
     }

@@ -56,7 +56,18 @@ public:
     PropertyPtr propertyByID(unsigned int id) const;
     LiteralPtr literalByID(unsigned int id) const;
 
+    // What *statement.predicate() == other and *statement.object() == other
+    // answer, without a handle per lookup when the statement belongs to
+    // self, the handle of this graph.
+    bool predicateEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement,
+                         const Node &other) const;
+    bool objectEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement, const Node &other) const;
+
     long modelId;
+    // Counts the entries made in nodeById (which never loses one), so a
+    // lookup noted at one revision still holds at the same revision. Past
+    // the last value it stays 0 and lookups are no longer noted.
+    quint32 nodeRevision = 1;
     LiteralPtr emptyLiteral;
     PropertyPtr emptyProperty;
     ResourcePtr emptyResource;

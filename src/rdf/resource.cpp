@@ -58,10 +58,12 @@ bool Resource::operator==(const Node &other) const
     // Graph lookups compare predicates and types by the million; when the
     // other node is exactly a Resource or a Property, its type says what
     // the cast would find, without the cost of a cross-cast search.
+    // The addresses first: comparing type_info objects may compare their
+    // names character by character.
     const std::type_info &type = typeid(other);
-    const Resource *o = type == typeid(Resource) || type == typeid(Property)
-        ? static_cast<const Resource *>(&other)
-        : dynamic_cast<const Resource *>(&other);
+    const bool plain = &type == &typeid(Property) || &type == &typeid(Resource) || type == typeid(Resource)
+        || type == typeid(Property);
+    const Resource *o = plain ? static_cast<const Resource *>(&other) : dynamic_cast<const Resource *>(&other);
     if (!o)
         return false;
     if (!d || !o->d)

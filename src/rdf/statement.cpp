@@ -1,4 +1,5 @@
 #include "statement.h"
+#include "statement_p.h"
 
 #include "literal.h"
 #include "model.h"
@@ -10,15 +11,6 @@
 
 namespace Rivora {
 namespace RDF {
-
-class Statement::StatementPrivate
-{
-public:
-    unsigned int subjectId = 0;
-    unsigned int predicateId = 0;
-    unsigned int objectId = 0;
-    QWeakPointer<ModelPrivate> model;
-};
 
 Statement::Statement()
     : d(new StatementPrivate)

@@ -33,6 +33,9 @@ public:
 private:
     class StatementPrivate;
     QSharedPointer<StatementPrivate> d;
+
+    // Reads the ids straight from the graph's hashes.
+    friend class ModelPrivate;
 };
 
 } // namespace RDF

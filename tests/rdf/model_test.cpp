@@ -156,6 +156,42 @@ TEST(ModelStatements, FirstAddedWinsAndAllComeInInsertionOrder)
     EXPECT_EQ(s->properties(foreign).size(), 2);
 }
 
+TEST(ModelStatements, PredicateLookupsResolveIdsAtEachCall)
+{
+    // The id a statement holds is looked up when it is read: a sequence
+    // that takes over the predicate's id hides the predicate from then on.
+    Model model;
+    const ResourcePtr s = model.createResource(u);
+    const PropertyPtr p = model.createProperty(QStringLiteral("http://example.org/p"));
+    model.addStatement(s, p, model.createLiteral(QStringLiteral("x")));
+    ASSERT_EQ(s->property(p)->asString(), QStringLiteral("x"));
+    model.createSequence(p->uri());
+    EXPECT_FALSE(s->hasProperty(p));
+    EXPECT_TRUE(s->property(p)->isNull());
+    EXPECT_TRUE(s->properties(p).isEmpty());
+    EXPECT_TRUE(model.statements().at(0)->predicate()->isNull());
+}
+
+TEST(ModelStatements, StatementOfAnotherGraphResolvesThere)
+{
+    // A subject of one graph that was given the id of a node of another
+    // keeps its own graph in the statements the other one files.
+    Model one;
+    Model two;
+    const ResourcePtr s = one.createResource(u);
+    const ResourcePtr known = two.createResource(QStringLiteral("http://example.org/known"));
+    s->setId(known->id());
+    const PropertyPtr p(new Property(QStringLiteral("http://example.org/p")));
+    const PropertyPtr type = RDFVocab::self()->type();
+    two.addStatement(s, p, two.createLiteral(QStringLiteral("x")));
+    two.addStatement(s, type, known);
+    ASSERT_EQ(two.statements().size(), 2);
+    EXPECT_FALSE(two.resourceHasProperty(s.data(), p));
+    EXPECT_TRUE(two.resourceProperty(s.data(), p)->isNull());
+    EXPECT_TRUE(two.resourceProperties(s.data(), p).isEmpty());
+    EXPECT_TRUE(two.resourcesWithType(known).isEmpty());
+}
+
 TEST(ModelStatements, UnknownResourceHasNoProperty)
 {
     Model one;
