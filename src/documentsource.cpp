@@ -61,10 +61,7 @@ QDomDocument DocumentSource::asDomDocument() const
     QString errorMessage;
     int errorLine = 0;
     int errorColumn = 0;
-    const bool parsed = prescan.text.isNull()
-        ? d->dom.setContent(prescan.bytes, true, &errorMessage, &errorLine, &errorColumn)
-        : d->dom.setContent(prescan.text, true, &errorMessage, &errorLine, &errorColumn);
-    if (!parsed) {
+    if (!d->dom.setContent(prescan.bytes, true, &errorMessage, &errorLine, &errorColumn)) {
         qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(errorMessage).arg(errorLine)));
         d->dom.clear();
     }

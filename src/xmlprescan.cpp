@@ -411,18 +411,13 @@ XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes, i
     if (!wide)
         return Scanner(data, maxDepth, maxAttributes, maxExpansion, true).run();
 
-    // Measure and repair a UTF-8 copy; the parser gets the original unless
-    // something had to be rewritten, and then the repaired text.
+    // Measure a UTF-8 copy; the parser still gets the original, never
+    // rewritten (a numeric reference is ASCII, which these encodings are not).
     XmlPrescan result;
     if (*wide) {
         QTextCodec *codec = QTextCodec::codecForName(wide);
-        QString text = codec ? codec->toUnicode(data) : QString();
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        const QByteArray utf8 = text.toUtf8();
-        result = Scanner(utf8, maxDepth, maxAttributes, maxExpansion, true).run();
-        if (result.refusal.isNull() && result.bytes.constData() != utf8.constData())
-            result.text = QString::fromUtf8(result.bytes);
+        const QByteArray utf8 = codec ? codec->toUnicode(data).toUtf8() : QByteArray();
+        result = Scanner(utf8, maxDepth, maxAttributes, maxExpansion, false).run();
     } else {
         result = Scanner(data, maxDepth, maxAttributes, maxExpansion, false).run();
     }

@@ -10,10 +10,6 @@ struct XmlPrescan {
     // The bytes to hand to the DOM parser: the input itself (sharing its
     // buffer) unless an entity reference had to be rewritten.
     QByteArray bytes;
-    // For a UTF-16 or UTF-32 document whose references were rewritten: the
-    // repaired document as text, to be parsed instead of bytes (whose
-    // declared encoding it no longer is). Null otherwise.
-    QString text;
     // Why the document is refused (too deep, too many attributes on one
     // element, entities expanding too far), or a null string.
     QString refusal;
@@ -27,8 +23,8 @@ struct XmlPrescan {
 // declares. The pass measures the nesting and rewrites each reference to an
 // undeclared entity: HTML names become numeric references, other names keep
 // their text. Markup sections (CDATA, comments, processing instructions, the
-// DOCTYPE) are skipped. Documents in UTF-16 or UTF-32 are measured and
-// repaired on a decoded copy. Qt also checks attributes pairwise, so elements
+// DOCTYPE) are skipped. Documents in UTF-16 or UTF-32 are measured but
+// never rewritten. Qt also checks attributes pairwise, so elements
 // with more than maxAttributes attributes are refused as well, and it limits
 // each entity expansion but not their sum, so documents whose references to
 // declared entities add more than maxExpansion characters are refused too.

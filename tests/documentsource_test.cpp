@@ -248,11 +248,11 @@ TEST(DocumentSourceEntities, DocumentsWithoutReferencesAreNotCopied)
     EXPECT_EQ(prescan.bytes.constData(), xml.constData());
 }
 
-// Wide encodings are repaired on a decoded copy, which then goes to Qt as
-// text; untouched documents still go as their bytes.
-TEST(DocumentSourceEntities, WideEncodingsAreRepairedToo)
+// Numeric references are ASCII; documents in wide encodings reach Qt as
+// they are.
+TEST(DocumentSourceEntities, WideEncodingsAreLeftAlone)
 {
-    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n<r a=\"x&nbsp;y\">a&nbsp;b&amp;c\u00E9</r>");
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n<r>a&nbsp;b&amp;c\u00E9</r>");
     const struct {
         const char *codec;
         QByteArray bom;
@@ -268,16 +268,9 @@ TEST(DocumentSourceEntities, WideEncodingsAreRepairedToo)
             QTextCodec::codecForName(encoding.codec)->makeEncoder(QTextCodec::IgnoreHeader));
         const QString declared = QString::fromLatin1(encoding.codec).left(6);
         const QByteArray bytes = encoding.bom + encoder->fromUnicode(text.arg(declared));
-        const DocumentSource source(bytes, QString());
-        const QDomElement root = source.asDomDocument().documentElement();
-        EXPECT_EQ(root.text(), QStringLiteral("a\u00A0b&c\u00E9"));
-        EXPECT_EQ(root.attribute(QStringLiteral("a")), QStringLiteral("x\u00A0y"));
-        EXPECT_EQ(source.asByteArray(), bytes);
-
-        const QByteArray plain = encoding.bom + encoder->fromUnicode(QStringLiteral("<r>&amp;</r>"));
-        const XmlPrescan prescan = prescanXml(plain, DocumentSource::maximumDepth, DocumentSource::maximumAttributes);
-        EXPECT_EQ(prescan.bytes.constData(), plain.constData());
-        EXPECT_TRUE(prescan.text.isNull());
+        const XmlPrescan prescan = prescanXml(bytes, DocumentSource::maximumDepth, DocumentSource::maximumAttributes);
+        EXPECT_TRUE(prescan.refusal.isNull());
+        EXPECT_EQ(prescan.bytes.constData(), bytes.constData());
     }
 }
 

@@ -223,7 +223,9 @@ TEST(BadInput, Utf16WithByteOrderMark)
         const Outcome outcome = parseBytes(encoding.bom + encoder->fromUnicode(text));
         EXPECT_EQ(outcome.error, Success);
         ASSERT_TRUE(outcome.feed);
-        EXPECT_EQ(outcome.feed->title(), QStringLiteral("Caf\u00E9\u00A0\u4E2D"));
+        // Undeclared references are repaired in ASCII-compatible encodings
+        // only; Qt drops this one.
+        EXPECT_EQ(outcome.feed->title(), QStringLiteral("Caf\u00E9\u4E2D"));
     }
 }
 
