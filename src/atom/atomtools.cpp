@@ -57,18 +57,5 @@ QList<QDomElement> unhandledChildElements(const QDomElement &parent, const Handl
     return elements;
 }
 
-void appendLine(QString &out, const char *label, const QString &value)
-{
-    out += QLatin1String(label);
-    out += value;
-    out += QLatin1String("#\n");
-}
-
-void appendNonEmptyLine(QString &out, const char *label, const QString &value)
-{
-    if (!value.isEmpty())
-        appendLine(out, label, value);
-}
-
 } // namespace Atom
 } // namespace Rivora

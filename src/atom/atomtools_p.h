@@ -36,12 +36,6 @@ QList<Record> wrapElements(const QList<QDomElement> &elements)
     return records;
 }
 
-// "label" + value + "#\n"; the label ends in "#".
-void appendLine(QString &out, const char *label, const QString &value);
-
-// As appendLine, but nothing for an empty (or null) value.
-void appendNonEmptyLine(QString &out, const char *label, const QString &value);
-
 } // namespace Atom
 } // namespace Rivora
 

@@ -1,6 +1,8 @@
 #include "category.h"
 #include "atomtools_p.h"
 
+#include "../dump_p.h"
+
 namespace Rivora {
 namespace Atom {
 
@@ -29,9 +31,9 @@ QString Category::label() const
 QString Category::debugInfo() const
 {
     QString info = QStringLiteral("### Category: ###################\n");
-    appendLine(info, "term: #", term());
-    appendNonEmptyLine(info, "scheme: #", scheme());
-    appendNonEmptyLine(info, "label: #", label());
+    appendDumpField(info, "term: #", term());
+    appendNonEmptyDumpLine(info, "scheme: #", scheme());
+    appendNonEmptyDumpLine(info, "label: #", label());
     info += QLatin1String("### Category end ################\n");
     return info;
 }

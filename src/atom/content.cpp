@@ -1,6 +1,8 @@
 #include "content.h"
 #include "atomtools_p.h"
 
+#include "../dump_p.h"
+
 #include "../tools.h"
 
 #include <QStringList>
@@ -142,14 +144,14 @@ Content::Format Content::mapTypeToFormat(const QString &type, const QString &src
 QString Content::debugInfo() const
 {
     QString info = QStringLiteral("### Content: ###################\n");
-    appendLine(info, "type: #", type());
+    appendDumpField(info, "type: #", type());
     const QString source = src();
     if (!source.isNull())
-        appendLine(info, "src: #", source);
+        appendDumpField(info, "src: #", source);
     if (isBinary())
-        appendLine(info, "binary length: #", QString::number(asByteArray().size()));
+        appendDumpField(info, "binary length: #", QString::number(asByteArray().size()));
     else
-        appendLine(info, "content: #", asString());
+        appendDumpField(info, "content: #", asString());
     info += QLatin1String("### Content end ################\n");
     return info;
 }

@@ -1,6 +1,8 @@
 #include "entry.h"
 #include "atomtools_p.h"
 
+#include "../dump_p.h"
+
 #include "../constants.h"
 #include "../specificitemvisitor.h"
 #include "../tools.h"
@@ -121,19 +123,19 @@ bool Entry::accept(SpecificItemVisitor *visitor)
 QString Entry::debugInfo() const
 {
     QString info = QStringLiteral("### Entry: ###################\n");
-    appendNonEmptyLine(info, "title: #", title());
-    appendNonEmptyLine(info, "summary: #", summary());
-    appendNonEmptyLine(info, "id: #", id());
+    appendNonEmptyDumpLine(info, "title: #", title());
+    appendNonEmptyDumpLine(info, "summary: #", summary());
+    appendNonEmptyDumpLine(info, "id: #", id());
     const Content entryContent = content();
     if (!entryContent.isNull())
         info += entryContent.debugInfo();
-    appendNonEmptyLine(info, "rights: #", rights());
+    appendNonEmptyDumpLine(info, "rights: #", rights());
     const QString updatedText = dateTimeToString(updated());
     if (!updatedText.isNull())
-        appendLine(info, "updated: #", updatedText);
+        appendDumpField(info, "updated: #", updatedText);
     const QString publishedText = dateTimeToString(published());
     if (!publishedText.isNull())
-        appendLine(info, "published: #", publishedText);
+        appendDumpField(info, "published: #", publishedText);
     for (const Link &link : links())
         info += link.debugInfo();
     for (const Category &category : categories())

@@ -1,6 +1,8 @@
 #include "feeddocument.h"
 #include "atomtools_p.h"
 
+#include "../dump_p.h"
+
 #include "../constants.h"
 #include "../documentvisitor.h"
 #include "../tools.h"
@@ -129,18 +131,18 @@ QList<QDomElement> FeedDocument::unhandledElements() const
 QString FeedDocument::debugInfo() const
 {
     QString info = QStringLiteral("### FeedDocument: ###################\n");
-    appendNonEmptyLine(info, "title: #", title());
-    appendNonEmptyLine(info, "subtitle: #", subtitle());
-    appendNonEmptyLine(info, "id: #", id());
-    appendNonEmptyLine(info, "rights: #", rights());
-    appendNonEmptyLine(info, "icon: #", icon());
-    appendNonEmptyLine(info, "logo: #", logo());
+    appendNonEmptyDumpLine(info, "title: #", title());
+    appendNonEmptyDumpLine(info, "subtitle: #", subtitle());
+    appendNonEmptyDumpLine(info, "id: #", id());
+    appendNonEmptyDumpLine(info, "rights: #", rights());
+    appendNonEmptyDumpLine(info, "icon: #", icon());
+    appendNonEmptyDumpLine(info, "logo: #", logo());
     const Generator gen = generator();
     if (!gen.isNull())
         info += gen.debugInfo();
     const QString date = dateTimeToString(updated());
     if (!date.isNull())
-        appendLine(info, "updated: #", date);
+        appendDumpField(info, "updated: #", date);
     for (const Link &link : links())
         info += link.debugInfo();
     for (const Category &category : categories())

@@ -1,6 +1,8 @@
 #include "generator.h"
 #include "atomtools_p.h"
 
+#include "../dump_p.h"
+
 namespace Rivora {
 namespace Atom {
 
@@ -29,9 +31,9 @@ QString Generator::version() const
 QString Generator::debugInfo() const
 {
     QString info = QStringLiteral("### Generator: ###################\n");
-    appendNonEmptyLine(info, "name: #", name());
-    appendNonEmptyLine(info, "uri: #", uri());
-    appendNonEmptyLine(info, "version: #", version());
+    appendNonEmptyDumpLine(info, "name: #", name());
+    appendNonEmptyDumpLine(info, "uri: #", uri());
+    appendNonEmptyDumpLine(info, "version: #", version());
     info += QLatin1String("### Generator end ################\n");
     return info;
 }

@@ -1,6 +1,8 @@
 #include "link.h"
 #include "atomtools_p.h"
 
+#include "../dump_p.h"
+
 namespace Rivora {
 namespace Atom {
 
@@ -57,14 +59,14 @@ uint Link::length() const
 QString Link::debugInfo() const
 {
     QString info = QStringLiteral("### Link: ###################\n");
-    appendNonEmptyLine(info, "title: #", title());
-    appendNonEmptyLine(info, "href: #", href());
-    appendNonEmptyLine(info, "rel: #", rel());
-    appendNonEmptyLine(info, "type: #", type());
+    appendNonEmptyDumpLine(info, "title: #", title());
+    appendNonEmptyDumpLine(info, "href: #", href());
+    appendNonEmptyDumpLine(info, "rel: #", rel());
+    appendNonEmptyDumpLine(info, "type: #", type());
     const uint bytes = length();
     if (bytes != 0)
-        appendLine(info, "length: #", QString::number(bytes));
-    appendNonEmptyLine(info, "hrefLanguage: #", hrefLanguage());
+        appendDumpField(info, "length: #", QString::number(bytes));
+    appendNonEmptyDumpLine(info, "hrefLanguage: #", hrefLanguage());
     info += QLatin1String("### Link end ################\n");
     return info;
 }

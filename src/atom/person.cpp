@@ -1,6 +1,8 @@
 #include "person.h"
 #include "atomtools_p.h"
 
+#include "../dump_p.h"
+
 #include "../constants.h"
 
 namespace Rivora {
@@ -31,9 +33,9 @@ QString Person::email() const
 QString Person::debugInfo() const
 {
     QString info = QStringLiteral("### Person: ###################\n");
-    appendLine(info, "name: #", name());
-    appendLine(info, "email: #", email());
-    appendLine(info, "uri: #", uri());
+    appendDumpField(info, "name: #", name());
+    appendDumpField(info, "email: #", email());
+    appendDumpField(info, "uri: #", uri());
     info += QLatin1String("### Person end ################\n");
     return info;
 }

@@ -14,7 +14,7 @@
 #include "sequence.h"
 #include "statement.h"
 #include "textinput.h"
-#include "viewdump_p.h"
+#include "../dump_p.h"
 
 #include <QHash>
 #include <QVector>
@@ -229,9 +229,9 @@ void Document::getItemDescriptionFormatInfo(bool *containsMarkup) const
 QString Document::debugInfo() const
 {
     QString info = QStringLiteral("### Document: ###################\n");
-    appendField(info, "title: #", title());
-    appendField(info, "link: #", link());
-    appendField(info, "description: #", description());
+    appendDumpField(info, "title: #", title());
+    appendDumpField(info, "link: #", link());
+    appendDumpField(info, "description: #", description());
     info += dc().debugInfo();
     info += riv().debugInfo();
     const Image documentImage = image();

@@ -4,7 +4,7 @@
 #include "resource.h"
 #include "rssvocab.h"
 #include "statement.h"
-#include "viewdump_p.h"
+#include "../dump_p.h"
 
 namespace Rivora {
 namespace RDF {
@@ -36,9 +36,9 @@ QString Image::url() const
 QString Image::debugInfo() const
 {
     QString info = QStringLiteral("### Image: ###################\n");
-    appendField(info, "url: #", url());
-    appendField(info, "title: #", title());
-    appendField(info, "link: #", link());
+    appendDumpField(info, "url: #", url());
+    appendDumpField(info, "title: #", title());
+    appendDumpField(info, "link: #", link());
     info += QLatin1String("### Image end ################\n");
     return info;
 }

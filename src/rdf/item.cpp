@@ -8,7 +8,7 @@
 #include "resource.h"
 #include "rssvocab.h"
 #include "statement.h"
-#include "viewdump_p.h"
+#include "../dump_p.h"
 
 namespace Rivora {
 namespace RDF {
@@ -103,10 +103,10 @@ DublinCore Item::dc() const
 QString Item::debugInfo() const
 {
     QString info = QStringLiteral("### Item: ###################\n");
-    appendField(info, "title: #", title());
-    appendField(info, "link: #", link());
-    appendField(info, "description: #", description());
-    appendField(info, "content:encoded: #", encodedContent());
+    appendDumpField(info, "title: #", title());
+    appendDumpField(info, "link: #", link());
+    appendDumpField(info, "description: #", description());
+    appendDumpField(info, "content:encoded: #", encodedContent());
     info += dc().debugInfo();
     info += QLatin1String("### Item end ################\n");
     return info;

@@ -4,7 +4,7 @@
 #include "resource.h"
 #include "rssvocab.h"
 #include "statement.h"
-#include "viewdump_p.h"
+#include "../dump_p.h"
 
 namespace Rivora {
 namespace RDF {
@@ -41,10 +41,10 @@ QString TextInput::name() const
 QString TextInput::debugInfo() const
 {
     QString info = QStringLiteral("### TextInput: ###################\n");
-    appendField(info, "title: #", title());
-    appendField(info, "link: #", link());
-    appendField(info, "description: #", description());
-    appendField(info, "name: #", name());
+    appendDumpField(info, "title: #", title());
+    appendDumpField(info, "link: #", link());
+    appendDumpField(info, "description: #", description());
+    appendDumpField(info, "name: #", name());
     info += QLatin1String("### TextInput end ################\n");
     return info;
 }
