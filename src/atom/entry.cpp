@@ -130,12 +130,8 @@ QString Entry::debugInfo() const
     if (!entryContent.isNull())
         info += entryContent.debugInfo();
     appendNonEmptyDumpLine(info, "rights: #", rights());
-    const QString updatedText = dateTimeToString(updated());
-    if (!updatedText.isNull())
-        appendDumpField(info, "updated: #", updatedText);
-    const QString publishedText = dateTimeToString(published());
-    if (!publishedText.isNull())
-        appendDumpField(info, "published: #", publishedText);
+    appendDumpLine(info, "updated: #", dateTimeToString(updated()));
+    appendDumpLine(info, "published: #", dateTimeToString(published()));
     for (const Link &link : links())
         info += link.debugInfo();
     for (const Category &category : categories())

@@ -131,28 +131,7 @@ QList<QDomElement> FeedDocument::unhandledElements() const
 QString FeedDocument::debugInfo() const
 {
     QString info = QStringLiteral("### FeedDocument: ###################\n");
-    appendNonEmptyDumpLine(info, "title: #", title());
-    appendNonEmptyDumpLine(info, "subtitle: #", subtitle());
-    appendNonEmptyDumpLine(info, "id: #", id());
-    appendNonEmptyDumpLine(info, "rights: #", rights());
-    appendNonEmptyDumpLine(info, "icon: #", icon());
-    appendNonEmptyDumpLine(info, "logo: #", logo());
-    const Generator gen = generator();
-    if (!gen.isNull())
-        info += gen.debugInfo();
-    const QString date = dateTimeToString(updated());
-    if (!date.isNull())
-        appendDumpField(info, "updated: #", date);
-    for (const Link &link : links())
-        info += link.debugInfo();
-    for (const Category &category : categories())
-        info += category.debugInfo();
-    info += QLatin1String("### Authors: ###################\n");
-    for (const Person &author : authors())
-        info += author.debugInfo();
-    info += QLatin1String("### Contributors: ###################\n");
-    for (const Person &contributor : contributors())
-        info += contributor.debugInfo();
+    appendFeedMetadataDump(info, *this);
     for (const Entry &entry : entries())
         info += entry.debugInfo();
     info += QLatin1String("### FeedDocument end ################\n");

@@ -79,28 +79,7 @@ uint Source::updated() const
 QString Source::debugInfo() const
 {
     QString info = QStringLiteral("### Source: ###################\n");
-    appendNonEmptyDumpLine(info, "title: #", title());
-    appendNonEmptyDumpLine(info, "subtitle: #", subtitle());
-    appendNonEmptyDumpLine(info, "id: #", id());
-    appendNonEmptyDumpLine(info, "rights: #", rights());
-    appendNonEmptyDumpLine(info, "icon: #", icon());
-    appendNonEmptyDumpLine(info, "logo: #", logo());
-    const Generator gen = generator();
-    if (!gen.isNull())
-        info += gen.debugInfo();
-    const QString date = dateTimeToString(updated());
-    if (!date.isNull())
-        appendDumpField(info, "updated: #", date);
-    for (const Link &link : links())
-        info += link.debugInfo();
-    for (const Category &category : categories())
-        info += category.debugInfo();
-    info += QLatin1String("### Authors: ###################\n");
-    for (const Person &author : authors())
-        info += author.debugInfo();
-    info += QLatin1String("### Contributors: ###################\n");
-    for (const Person &contributor : contributors())
-        info += contributor.debugInfo();
+    appendFeedMetadataDump(info, *this);
     info += QLatin1String("### Source end ################\n");
     return info;
 }
