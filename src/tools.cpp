@@ -32,6 +32,71 @@ const QRegularExpression &addressPattern()
     return pattern;
 }
 
+// Where addressPattern() matches first: the whole match and the address
+// inside it.
+struct AddressMatch {
+    int start = 0;
+    int length = 0;
+    int addressStart = 0;
+    int addressLength = 0;
+};
+
+// \s of the address pattern: ASCII white space only.
+bool isPatternSpace(ushort c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The first match of addressPattern(), found in one pass: bylines are read
+// for every item, and the pattern engine costs microseconds a call. The
+// pattern is kept for text with surrogates, where it decides how invalid
+// UTF-16 reads.
+bool findAddress(const QString &text, AddressMatch *match)
+{
+    const ushort *p = text.utf16();
+    const int n = text.size();
+    int at = -1;
+    bool surrogates = false;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] >= 0xd800 && p[i] <= 0xdfff)
+            surrogates = true;
+        else if (p[i] == '@' && at < 0)
+            at = i;
+    }
+    if (at < 0)
+        return false;
+    if (surrogates) {
+        const QRegularExpressionMatch found = addressPattern().match(text);
+        if (!found.hasMatch())
+            return false;
+        *match = AddressMatch{found.capturedStart(0), found.capturedLength(0), found.capturedStart(1),
+                              found.capturedLength(1)};
+        return true;
+    }
+    // A match holds the first '@' its start reaches: the user part cannot
+    // hold one. So each '@' in turn decides, and the first that has a user
+    // part before it and a host part after it gives the leftmost match.
+    for (; at < n; ++at) {
+        if (p[at] != '@')
+            continue;
+        int begin = at;
+        while (begin > 0 && p[begin - 1] != '@' && p[begin - 1] != '<' && !isPatternSpace(p[begin - 1]))
+            --begin;
+        if (begin == at)
+            continue;
+        int end = at + 1;
+        while (end < n && p[end] != '>' && !isPatternSpace(p[end]))
+            ++end;
+        if (end == at + 1)
+            continue;
+        const int start = begin > 0 && p[begin - 1] == '<' ? begin - 1 : begin;
+        const int stop = end < n && p[end] == '>' ? end + 1 : end;
+        *match = AddressMatch{start, stop - start, begin, end - begin};
+        return true;
+    }
+    return false;
+}
+
 const QRegularExpression &parenthesisedPattern()
 {
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("^\\(([^)]*)\\)")));
@@ -451,12 +516,10 @@ PersonPtr personFromString(const QString &str)
     s = resolveHtmlEntities(s);
 
     QString email;
-    // The address pattern needs an '@'; most bylines are bare names.
-    const QRegularExpressionMatch match = s.contains(QLatin1Char('@')) ? addressPattern().match(s)
-                                                                        : QRegularExpressionMatch();
-    if (match.hasMatch()) {
-        email = match.captured(1);
-        s.remove(match.captured(0), Qt::CaseSensitive);
+    AddressMatch match;
+    if (findAddress(s, &match)) {
+        email = s.mid(match.addressStart, match.addressLength);
+        s.remove(s.mid(match.start, match.length), Qt::CaseSensitive);
     }
     email.remove(QStringLiteral("mailto:"), Qt::CaseSensitive);
     email.remove(QLatin1Char('('));

@@ -1,15 +1,18 @@
 #include "tools.h"
 #include "tools_p.h"
+#include "entities_p.h"
 #include "person.h"
 
 #include "testsupport.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -377,6 +380,70 @@ TEST(ToolsPersonFromString, NullPerson)
         EXPECT_STR(person->email(), QString());
         EXPECT_STR(person->uri(), QString());
     }
+}
+
+// The address in a byline as the pattern <?([^@\\s<]+@[^>\\s]+)>? gives it,
+// with the rest of the name rules as personFromString applies them.
+std::pair<QString, QString> nameAndEmailByPattern(const QString &text)
+{
+    QString s = resolveHtmlEntities(text.trimmed());
+    QString email;
+    static const QRegularExpression address(QStringLiteral("<?([^@\\s<]+@[^>\\s]+)>?"));
+    const QRegularExpressionMatch match = address.match(s);
+    if (match.hasMatch()) {
+        email = match.captured(1);
+        s.remove(match.captured(0), Qt::CaseSensitive);
+    }
+    email.remove(QStringLiteral("mailto:"), Qt::CaseSensitive);
+    email.remove(QLatin1Char('('));
+    email.remove(QLatin1Char(')'));
+    QString name = s.simplified();
+    static const QRegularExpression parenthesised(QRegularExpression::anchoredPattern(QStringLiteral("\\(([^)]*)\\)")));
+    const QRegularExpressionMatch inner = parenthesised.match(name);
+    if (inner.hasMatch())
+        name = inner.captured(1);
+    return {name.isEmpty() ? QString() : name, email.isEmpty() ? QString() : email};
+}
+
+// Every short string over the characters that matter to the address, and a
+// sample of longer ones, reads as the pattern reads it.
+TEST(ToolsPersonFromString, AddressAsThePatternFindsIt)
+{
+    const QString alphabet = QStringLiteral("a@<> \t\v():.") + QChar(0x00a0) + QChar(0x0085) + QChar(0x2003);
+    const int size = alphabet.size();
+    int compared = 0;
+    for (int length = 1; length <= 6; ++length) {
+        int combinations = 1;
+        for (int i = 0; i < length; ++i)
+            combinations *= size;
+        const int stride = length <= 4 ? 1 : (length == 5 ? 7 : 101);
+        for (int index = 0; index < combinations; index += stride) {
+            QString text;
+            for (int i = 0, rest = index; i < length; ++i, rest /= size)
+                text += alphabet.at(rest % size);
+            const PersonPtr person = personFromString(text);
+            const auto expected = nameAndEmailByPattern(text);
+            ASSERT_EQ(person->name(), expected.first) << text.toStdString();
+            ASSERT_EQ(person->email(), expected.second) << text.toStdString();
+            ASSERT_EQ(person->name().isNull(), expected.first.isNull()) << text.toStdString();
+            ASSERT_EQ(person->email().isNull(), expected.second.isNull()) << text.toStdString();
+            ++compared;
+        }
+    }
+    for (const QString &text : {QStringLiteral("Jane Doe (jane.doe@example.org)"),
+                                QStringLiteral("jane.doe@example.org (Jane Doe)"),
+                                QStringLiteral("Jane <jane@x.org> and <joe@y.org>"),
+                                QStringLiteral("a@b@c d@e"), QStringLiteral("@@x@y"),
+                                QStringLiteral("<<a@b>> a@b"), QStringLiteral("x<a@>b c@d"),
+                                QStringLiteral("Jos\u00e9 \U0001F600 <jose@example.org>"),
+                                QStringLiteral("lone ") + QChar(0xd800) + QStringLiteral(" a@b.org")}) {
+        const PersonPtr person = personFromString(text);
+        const auto expected = nameAndEmailByPattern(text);
+        EXPECT_STR(person->name(), expected.first);
+        EXPECT_STR(person->email(), expected.second);
+        ++compared;
+    }
+    EXPECT_GT(compared, 50000);
 }
 
 TEST(ToolsMd5Hex, KnownDigests)

@@ -34,28 +34,5 @@ QString completeNonEmpty(const ElementWrapper &wrapper, const QString &raw)
     return wrapper.completeURI(raw);
 }
 
-QList<QDomElement> unhandledChildElements(const QDomElement &parent, const HandledNames &handled)
-{
-    QList<QDomElement> elements;
-    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement())
-            continue;
-        // The local name first: it tells most names apart, and no pair is
-        // built per child.
-        const QString localName = node.localName();
-        const QString namespaceURI = node.namespaceURI();
-        bool known = false;
-        for (const QPair<QString, QString> &name : handled) {
-            if (name.second == localName && name.first == namespaceURI) {
-                known = true;
-                break;
-            }
-        }
-        if (!known)
-            elements.append(node.toElement());
-    }
-    return elements;
-}
-
 } // namespace Atom
 } // namespace Rivora

@@ -7,7 +7,6 @@
 
 #include <QDomElement>
 #include <QList>
-#include <QPair>
 #include <QString>
 
 namespace Rivora {
@@ -20,12 +19,6 @@ QString readTextConstruct(const ElementWrapper &parent, const QString &localName
 // raw resolved against the xml:base in effect at wrapper; an empty raw
 // value stays as read, so a missing reference never turns into the base.
 QString completeNonEmpty(const ElementWrapper &wrapper, const QString &raw);
-
-// (namespace URI, local name) pairs a view reads itself.
-typedef QList<QPair<QString, QString>> HandledNames;
-
-// Child elements of parent whose name is not in handled, in document order.
-QList<QDomElement> unhandledChildElements(const QDomElement &parent, const HandledNames &handled);
 
 // One record per element, in list order.
 template<class Record>

@@ -2,6 +2,7 @@
 #include "atomtools_p.h"
 
 #include "../dump_p.h"
+#include "../elementnames_p.h"
 
 #include "../constants.h"
 #include "../specificitemvisitor.h"
@@ -12,16 +13,11 @@ namespace Atom {
 
 namespace {
 
-const HandledNames &handledEntryNames()
+const ElementNameSet &handledEntryNames()
 {
-    static const HandledNames names = [] {
-        HandledNames list;
-        const char *localNames[] = {"author", "contributor", "category", "id", "link", "rights",
-                                    "source", "published", "updated", "summary", "title", "content"};
-        for (const char *name : localNames)
-            list.append(qMakePair(atom1Namespace(), QString::fromLatin1(name)));
-        return list;
-    }();
+    static const ElementNameSet names(atom1Namespace(), {"author", "contributor", "category", "id", "link", "rights",
+                                                         "source", "published", "updated", "summary", "title",
+                                                         "content"});
     return names;
 }
 
@@ -112,7 +108,7 @@ Source Entry::source() const
 
 QList<QDomElement> Entry::unhandledElements() const
 {
-    return unhandledChildElements(element(), handledEntryNames());
+    return childElementsNotIn(element(), handledEntryNames());
 }
 
 bool Entry::accept(SpecificItemVisitor *visitor)

@@ -2,6 +2,7 @@
 #include "atomtools_p.h"
 
 #include "../dump_p.h"
+#include "../elementnames_p.h"
 
 #include "../constants.h"
 #include "../documentvisitor.h"
@@ -12,16 +13,11 @@ namespace Atom {
 
 namespace {
 
-const HandledNames &handledFeedNames()
+const ElementNameSet &handledFeedNames()
 {
-    static const HandledNames names = [] {
-        HandledNames list;
-        const char *localNames[] = {"author", "contributor", "category", "generator", "icon", "logo", "id",
-                                    "rights", "title", "subtitle", "updated", "link", "entry"};
-        for (const char *name : localNames)
-            list.append(qMakePair(atom1Namespace(), QString::fromLatin1(name)));
-        return list;
-    }();
+    static const ElementNameSet names(atom1Namespace(), {"author", "contributor", "category", "generator", "icon",
+                                                         "logo", "id", "rights", "title", "subtitle", "updated",
+                                                         "link", "entry"});
     return names;
 }
 
@@ -125,7 +121,7 @@ QList<Entry> FeedDocument::entries() const
 
 QList<QDomElement> FeedDocument::unhandledElements() const
 {
-    return unhandledChildElements(element(), handledFeedNames());
+    return childElementsNotIn(element(), handledFeedNames());
 }
 
 QString FeedDocument::debugInfo() const

@@ -3,34 +3,27 @@
 #include "../constants.h"
 #include "../documentvisitor.h"
 #include "../dump_p.h"
+#include "../elementnames_p.h"
 #include "../tools.h"
 
 #include <QDomDocument>
 #include <QStringList>
-#include <QVector>
-
-#include <utility>
 
 namespace Rivora {
 namespace RSS2 {
 
 namespace {
 
-typedef QVector<std::pair<QString, QString>> NameTable;
-
-const NameTable &handledChannelElements()
+const ElementNameSet &handledChannelElements()
 {
-    static const NameTable table = [] {
-        NameTable names;
-        for (const char *name : {"title", "link", "description", "language", "copyright", "managingEditor",
-                                 "webMaster", "pubDate", "lastBuildDate", "skipDays", "skipHours", "item",
-                                 "textinput", "textInput", "image", "ttl", "generator", "docs", "cloud"})
-            names.append(std::make_pair(QString(), QString::fromLatin1(name)));
-        for (const char *name : {"language", "rights", "date"})
-            names.append(std::make_pair(dublinCoreNamespace(), QString::fromLatin1(name)));
-        return names;
+    static const ElementNameSet names = [] {
+        ElementNameSet set(QString(), {"title", "link", "description", "language", "copyright", "managingEditor",
+                                       "webMaster", "pubDate", "lastBuildDate", "skipDays", "skipHours", "item",
+                                       "textinput", "textInput", "image", "ttl", "generator", "docs", "cloud"});
+        set.insert(dublinCoreNamespace(), {"language", "rights", "date"});
+        return set;
     }();
-    return table;
+    return names;
 }
 
 const QStringList &weekdayNames()
@@ -40,18 +33,6 @@ const QStringList &weekdayNames()
                                       QStringLiteral("Friday"), QStringLiteral("Saturday"),
                                       QStringLiteral("Sunday")};
     return names;
-}
-
-bool isHandled(const NameTable &table, const QDomElement &element)
-{
-    const QString namespaceURI = element.namespaceURI();
-    const QString localName = element.localName();
-    for (const auto &name : table) {
-        // QString equality takes a null namespace for an empty one.
-        if (name.first == namespaceURI && name.second == localName)
-            return true;
-    }
-    return false;
 }
 
 QDomElement childNamed(const QDomNode &parent, const QString &name)
@@ -257,13 +238,7 @@ QList<Item> Document::items() const
 
 QList<QDomElement> Document::unhandledElements() const
 {
-    QList<QDomElement> list;
-    const NameTable &handled = handledChannelElements();
-    for (QDomElement child = element().firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (!isHandled(handled, child))
-            list.append(child);
-    }
-    return list;
+    return childElementsNotIn(element(), handledChannelElements());
 }
 
 namespace {

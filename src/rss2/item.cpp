@@ -2,32 +2,25 @@
 
 #include "../constants.h"
 #include "../dump_p.h"
+#include "../elementnames_p.h"
 #include "../specificitemvisitor.h"
 #include "../tools.h"
 #include "document.h"
-
-#include <QVector>
-
-#include <utility>
 
 namespace Rivora {
 namespace RSS2 {
 
 namespace {
 
-typedef QVector<std::pair<QString, QString>> NameTable;
-
-const NameTable &handledItemElements()
+const ElementNameSet &handledItemElements()
 {
-    static const NameTable table = [] {
-        NameTable names;
-        for (const char *name : {"title", "link", "description", "pubDate", "expirationDate", "rating", "source",
-                                 "guid", "comments", "author"})
-            names.append(std::make_pair(QString(), QString::fromLatin1(name)));
-        names.append(std::make_pair(dublinCoreNamespace(), QStringLiteral("date")));
-        return names;
+    static const ElementNameSet names = [] {
+        ElementNameSet set(QString(), {"title", "link", "description", "pubDate", "expirationDate", "rating",
+                                       "source", "guid", "comments", "author"});
+        set.insert(dublinCoreNamespace(), {"date"});
+        return set;
     }();
-    return table;
+    return names;
 }
 
 } // namespace
@@ -196,24 +189,7 @@ QString Item::rating() const
 
 QList<QDomElement> Item::unhandledElements() const
 {
-    QList<QDomElement> list;
-    const NameTable &handled = handledItemElements();
-    for (QDomElement child = element().firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const QString namespaceURI = child.namespaceURI();
-        const QString localName = child.localName();
-        bool known = false;
-        for (const auto &name : handled) {
-            // QString equality takes a null namespace for an empty one. The
-            // local name goes first: it tells most names apart.
-            if (name.second == localName && name.first == namespaceURI) {
-                known = true;
-                break;
-            }
-        }
-        if (!known)
-            list.append(child);
-    }
-    return list;
+    return childElementsNotIn(element(), handledItemElements());
 }
 
 QString Item::debugInfo() const

@@ -72,16 +72,4 @@ TEST(AtomCompleteNonEmpty, ResolvesOnlyNonEmptyValues)
     EXPECT_TRUE(Atom::completeNonEmpty(feed, QString()).isNull());
 }
 
-TEST(AtomUnhandledChildElements, SkipsHandledNamesAndNonElements)
-{
-    const QDomElement feed = rootOf(inFeed("text<title/><!-- c --><?pi x?><dc:title/><id/><other/>"));
-    const Atom::HandledNames handled = {qMakePair(Atom::atom1Namespace(), QStringLiteral("title")),
-                                        qMakePair(Atom::atom1Namespace(), QStringLiteral("id"))};
-    const QList<QDomElement> unhandled = Atom::unhandledChildElements(feed, handled);
-    ASSERT_EQ(unhandled.size(), 2);
-    EXPECT_EQ(unhandled[0].namespaceURI(), dublinCoreNamespace());
-    EXPECT_EQ(unhandled[0].localName(), QStringLiteral("title"));
-    EXPECT_EQ(unhandled[1].localName(), QStringLiteral("other"));
-}
-
 } // namespace
