@@ -127,6 +127,109 @@ TEST(ElementWrapperLookup, OnlyDirectChildrenAreSearched)
     EXPECT_TRUE(wrapper.extractElementTextNS(QStringLiteral("http://other/"), QStringLiteral("title")).isNull());
 }
 
+namespace {
+
+// The lookups as plain walks over every child, to hold the fast ones to.
+QDomElement firstByWalking(const QDomElement &parent, const QString &namespaceURI, const QString &localName)
+{
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.localName() == localName && node.namespaceURI() == namespaceURI)
+            return node.toElement();
+    }
+    return QDomElement();
+}
+
+QList<QDomElement> allByWalking(const QDomElement &parent, const QString &namespaceURI, const QString &localName)
+{
+    QList<QDomElement> elements;
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.localName() == localName && node.namespaceURI() == namespaceURI)
+            elements.append(node.toElement());
+    }
+    return elements;
+}
+
+QList<QDomElement> allByWalking(const QDomElement &parent, const QString &tagName)
+{
+    QList<QDomElement> elements;
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.nodeName() == tagName)
+            elements.append(node.toElement());
+    }
+    return elements;
+}
+
+QString textByWalking(const QDomElement &parent, const QString &tagName)
+{
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.nodeName() == tagName)
+            return node.isElement() ? elementText(node.toElement()).trimmed() : QString();
+    }
+    return QString();
+}
+
+void expectLookupsAsWalks(const QDomElement &parent)
+{
+    const ElementWrapper wrapper(parent);
+    const QString atom = QStringLiteral("http://www.w3.org/2005/Atom");
+    for (const QString &namespaceURI : {QString(), QStringLiteral(""), dublinCoreNamespace(), atom}) {
+        for (const QString &localName : {QStringLiteral("title"), QStringLiteral("link"), QString(),
+                                         QStringLiteral("#text"), QStringLiteral("none")}) {
+            SCOPED_TRACE((namespaceURI + QLatin1Char('|') + localName).toStdString());
+            EXPECT_TRUE(wrapper.firstElementByTagNameNS(namespaceURI, localName)
+                        == firstByWalking(parent, namespaceURI, localName));
+            EXPECT_EQ(wrapper.elementsByTagNameNS(namespaceURI, localName),
+                      allByWalking(parent, namespaceURI, localName));
+        }
+    }
+    for (const QString &tagName : {QStringLiteral("title"), QStringLiteral("dc:title"), QStringLiteral("a:title"),
+                                   QStringLiteral("link"), QStringLiteral("#text"), QStringLiteral("#comment"),
+                                   QString()}) {
+        SCOPED_TRACE(tagName.toStdString());
+        EXPECT_STR(wrapper.extractElementText(tagName), textByWalking(parent, tagName));
+        EXPECT_EQ(wrapper.elementsByTagName(tagName), allByWalking(parent, tagName));
+    }
+}
+
+} // namespace
+
+// Every sequence of up to three children, and a sample of four, from names
+// that share a local name across namespaces, prefixes and node kinds.
+TEST(ElementWrapperLookup, FindTheSameChildrenAsWalkingThemAll)
+{
+    const char *children[] = {"<title>t</title>", "<dc:title>d</dc:title>", "<a:title>a</a:title>",
+                              "<?title pi?>", "text", "<!--c-->", "<link> l </link>", "<![CDATA[c]]>",
+                              "<dc:link/>", "<title xmlns='http://www.w3.org/2005/Atom'>n</title>"};
+    const int size = int(sizeof children / sizeof *children);
+    int documents = 0;
+    for (int length = 1; length <= 4; ++length) {
+        int combinations = 1;
+        for (int i = 0; i < length; ++i)
+            combinations *= size;
+        for (int index = 0; index < combinations; index += length < 4 ? 1 : 7) {
+            QByteArray xml("<r xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:a='http://www.w3.org/2005/Atom'>");
+            for (int i = 0, rest = index; i < length; ++i, rest /= size)
+                xml += children[rest % size];
+            xml += "</r>";
+            SCOPED_TRACE(xml.toStdString());
+            expectLookupsAsWalks(DocumentSource(xml, QString()).asDomDocument().documentElement());
+            ++documents;
+        }
+    }
+    EXPECT_GT(documents, 2000);
+
+    // Elements made through the DOM level 1 calls have no local name.
+    QDomDocument document;
+    QDomElement root = document.createElement(QStringLiteral("r"));
+    document.appendChild(root);
+    root.appendChild(document.createElement(QStringLiteral("title")));
+    root.appendChild(document.createElement(QStringLiteral("dc:title")));
+    root.appendChild(document.createElementNS(dublinCoreNamespace(), QStringLiteral("dc:title")));
+    root.appendChild(document.createProcessingInstruction(QStringLiteral("title"), QStringLiteral("x")));
+    root.appendChild(document.createElementNS(QString(), QStringLiteral("title")));
+    expectLookupsAsWalks(root);
+}
+
 TEST(ElementWrapperEquality, ComparesNodeIdentity)
 {
     const QDomElement root = rootOf("<r><a>same</a><a>same</a></r>");
