@@ -205,10 +205,10 @@ QString ElementWrapper::xmlBase() const
 
 QString ElementWrapper::completeURI(const QString &uri) const
 {
-    // Most feeds carry no xml:base and write plain absolute links; QUrl
-    // would parse, resolve and print such a link back unchanged, at a few
-    // microseconds a link.
-    if (isPlainHttpUrl(uri) && xmlBase().isEmpty())
+    // Most links are plain absolute ones; QUrl would parse such a link,
+    // resolve it to itself whatever the base, and print it back unchanged,
+    // at a few microseconds a link.
+    if (isPlainHttpUrl(uri))
         return uri;
     const QUrl resolved = QUrl(xmlBase()).resolved(QUrl(uri));
     return resolved.isValid() ? resolved.toString() : uri;
