@@ -4,6 +4,7 @@
 #include "../documentvisitor.h"
 #include "../dump_p.h"
 #include "../elementnames_p.h"
+#include "../elementtext_p.h"
 #include "../tools.h"
 
 #include <QDomDocument>
@@ -306,7 +307,7 @@ QString Document::channelLinkForItems() const
         d->channelLinkElementKnown = true;
     }
     // The text itself is read now, as link() would.
-    return d->channelLinkElement.isNull() ? QString() : d->channelLinkElement.text().trimmed();
+    return d->channelLinkElement.isNull() ? QString() : elementText(d->channelLinkElement).trimmed();
 }
 
 QString Document::debugInfo() const

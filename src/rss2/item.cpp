@@ -3,6 +3,7 @@
 #include "../constants.h"
 #include "../dump_p.h"
 #include "../elementnames_p.h"
+#include "../elementtext_p.h"
 #include "../specificitemvisitor.h"
 #include "../tools.h"
 #include "document.h"
@@ -95,7 +96,7 @@ QString Item::content() const
     // The first kind present decides, even when it is empty.
     const QDomElement encoded = firstElementByTagNameNS(contentNameSpace(), QStringLiteral("encoded"));
     if (!encoded.isNull())
-        return encoded.text().trimmed();
+        return elementText(encoded).trimmed();
     QDomElement markup = firstElementByTagNameNS(xhtmlNamespace(), QStringLiteral("body"));
     if (markup.isNull())
         markup = firstElementByTagNameNS(xhtmlNamespace(), QStringLiteral("div"));
