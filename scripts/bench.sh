@@ -46,7 +46,7 @@ if [ "$callgrind" = 1 ]; then
                 function=runFloor
                 [ "$mode" = whole ] && function=runWholeJob
                 out=$build/callgrind.$format-$count.$mode
-                if valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="*$function*" \
+                if QT_HASH_SEED=0 valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="*$function*" \
                     "$build/bench/parse_bench" --once "$mode" "$file" >/dev/null 2>"$out.log"; then
                     ir[$mode]=$(callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}')
                 else
