@@ -58,6 +58,9 @@ public:
     QString debugInfo() const override;
 
 private:
+    // The item resources in the order items() gives.
+    QList<ResourcePtr> itemResources() const;
+
     class DocumentPrivate;
     QSharedPointer<DocumentPrivate> d;
 };

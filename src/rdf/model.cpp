@@ -181,6 +181,7 @@ ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
 bool ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
 {
     m_model->nodeById.insert(node->id(), node);
+    ++m_model->revision;
     if (m_model->nodeRevision != 0)
         ++m_model->nodeRevision;
     return true;
@@ -320,6 +321,7 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
 
     const StatementPtr statement = StatementPtr::create(subject, predicate, object);
     d->statementByKey.insert(key, statement);
+    ++d->revision;
     d->statementsOfSubject[statement->subject()->uri()].append(statement);
     return statement;
 }
@@ -343,6 +345,7 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
         }
     }
     d->statementByKey.remove(key);
+    ++d->revision;
 }
 
 void Model::removeStatement(StatementPtr statement)

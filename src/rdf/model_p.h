@@ -68,6 +68,9 @@ public:
     // lookup noted at one revision still holds at the same revision. Past
     // the last value it stays 0 and lookups are no longer noted.
     quint32 nodeRevision = 1;
+    // Counts every change to the graph: nodes entered, statements added or
+    // removed. Whatever is derived from the graph can be kept while it stays.
+    quint64 revision = 0;
     LiteralPtr emptyLiteral;
     PropertyPtr emptyProperty;
     ResourcePtr emptyResource;
