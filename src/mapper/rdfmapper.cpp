@@ -7,6 +7,7 @@
 #include "../tools.h"
 #include "../tools_p.h"
 #include "../rdf/dublincore.h"
+#include "../rdf/model_p.h"
 #include "../rdf/property.h"
 #include "../rdf/resource.h"
 #include "../rdf/statement.h"
@@ -31,7 +32,7 @@ QList<PersonPtr> personsOf(const RDF::DublinCore &dc)
 // A property built on the spot matches the document's by URI.
 QString itemText(const RDF::Item &item, const QString &uri)
 {
-    return item.resource()->property(RDF::PropertyPtr(new RDF::Property(uri)))->asString();
+    return RDF::ModelPrivate::propertyText(item.resource(), RDF::PropertyPtr(new RDF::Property(uri)));
 }
 
 } // namespace

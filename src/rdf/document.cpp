@@ -50,7 +50,7 @@ namespace {
 
 QString textOf(const ResourcePtr &resource, const PropertyPtr &property)
 {
-    return resource->property(property)->asString();
+    return ModelPrivate::propertyText(resource, property);
 }
 
 // The members of the channel's rss:items sequence; hasSequence is false

@@ -34,6 +34,12 @@ Statement::~Statement() = default;
 
 Statement &Statement::operator=(const Statement &other)
 {
+    // The graph's lookups note what the statement in their lists resolved
+    // to; one assigned over in place must be read afresh.
+    if (d != other.d) {
+        if (const QSharedPointer<ModelPrivate> model = d->model.toStrongRef())
+            model->statementAssigned();
+    }
     d = other.d;
     return *this;
 }
