@@ -230,6 +230,10 @@ TEST(DocumentItemOrder, GraphChangedAfterItemsIsSeen)
              model.removeStatement(model.createResource(QStringLiteral("http://example.org/00")),
                                    RDFVocab::self()->type(), model.createResource(RSSVocab::self()->item()->uri()));
          }},
+        {"item node takes other data", numberedItems(11, 10), false, false, QStringLiteral("http://example.org/0"),
+         [](Model &model, const ResourcePtr &) {
+             *model.createResource(QStringLiteral("http://example.org/10")) = Resource(QStringLiteral("http://example.org/0"));
+         }},
         {"sequence gains a member", seqItems, true, false, QStringLiteral("http://example.org/01"),
          [](Model &model, const ResourcePtr &channel) {
              const NodePtr seq = channel->property(RSSVocab::self()->items())->object();
