@@ -199,8 +199,8 @@ QList<ResourcePtr> Document::itemResources() const
     bool hasSequence = false;
     const QList<NodePtr> members = sequenceMembers(channel, &hasSequence);
     // Unchanged statements name the same sequence, so the members decide.
-    if (d->orderKnown && d->orderModelId == model.d->modelId && d->orderRevision == model.d->revision
-        && members.isSharedWith(d->orderMembers))
+    if (d->orderKnown && !model.d->nodesShared && d->orderModelId == model.d->modelId
+        && d->orderRevision == model.d->revision && members.isSharedWith(d->orderMembers))
         return d->order;
     d->order = itemResourcesInOrder(channel, hasSequence, members);
     d->orderMembers = members;

@@ -188,33 +188,33 @@ bool isPlainResource(const Node &node)
     return type == typeid(Resource) || type == typeid(Property) || type == typeid(Sequence);
 }
 
-// Remembers a yes or no per node id, in a few direct-mapped slots; a
-// clash just forgets the older answer.
+// Remembers a small answer (a bit set) per node id, in a few direct-mapped
+// slots; a clash just forgets the older answer.
 class IdMemo
 {
 public:
     IdMemo()
     {
-        std::fill(std::begin(m_state), std::end(m_state), qint8(-1));
+        std::fill(std::begin(m_answers), std::end(m_answers), -1);
     }
     // The answer noted for id, or -1.
     int find(unsigned int id) const
     {
         const unsigned int slot = id % Size;
-        return m_state[slot] >= 0 && m_ids[slot] == id ? m_state[slot] : -1;
+        return m_answers[slot] >= 0 && m_ids[slot] == id ? m_answers[slot] : -1;
     }
-    int insert(unsigned int id, bool answer)
+    int insert(unsigned int id, int answer)
     {
         const unsigned int slot = id % Size;
         m_ids[slot] = id;
-        m_state[slot] = answer ? 1 : 0;
-        return m_state[slot];
+        m_answers[slot] = answer;
+        return answer;
     }
 
 private:
     static const unsigned int Size = 64;
     unsigned int m_ids[Size];
-    qint8 m_state[Size];
+    int m_answers[Size];
 };
 
 } // namespace
@@ -373,6 +373,88 @@ QList<QString> ModelPrivate::propertyTexts(const ResourcePtr &resource, const Pr
             result.append(live->entryText(live, entry));
     }
     return result;
+}
+
+QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(const QSharedPointer<ModelPrivate> &self,
+                                                           const QList<ResourcePtr> &types)
+{
+    QList<QList<ResourcePtr>> result;
+    for (int i = 0; i < types.size(); ++i)
+        result.append(QList<ResourcePtr>());
+    const PropertyPtr typeProperty = RDFVocab::self()->type();
+    if (!statementsMatchKeys) {
+        for (const StatementPtr &statement : qAsConst(statementByKey)) {
+            if (!predicateEquals(self, *statement, *typeProperty))
+                continue;
+            for (int i = 0; i < types.size(); ++i) {
+                if (objectEquals(self, *statement, *types.at(i)))
+                    result[i].append(statement->subject());
+            }
+        }
+        return result;
+    }
+    // The keys say what each statement resolves to, and a graph names few
+    // distinct predicates and types: the comparisons are remembered by id,
+    // so the scan reads the hash's own nodes and no statement records.
+    IdMemo predicateMatches;
+    IdMemo objectMatches;
+    for (auto it = statementByKey.constBegin(); it != statementByKey.constEnd(); ++it) {
+        const StatementKey &key = it.key();
+        int matches = predicateMatches.find(key.predicate);
+        if (matches < 0) {
+            const auto node = nodeById.constFind(key.predicate);
+            const Node &predicate = node != nodeById.constEnd() && node.value()->isProperty() ? *node.value()
+                                                                                               : *emptyProperty;
+            matches = predicateMatches.insert(key.predicate, predicate == *typeProperty ? 1 : 0);
+        }
+        if (!matches)
+            continue;
+        matches = objectMatches.find(key.object);
+        if (matches < 0) {
+            const auto node = nodeById.constFind(key.object);
+            const Node &object = node != nodeById.constEnd() ? *node.value() : *emptyLiteral;
+            int bits = 0;
+            for (int i = 0; i < types.size(); ++i) {
+                if (object == *types.at(i))
+                    bits |= 1 << i;
+            }
+            matches = objectMatches.insert(key.object, bits);
+        }
+        if (!matches)
+            continue;
+        const ResourcePtr subject = it.value()->subject();
+        for (int i = 0; i < types.size(); ++i) {
+            if (matches & (1 << i))
+                result[i].append(subject);
+        }
+    }
+
+    // Noted only while the revision says all the answers rest on.
+    if (nodesShared)
+        return result;
+    for (int i = 0; i < types.size(); ++i) {
+        const ResourcePtr &type = types.at(i);
+        if (!isPlainResource(*type) || !type->d)
+            continue;
+        if (typedResources.size() >= 4)
+            typedResources.removeFirst();
+        typedResources.append(TypedResources{type->d, type->d->id, revision, result.at(i)});
+    }
+    return result;
+}
+
+bool ModelPrivate::findResourcesWithType(const Resource &type, QList<ResourcePtr> *result) const
+{
+    // A plain type compares by its data alone: its URI, anonymity and id.
+    if (nodesShared || !type.d || !isPlainResource(type))
+        return false;
+    for (const TypedResources &noted : typedResources) {
+        if (noted.type == type.d && noted.typeId == type.d->id && noted.revision == revision) {
+            *result = noted.resources;
+            return true;
+        }
+    }
+    return false;
 }
 
 void ModelPrivate::nodesChanged()
@@ -577,43 +659,12 @@ bool Model::isEmpty() const
 
 QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
 {
-    QList<ResourcePtr> result;
     if (!type)
+        return QList<ResourcePtr>();
+    QList<ResourcePtr> result;
+    if (d->findResourcesWithType(*type, &result))
         return result;
-    const PropertyPtr typeProperty = RDFVocab::self()->type();
-    if (!d->statementsMatchKeys) {
-        for (const StatementPtr &statement : qAsConst(d->statementByKey)) {
-            if (d->predicateEquals(d, *statement, *typeProperty) && d->objectEquals(d, *statement, *type))
-                result.append(statement->subject());
-        }
-        return result;
-    }
-    // The keys say what each statement resolves to, and a graph names few
-    // distinct predicates and types: the comparisons are remembered by id,
-    // so the scan reads the hash's own nodes and no statement records.
-    IdMemo predicateMatches;
-    IdMemo objectMatches;
-    for (auto it = d->statementByKey.constBegin(); it != d->statementByKey.constEnd(); ++it) {
-        const ModelPrivate::StatementKey &key = it.key();
-        int matches = predicateMatches.find(key.predicate);
-        if (matches < 0) {
-            const auto node = d->nodeById.constFind(key.predicate);
-            const Node &predicate = node != d->nodeById.constEnd() && node.value()->isProperty()
-                ? *node.value() : *d->emptyProperty;
-            matches = predicateMatches.insert(key.predicate, predicate == *typeProperty);
-        }
-        if (!matches)
-            continue;
-        matches = objectMatches.find(key.object);
-        if (matches < 0) {
-            const auto node = d->nodeById.constFind(key.object);
-            const Node &object = node != d->nodeById.constEnd() ? *node.value() : *d->emptyLiteral;
-            matches = objectMatches.insert(key.object, object == *type);
-        }
-        if (matches)
-            result.append(it.value()->subject());
-    }
-    return result;
+    return d->resourcesWithTypes(d, QList<ResourcePtr>{type}).first();
 }
 
 QList<StatementPtr> Model::statements() const

@@ -3,6 +3,8 @@
 
 #include "model.h"
 #include "nodevisitor.h"
+#include "resource.h"
+#include "resource_p.h"
 
 #include <QHash>
 #include <QList>
@@ -104,6 +106,13 @@ public:
     static QString propertyText(const ResourcePtr &resource, const PropertyPtr &property);
     static QList<QString> propertyTexts(const ResourcePtr &resource, const PropertyPtr &property);
 
+    // What resourcesWithType() gives for each type, in one scan; the
+    // answers are noted for later calls at the same revision.
+    QList<QList<ResourcePtr>> resourcesWithTypes(const QSharedPointer<ModelPrivate> &self,
+                                                 const QList<ResourcePtr> &types);
+    // The noted answer for type, if there is one at this revision.
+    bool findResourcesWithType(const Resource &type, QList<ResourcePtr> *result) const;
+
     // Something a noted resolution or a derived result may rest on changed
     // outside the graph's own methods.
     void nodesChanged();
@@ -119,6 +128,19 @@ public:
     // Counts every change to the graph: nodes entered, statements added or
     // removed. Whatever is derived from the graph can be kept while it stays.
     quint64 revision = 0;
+    // Set once data of this graph's nodes was taken into another graph (or
+    // a node was handed to one): changes to such a node tell that graph,
+    // not this one, so the revision alone no longer vouches for results
+    // derived from the nodes.
+    bool nodesShared = false;
+    struct TypedResources {
+        QSharedPointer<Resource::ResourcePrivate> type;
+        unsigned int typeId;
+        quint64 revision;
+        QList<ResourcePtr> resources;
+    };
+    // The last few answers of resourcesWithType().
+    QVector<TypedResources> typedResources;
     LiteralPtr emptyLiteral;
     PropertyPtr emptyProperty;
     ResourcePtr emptyResource;

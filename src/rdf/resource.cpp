@@ -117,8 +117,13 @@ QString Resource::text() const
 
 void Resource::setModel(const Model &model)
 {
-    if (d)
-        d->model = model.d;
+    if (!d)
+        return;
+    if (const QSharedPointer<ModelPrivate> previous = d->model.toStrongRef()) {
+        if (previous != model.d)
+            previous->nodesShared = true;
+    }
+    d->model = model.d;
 }
 
 void Resource::setId(unsigned int id)

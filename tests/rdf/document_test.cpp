@@ -234,6 +234,15 @@ TEST(DocumentItemOrder, GraphChangedAfterItemsIsSeen)
          [](Model &model, const ResourcePtr &) {
              *model.createResource(QStringLiteral("http://example.org/10")) = Resource(QStringLiteral("http://example.org/0"));
          }},
+        {"item node of two graphs takes other data", numberedItems(11, 10), false, false,
+         QStringLiteral("http://example.org/0"),
+         [](Model &model, const ResourcePtr &) {
+             const ResourcePtr node = model.createResource(QStringLiteral("http://example.org/10"));
+             // The other graph adopts the node's data and hears of the change.
+             Model second;
+             second.addStatement(node, RDFVocab::self()->type(), second.createLiteral(QStringLiteral("x")));
+             *node = Resource(QStringLiteral("http://example.org/0"));
+         }},
         {"sequence gains a member", seqItems, true, false, QStringLiteral("http://example.org/01"),
          [](Model &model, const ResourcePtr &channel) {
              const NodePtr seq = channel->property(RSSVocab::self()->items())->object();

@@ -308,6 +308,7 @@ TEST(ModelLookups, AgreeWithAPlainScanWhileTheGraphChanges)
                     typed.append(statement->subject());
             }
             EXPECT_EQ(model.resourcesWithType(resource), typed);
+            EXPECT_EQ(model.resourcesWithType(resource), typed);
         }
     };
 
@@ -360,6 +361,43 @@ TEST(ModelLookups, AgreeWithAPlainScanWhileTheGraphChanges)
             check();
     }
     check();
+}
+
+// resourcesWithType() keeps its last answers while the graph is unchanged;
+// a type or a graph node that takes other data or another id must be
+// compared afresh, also when the node now reports to another graph.
+TEST(ModelLookups, TypeAnswersFollowChangesToTheirNodes)
+{
+    Model model;
+    const PropertyPtr type = RDFVocab::self()->type();
+    const ResourcePtr item = model.createResource(QStringLiteral("http://example.org/item"));
+    const ResourcePtr other = model.createResource(QStringLiteral("http://example.org/other"));
+    const ResourcePtr named = model.createResource(QStringLiteral("http://example.org/Class"));
+    const ResourcePtr anonymous = model.createResource();
+    model.addStatement(item, type, named);
+    model.addStatement(other, type, anonymous);
+
+    // Types of no graph: nothing tells the graph when they change.
+    const ResourcePtr probe(new Resource(QStringLiteral("http://example.org/Class")));
+    EXPECT_EQ(model.resourcesWithType(probe), QList<ResourcePtr>{item});
+    const unsigned int probeId = probe->id();
+    *probe = Resource(QStringLiteral("http://example.org/Else"));
+    probe->setId(probeId);
+    EXPECT_TRUE(model.resourcesWithType(probe).isEmpty());
+
+    const ResourcePtr anonymousProbe(new Resource(QString()));
+    EXPECT_TRUE(model.resourcesWithType(anonymousProbe).isEmpty());
+    anonymousProbe->setId(anonymous->id());
+    EXPECT_EQ(model.resourcesWithType(anonymousProbe), QList<ResourcePtr>{other});
+
+    // A graph node whose data another graph took over tells that graph.
+    const ResourcePtr classProbe(new Resource(QStringLiteral("http://example.org/Class")));
+    EXPECT_EQ(model.resourcesWithType(classProbe), QList<ResourcePtr>{item});
+    Model second;
+    second.addStatement(named, type, second.createLiteral(QStringLiteral("x")));
+    EXPECT_EQ(model.resourcesWithType(classProbe), QList<ResourcePtr>{item});
+    *named = Resource(QStringLiteral("http://example.org/Renamed"));
+    EXPECT_TRUE(model.resourcesWithType(classProbe).isEmpty());
 }
 
 TEST(ModelIdentity, CopiesShareOneGraph)
