@@ -117,7 +117,20 @@ ModelPrivate::StatementKey ModelPrivate::statementKey(unsigned int subjectId, un
 
 void ModelPrivate::enter(const NodePtr &node)
 {
-    visitor->visit(node);
+    // Our own node classes take the visitor's path without its handle
+    // copies and double dispatch; a graph enters a node per field read.
+    const std::type_info &type = typeid(*node);
+    if (type == typeid(Literal)) {
+        visitor->visitNode(node);
+    } else if (type == typeid(Resource)) {
+        visitor->visitResource(qSharedPointerCast<Resource>(node));
+    } else if (type == typeid(Property)) {
+        visitor->visitProperty(qSharedPointerCast<Property>(node));
+    } else if (type == typeid(Sequence)) {
+        visitor->visitSequence(qSharedPointerCast<Sequence>(node));
+    } else {
+        visitor->visit(node);
+    }
 }
 
 NodePtr ModelPrivate::nodeByID(unsigned int id) const
@@ -179,14 +192,6 @@ bool ModelPrivate::objectEquals(const QSharedPointer<ModelPrivate> &self, const 
 }
 
 namespace {
-
-// Our own resource classes answer uri(), operator== and the lookups from
-// the resource's data alone; a subclass from elsewhere may not.
-bool isPlainResource(const Node &node)
-{
-    const std::type_info &type = typeid(node);
-    return type == typeid(Resource) || type == typeid(Property) || type == typeid(Sequence);
-}
 
 // Remembers a small answer (a bit set) per node id, in a few direct-mapped
 // slots; a clash just forgets the older answer.

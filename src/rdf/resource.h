@@ -55,6 +55,8 @@ private:
 
     // Files and finds statements by the data behind the handle.
     friend class ModelPrivate;
+    // Reads the subject's graph without a Model handle.
+    friend class Statement;
 };
 
 } // namespace RDF

@@ -1,11 +1,15 @@
 #ifndef RIVORA_RDF_RESOURCE_P_H
 #define RIVORA_RDF_RESOURCE_P_H
 
+#include "property.h"
 #include "resource.h"
+#include "sequence.h"
 
 #include <QHash>
 #include <QString>
 #include <QWeakPointer>
+
+#include <typeinfo>
 
 namespace Rivora {
 namespace RDF {
@@ -38,6 +42,14 @@ public:
         return uriHash;
     }
 };
+
+// Our own resource classes answer uri(), model(), operator== and the
+// lookups from the resource's data alone; a subclass from elsewhere may not.
+inline bool isPlainResource(const Node &node)
+{
+    const std::type_info &type = typeid(node);
+    return type == typeid(Resource) || type == typeid(Property) || type == typeid(Sequence);
+}
 
 } // namespace RDF
 } // namespace Rivora
