@@ -388,7 +388,8 @@ QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(const QSharedPointer<
         result.append(QList<ResourcePtr>());
     const PropertyPtr typeProperty = RDFVocab::self()->type();
     if (!statementsMatchKeys) {
-        for (const StatementPtr &statement : qAsConst(statementByKey)) {
+        for (const int index : qAsConst(statementByKey)) {
+            const StatementPtr &statement = statementList.at(index);
             if (!predicateEquals(self, *statement, *typeProperty))
                 continue;
             for (int i = 0; i < types.size(); ++i) {
@@ -427,7 +428,7 @@ QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(const QSharedPointer<
         }
         if (!matches)
             continue;
-        const ResourcePtr subject = it.value()->subject();
+        const ResourcePtr subject = statementList.at(it.value())->subject();
         for (int i = 0; i < types.size(); ++i) {
             if (matches & (1 << i))
                 result[i].append(subject);
@@ -619,10 +620,11 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
     const ModelPrivate::StatementKey key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
     const auto it = d->statementByKey.constFind(key);
     if (it != d->statementByKey.constEnd())
-        return it.value();
+        return d->statementList.at(it.value());
 
     const StatementPtr statement = StatementPtr::create(subject, predicate, object);
-    d->statementByKey.insert(key, statement);
+    d->statementByKey.insert(key, d->statementList.size());
+    d->statementList.append(statement);
     ++d->revision;
     d->fileStatement(d, statement);
     return statement;
@@ -636,7 +638,8 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
     const auto it = d->statementByKey.find(key);
     if (it == d->statementByKey.end())
         return;
-    const StatementPtr statement = it.value();
+    const int index = it.value();
+    const StatementPtr statement = d->statementList.at(index);
     const QString subjectUri = statement->subject()->uri();
     const auto slot = d->subjectSlotByUri.constFind(subjectUri);
     if (slot != d->subjectSlotByUri.constEnd()) {
@@ -647,6 +650,7 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
         }
     }
     d->statementByKey.remove(key);
+    d->statementList[index].clear();
     ++d->revision;
 }
 
@@ -674,7 +678,11 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
 
 QList<StatementPtr> Model::statements() const
 {
-    return d->statementByKey.values();
+    QList<StatementPtr> result;
+    result.reserve(d->statementByKey.size());
+    for (const int index : qAsConst(d->statementByKey))
+        result.append(d->statementList.at(index));
+    return result;
 }
 
 NodePtr Model::nodeByID(unsigned int id) const
@@ -746,7 +754,8 @@ QList<StatementPtr> Model::resourceProperties(const Resource *resource, Property
 QString Model::debugInfo() const
 {
     QString info;
-    for (const StatementPtr &statement : qAsConst(d->statementByKey)) {
+    for (const int index : qAsConst(d->statementByKey)) {
+        const StatementPtr &statement = d->statementList.at(index);
         info += QStringLiteral("<%1> <%2> ").arg(statement->subject()->uri(), statement->predicate()->uri());
         if (statement->object()->isLiteral())
             info += QStringLiteral("\"%1\"\n").arg(statement->asString());
