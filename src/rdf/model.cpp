@@ -388,8 +388,7 @@ QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(const QSharedPointer<
         result.append(QList<ResourcePtr>());
     const PropertyPtr typeProperty = RDFVocab::self()->type();
     if (!statementsMatchKeys) {
-        for (const int index : qAsConst(statementByKey)) {
-            const StatementPtr &statement = statementList.at(index);
+        for (const StatementPtr &statement : qAsConst(statementByKey)) {
             if (!predicateEquals(self, *statement, *typeProperty))
                 continue;
             for (int i = 0; i < types.size(); ++i) {
@@ -428,7 +427,7 @@ QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(const QSharedPointer<
         }
         if (!matches)
             continue;
-        const ResourcePtr subject = statementList.at(it.value())->subject();
+        const ResourcePtr subject = it.value()->subject();
         for (int i = 0; i < types.size(); ++i) {
             if (matches & (1 << i))
                 result[i].append(subject);
@@ -620,11 +619,10 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
     const ModelPrivate::StatementKey key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
     const auto it = d->statementByKey.constFind(key);
     if (it != d->statementByKey.constEnd())
-        return d->statementList.at(it.value());
+        return it.value();
 
     const StatementPtr statement = StatementPtr::create(subject, predicate, object);
-    d->statementByKey.insert(key, d->statementList.size());
-    d->statementList.append(statement);
+    d->statementByKey.insert(key, statement);
     ++d->revision;
     d->fileStatement(d, statement);
     return statement;
@@ -638,8 +636,7 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
     const auto it = d->statementByKey.find(key);
     if (it == d->statementByKey.end())
         return;
-    const int index = it.value();
-    const StatementPtr statement = d->statementList.at(index);
+    const StatementPtr statement = it.value();
     const QString subjectUri = statement->subject()->uri();
     const auto slot = d->subjectSlotByUri.constFind(subjectUri);
     if (slot != d->subjectSlotByUri.constEnd()) {
@@ -650,7 +647,6 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
         }
     }
     d->statementByKey.remove(key);
-    d->statementList[index].clear();
     ++d->revision;
 }
 
@@ -678,11 +674,7 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
 
 QList<StatementPtr> Model::statements() const
 {
-    QList<StatementPtr> result;
-    result.reserve(d->statementByKey.size());
-    for (const int index : qAsConst(d->statementByKey))
-        result.append(d->statementList.at(index));
-    return result;
+    return d->statementByKey.values();
 }
 
 NodePtr Model::nodeByID(unsigned int id) const
@@ -754,8 +746,7 @@ QList<StatementPtr> Model::resourceProperties(const Resource *resource, Property
 QString Model::debugInfo() const
 {
     QString info;
-    for (const int index : qAsConst(d->statementByKey)) {
-        const StatementPtr &statement = d->statementList.at(index);
+    for (const StatementPtr &statement : qAsConst(d->statementByKey)) {
         info += QStringLiteral("<%1> <%2> ").arg(statement->subject()->uri(), statement->predicate()->uri());
         if (statement->object()->isLiteral())
             info += QStringLiteral("\"%1\"\n").arg(statement->asString());

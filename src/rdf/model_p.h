@@ -145,12 +145,7 @@ public:
     PropertyPtr emptyProperty;
     ResourcePtr emptyResource;
     StatementPtr emptyStatement;
-    // The statements in the order they were added, a null pointer where one
-    // was removed; the hash, whose order statements() shows, holds places
-    // in this list. A graph going away so frees its statements in the order
-    // they lie in memory, not in the hash's scattered one.
-    QVector<StatementPtr> statementList;
-    QHash<StatementKey, int> statementByKey;
+    QHash<StatementKey, StatementPtr> statementByKey;
     // True while every statement in statementByKey holds the ids of its key
     // and resolves in this graph, so a scan can read the keys alone.
     bool statementsMatchKeys = true;
