@@ -125,8 +125,9 @@ public:
     // still holds at the same revision. Past the last value it stays 0 and
     // lookups are no longer noted.
     quint32 nodeRevision = 1;
-    // Counts every change to the graph: nodes entered, statements added or
-    // removed. Whatever is derived from the graph can be kept while it stays.
+    // Counts every change to the graph: nodes entered, statements added,
+    // removed or assigned over, nodes given other data or another id.
+    // Whatever is derived from the graph can be kept while it stays.
     quint64 revision = 0;
     // Set once data of this graph's nodes was taken into another graph (or
     // a node was handed to one): changes to such a node tell that graph,
