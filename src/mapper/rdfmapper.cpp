@@ -7,6 +7,7 @@
 #include "../tools.h"
 #include "../tools_p.h"
 #include "../rdf/dublincore.h"
+#include "../rdf/model_p.h"
 #include "../rdf/property.h"
 #include "../rdf/resource.h"
 #include "../rdf/statement.h"
@@ -31,7 +32,7 @@ QList<PersonPtr> personsOf(const RDF::DublinCore &dc)
 // A property built on the spot matches the document's by URI.
 QString itemText(const RDF::Item &item, const QString &uri)
 {
-    return item.resource()->property(RDF::PropertyPtr(new RDF::Property(uri)))->asString();
+    return RDF::ModelPrivate::propertyText(item.resource(), RDF::PropertyPtr(new RDF::Property(uri)));
 }
 
 } // namespace
@@ -56,11 +57,13 @@ SpecificDocumentPtr FeedRDFImpl::specificDocument() const
 
 QList<ItemPtr> FeedRDFImpl::items() const
 {
+    // What m_doc->items() makes, each item built once in place.
     QList<ItemPtr> result;
-    const QList<RDF::Item> items = m_doc->items();
-    result.reserve(items.size());
-    for (const RDF::Item &item : items)
-        result.append(ItemPtr(new ItemRDFImpl(item)));
+    const QList<RDF::ResourcePtr> resources = m_doc->itemResources();
+    const RDF::DocumentPtr document(new RDF::Document(*m_doc));
+    result.reserve(resources.size());
+    for (const RDF::ResourcePtr &resource : resources)
+        result.append(ItemPtr(new ItemRDFImpl(resource, document)));
     return result;
 }
 
@@ -116,6 +119,11 @@ QMultiMap<QString, QDomElement> FeedRDFImpl::extensionElements() const
 
 ItemRDFImpl::ItemRDFImpl(const RDF::Item &item)
     : m_item(item)
+{
+}
+
+ItemRDFImpl::ItemRDFImpl(const RDF::ResourcePtr &resource, const RDF::DocumentPtr &document)
+    : m_item(resource, document)
 {
 }
 

@@ -45,6 +45,7 @@ class ItemRDFImpl : public Item
 {
 public:
     explicit ItemRDFImpl(const RDF::Item &item);
+    ItemRDFImpl(const RDF::ResourcePtr &resource, const RDF::DocumentPtr &document);
 
     SpecificItemPtr specificItem() const override;
     QString title() const override;

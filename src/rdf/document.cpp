@@ -34,19 +34,45 @@ public:
     bool itemDescriptionContainsMarkup = false;
     bool itemDescriptionsGuessed = false;
     QSharedPointer<ModelPrivate> modelPrivate;
+    // The item order last computed, filled by the const getters. It holds
+    // while the channel's graph is at the same revision and the sequence's
+    // member list is still the one read (appending to a list that this copy
+    // shares detaches it). items() hands it to the document its items hold,
+    // so the markup guesses do not sort the items again.
+    bool orderKnown = false;
+    long orderModelId = -1;
+    quint64 orderRevision = 0;
+    QList<NodePtr> orderMembers;
+    QList<ResourcePtr> order;
 };
 
 namespace {
 
 QString textOf(const ResourcePtr &resource, const PropertyPtr &property)
 {
-    return resource->property(property)->asString();
+    return ModelPrivate::propertyText(resource, property);
+}
+
+// The members of the channel's rss:items sequence; hasSequence is false
+// when the channel names none.
+QList<NodePtr> sequenceMembers(const ResourcePtr &channel, bool *hasSequence)
+{
+    *hasSequence = false;
+    const PropertyPtr itemsProperty = RSSVocab::self()->items();
+    if (!channel->hasProperty(itemsProperty))
+        return QList<NodePtr>();
+    const NodePtr object = channel->property(itemsProperty)->object();
+    if (!object->isSequence())
+        return QList<NodePtr>();
+    *hasSequence = true;
+    return qSharedPointerCast<Sequence>(object)->items();
 }
 
 // The channel's item resources in feed order: by URI, then by their place
-// in the rss:items sequence. items() wraps them all; the markup guesses
-// read only the first ten, without wrapping every item.
-QList<ResourcePtr> itemResourcesInOrder(const ResourcePtr &channel)
+// in the rss:items sequence (whose members are given). items() wraps them
+// all; the markup guesses read only the first ten, without wrapping every
+// item.
+QList<ResourcePtr> itemResourcesInOrder(const ResourcePtr &channel, bool hasSequence, const QList<NodePtr> &members)
 {
     const QList<ResourcePtr> typed = channel->model().resourcesWithType(RSSVocab::self()->item());
     // The URIs are read once, not at every comparison; the sort meets the
@@ -62,18 +88,13 @@ QList<ResourcePtr> itemResourcesInOrder(const ResourcePtr &channel)
     for (const auto &entry : qAsConst(byUri))
         candidates.append(typed.at(entry.second));
 
-    const PropertyPtr itemsProperty = RSSVocab::self()->items();
-    if (!channel->hasProperty(itemsProperty))
-        return candidates;
-    const NodePtr object = channel->property(itemsProperty)->object();
-    if (!object->isSequence())
+    if (!hasSequence)
         return candidates;
 
     // Positions come from a hash so that ordering stays n log n however
     // long the sequence is. The first listing of a URI counts.
     QHash<QString, int> positions;
     int index = 0;
-    const QList<NodePtr> members = qSharedPointerCast<Sequence>(object)->items();
     for (const NodePtr &member : members) {
         if (!member || !member->isResource())
             continue;
@@ -171,9 +192,27 @@ RivoraInfo Document::riv() const
     return RivoraInfo(resource());
 }
 
+QList<ResourcePtr> Document::itemResources() const
+{
+    const ResourcePtr channel = resource();
+    const Model model = channel->model();
+    bool hasSequence = false;
+    const QList<NodePtr> members = sequenceMembers(channel, &hasSequence);
+    // Unchanged statements name the same sequence, so the members decide.
+    if (d->orderKnown && !model.d->nodesShared && d->orderModelId == model.d->modelId
+        && d->orderRevision == model.d->revision && members.isSharedWith(d->orderMembers))
+        return d->order;
+    d->order = itemResourcesInOrder(channel, hasSequence, members);
+    d->orderMembers = members;
+    d->orderModelId = model.d->modelId;
+    d->orderRevision = model.d->revision;
+    d->orderKnown = true;
+    return d->order;
+}
+
 QList<Item> Document::items() const
 {
-    const QList<ResourcePtr> resources = itemResourcesInOrder(resource());
+    const QList<ResourcePtr> resources = itemResources();
     const DocumentPtr document(new Document(*this));
     QList<Item> result;
     result.reserve(resources.size());
@@ -195,7 +234,7 @@ TextInput Document::textInput() const
 void Document::getItemTitleFormatInfo(bool *containsMarkup) const
 {
     if (!d->itemTitlesGuessed) {
-        const QList<ResourcePtr> list = itemResourcesInOrder(resource());
+        const QList<ResourcePtr> list = itemResources();
         if (!list.isEmpty()) {
             QString titles;
             const int count = qMin(10, list.size());
@@ -212,7 +251,7 @@ void Document::getItemTitleFormatInfo(bool *containsMarkup) const
 void Document::getItemDescriptionFormatInfo(bool *containsMarkup) const
 {
     if (!d->itemDescriptionsGuessed) {
-        const QList<ResourcePtr> list = itemResourcesInOrder(resource());
+        const QList<ResourcePtr> list = itemResources();
         if (!list.isEmpty()) {
             QString descriptions;
             const int count = qMin(10, list.size());

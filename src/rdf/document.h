@@ -8,6 +8,9 @@
 #include <QString>
 
 namespace Rivora {
+
+class FeedRDFImpl;
+
 namespace RDF {
 
 class Document;
@@ -58,6 +61,12 @@ public:
     QString debugInfo() const override;
 
 private:
+    // The item resources in the order items() gives.
+    QList<ResourcePtr> itemResources() const;
+
+    // Wraps the items without a list of Item copies in between.
+    friend class Rivora::FeedRDFImpl;
+
     class DocumentPrivate;
     QSharedPointer<DocumentPrivate> d;
 };

@@ -3,6 +3,7 @@
 #include "../dump_p.h"
 #include "../tools.h"
 #include "dublincorevocab.h"
+#include "model_p.h"
 #include "property.h"
 #include "resource.h"
 #include "statement.h"
@@ -14,15 +15,14 @@ namespace {
 
 QString textOf(const ResourcePtr &resource, const PropertyPtr &property)
 {
-    return resource->property(property)->asString();
+    return ModelPrivate::propertyText(resource, property);
 }
 
 QStringList textsOf(const ResourcePtr &resource, const PropertyPtr &property)
 {
     QStringList result;
-    const QList<StatementPtr> statements = resource->properties(property);
-    for (const StatementPtr &statement : statements) {
-        const QString text = statement->asString();
+    const QList<QString> texts = ModelPrivate::propertyTexts(resource, property);
+    for (const QString &text : texts) {
         if (!text.isNull())
             result.append(text);
     }

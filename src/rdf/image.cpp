@@ -1,5 +1,6 @@
 #include "image.h"
 
+#include "model_p.h"
 #include "property.h"
 #include "resource.h"
 #include "rssvocab.h"
@@ -20,17 +21,17 @@ Image::~Image() = default;
 
 QString Image::title() const
 {
-    return resource()->property(RSSVocab::self()->title())->asString();
+    return ModelPrivate::propertyText(resource(), RSSVocab::self()->title());
 }
 
 QString Image::link() const
 {
-    return resource()->property(RSSVocab::self()->link())->asString();
+    return ModelPrivate::propertyText(resource(), RSSVocab::self()->link());
 }
 
 QString Image::url() const
 {
-    return resource()->property(RSSVocab::self()->url())->asString();
+    return ModelPrivate::propertyText(resource(), RSSVocab::self()->url());
 }
 
 QString Image::debugInfo() const

@@ -4,6 +4,7 @@
 #include "../tools.h"
 #include "contentvocab.h"
 #include "dublincore.h"
+#include "model_p.h"
 #include "property.h"
 #include "resource.h"
 #include "rssvocab.h"
@@ -68,7 +69,7 @@ QString Item::title() const
 
 QString Item::originalTitle() const
 {
-    return resource()->property(RSSVocab::self()->title())->asString();
+    return ModelPrivate::propertyText(resource(), RSSVocab::self()->title());
 }
 
 QString Item::description() const
@@ -82,17 +83,17 @@ QString Item::description() const
 
 QString Item::originalDescription() const
 {
-    return resource()->property(RSSVocab::self()->description())->asString();
+    return ModelPrivate::propertyText(resource(), RSSVocab::self()->description());
 }
 
 QString Item::link() const
 {
-    return resource()->property(RSSVocab::self()->link())->asString();
+    return ModelPrivate::propertyText(resource(), RSSVocab::self()->link());
 }
 
 QString Item::encodedContent() const
 {
-    return resource()->property(ContentVocab::self()->encoded())->asString();
+    return ModelPrivate::propertyText(resource(), ContentVocab::self()->encoded());
 }
 
 DublinCore Item::dc() const

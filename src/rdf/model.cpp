@@ -5,9 +5,14 @@
 #include "property.h"
 #include "rdfvocab.h"
 #include "resource.h"
+#include "resource_p.h"
 #include "sequence.h"
 #include "statement.h"
 #include "statement_p.h"
+
+#include <algorithm>
+#include <iterator>
+#include <typeinfo>
 
 namespace Rivora {
 namespace RDF {
@@ -112,7 +117,20 @@ ModelPrivate::StatementKey ModelPrivate::statementKey(unsigned int subjectId, un
 
 void ModelPrivate::enter(const NodePtr &node)
 {
-    visitor->visit(node);
+    // Our own node classes take the visitor's path without its handle
+    // copies and double dispatch; a graph enters a node per field read.
+    const std::type_info &type = typeid(*node);
+    if (type == typeid(Literal)) {
+        visitor->visitNode(node);
+    } else if (type == typeid(Resource)) {
+        visitor->visitResource(qSharedPointerCast<Resource>(node));
+    } else if (type == typeid(Property)) {
+        visitor->visitProperty(qSharedPointerCast<Property>(node));
+    } else if (type == typeid(Sequence)) {
+        visitor->visitSequence(qSharedPointerCast<Sequence>(node));
+    } else {
+        visitor->visit(node);
+    }
 }
 
 NodePtr ModelPrivate::nodeByID(unsigned int id) const
@@ -173,6 +191,290 @@ bool ModelPrivate::objectEquals(const QSharedPointer<ModelPrivate> &self, const 
     return *node == other;
 }
 
+namespace {
+
+// Remembers a small answer (a bit set) per node id, in a few direct-mapped
+// slots; a clash just forgets the older answer.
+class IdMemo
+{
+public:
+    IdMemo()
+    {
+        std::fill(std::begin(m_answers), std::end(m_answers), -1);
+    }
+    // The answer noted for id, or -1.
+    int find(unsigned int id) const
+    {
+        const unsigned int slot = id % Size;
+        return m_answers[slot] >= 0 && m_ids[slot] == id ? m_answers[slot] : -1;
+    }
+    int insert(unsigned int id, int answer)
+    {
+        const unsigned int slot = id % Size;
+        m_ids[slot] = id;
+        m_answers[slot] = answer;
+        return answer;
+    }
+
+private:
+    static const unsigned int Size = 64;
+    unsigned int m_ids[Size];
+    int m_answers[Size];
+};
+
+} // namespace
+
+const ModelPrivate::SubjectList *ModelPrivate::subjectList(const Resource &resource) const
+{
+    Resource::ResourcePrivate *data = resource.d.data();
+    const bool plain = data && isPlainResource(resource);
+    if (plain && data->slotModelId == modelId)
+        return &subjectLists.at(data->slot);
+    const auto it = subjectSlotByUri.constFind(resource.uri());
+    if (it == subjectSlotByUri.constEnd())
+        return nullptr;
+    if (plain) {
+        data->slot = it.value();
+        data->slotModelId = modelId;
+    }
+    return &subjectLists.at(it.value());
+}
+
+int ModelPrivate::subjectSlot(const QString &uri, const Resource *holder)
+{
+    Resource::ResourcePrivate *data = holder ? holder->d.data() : nullptr;
+    if (data && data->slotModelId == modelId)
+        return data->slot;
+    auto it = subjectSlotByUri.find(uri);
+    if (it == subjectSlotByUri.end()) {
+        it = subjectSlotByUri.insert(uri, subjectLists.size());
+        subjectLists.append(SubjectList());
+    }
+    if (data) {
+        data->slot = it.value();
+        data->slotModelId = modelId;
+    }
+    return it.value();
+}
+
+void ModelPrivate::fileStatement(const QSharedPointer<ModelPrivate> &self, const StatementPtr &statement)
+{
+    // The statement's subject() decides; when it resolves here, through
+    // nodeById directly.
+    const Statement::StatementPrivate *data = statement->d.data();
+    int slot;
+    if (data->model == self) {
+        const auto it = nodeById.constFind(data->subjectId);
+        if (it != nodeById.constEnd() && it.value()->isResource()) {
+            const Resource &subject = static_cast<const Resource &>(*it.value());
+            const bool plain = subject.d && isPlainResource(subject);
+            slot = subjectSlot(subject.uri(), plain ? &subject : nullptr);
+        } else {
+            slot = subjectSlot(emptyResource->uri(), nullptr);
+        }
+    } else {
+        statementsMatchKeys = false;
+        slot = subjectSlot(statement->subject()->uri(), nullptr);
+    }
+    SubjectEntry entry;
+    entry.statement = statement;
+    subjectLists[slot].append(entry);
+}
+
+bool ModelPrivate::resolve(const QSharedPointer<ModelPrivate> &self, const SubjectEntry &entry) const
+{
+    if (nodeRevision == 0)
+        return false;
+    if (entry.revision == nodeRevision)
+        return true;
+    const Statement::StatementPrivate *data = entry.statement->d.data();
+    if (!(data->model == self))
+        return false;
+    const auto predicate = nodeById.constFind(data->predicateId);
+    const bool found = predicate != nodeById.constEnd() && predicate.value()->isProperty();
+    if (found && !isPlainResource(*predicate.value()))
+        return false;
+    const auto object = nodeById.constFind(data->objectId);
+    entry.predicate = found ? predicate.value().data() : emptyProperty.data();
+    entry.object = object != nodeById.constEnd() ? object.value().data() : emptyLiteral.data();
+    entry.revision = nodeRevision;
+    return true;
+}
+
+ModelPrivate::PredicateQuery::PredicateQuery(const Node &other)
+    : node(other)
+{
+    if (!isPlainResource(other))
+        return;
+    Resource::ResourcePrivate *data = static_cast<const Resource &>(other).d.data();
+    if (!data || data->isAnon)
+        return;
+    uri = &data->uri;
+    hash = data->hashOfUri();
+}
+
+bool ModelPrivate::entryPredicateEquals(const QSharedPointer<ModelPrivate> &self, const SubjectEntry &entry,
+                                        const PredicateQuery &query) const
+{
+    if (!resolve(self, entry))
+        return predicateEquals(self, *entry.statement, query.node);
+    // Both named: Resource::operator== would compare the URIs. The data is
+    // read afresh, the node may have taken other data since.
+    Resource::ResourcePrivate *data = static_cast<const Resource *>(entry.predicate)->d.data();
+    if (query.uri && data && !data->isAnon)
+        return data->hashOfUri() == query.hash && data->uri == *query.uri;
+    return *entry.predicate == query.node;
+}
+
+QString ModelPrivate::entryText(const QSharedPointer<ModelPrivate> &self, const SubjectEntry &entry) const
+{
+    // A resolved statement belongs to this live graph, so asString() would
+    // read the object's text, unless the statement is null.
+    if (!resolve(self, entry))
+        return entry.statement->asString();
+    if (entry.statement->d->subjectId == 0)
+        return QString();
+    return entry.object->text();
+}
+
+QString ModelPrivate::propertyText(const ResourcePtr &resource, const PropertyPtr &property)
+{
+    if (!isPlainResource(*resource))
+        return resource->property(property)->asString();
+    const QSharedPointer<ModelPrivate> live = resource->d ? resource->d->model.toStrongRef()
+                                                          : QSharedPointer<ModelPrivate>();
+    if (!live || !property)
+        return QString();
+    const SubjectList *list = live->subjectList(*resource);
+    if (!list)
+        return QString();
+    const PredicateQuery query(*property);
+    for (const SubjectEntry &entry : *list) {
+        if (live->entryPredicateEquals(live, entry, query))
+            return live->entryText(live, entry);
+    }
+    return QString();
+}
+
+QList<QString> ModelPrivate::propertyTexts(const ResourcePtr &resource, const PropertyPtr &property)
+{
+    QList<QString> result;
+    if (!isPlainResource(*resource)) {
+        const QList<StatementPtr> statements = resource->properties(property);
+        for (const StatementPtr &statement : statements)
+            result.append(statement->asString());
+        return result;
+    }
+    const QSharedPointer<ModelPrivate> live = resource->d ? resource->d->model.toStrongRef()
+                                                          : QSharedPointer<ModelPrivate>();
+    if (!live || !property)
+        return result;
+    const SubjectList *list = live->subjectList(*resource);
+    if (!list)
+        return result;
+    const PredicateQuery query(*property);
+    for (const SubjectEntry &entry : *list) {
+        if (live->entryPredicateEquals(live, entry, query))
+            result.append(live->entryText(live, entry));
+    }
+    return result;
+}
+
+QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(const QSharedPointer<ModelPrivate> &self,
+                                                           const QList<ResourcePtr> &types)
+{
+    QList<QList<ResourcePtr>> result;
+    for (int i = 0; i < types.size(); ++i)
+        result.append(QList<ResourcePtr>());
+    const PropertyPtr typeProperty = RDFVocab::self()->type();
+    if (!statementsMatchKeys) {
+        for (const StatementPtr &statement : qAsConst(statementByKey)) {
+            if (!predicateEquals(self, *statement, *typeProperty))
+                continue;
+            for (int i = 0; i < types.size(); ++i) {
+                if (objectEquals(self, *statement, *types.at(i)))
+                    result[i].append(statement->subject());
+            }
+        }
+        return result;
+    }
+    // The keys say what each statement resolves to, and a graph names few
+    // distinct predicates and types: the comparisons are remembered by id,
+    // so the scan reads the hash's own nodes and no statement records.
+    IdMemo predicateMatches;
+    IdMemo objectMatches;
+    for (auto it = statementByKey.constBegin(); it != statementByKey.constEnd(); ++it) {
+        const StatementKey &key = it.key();
+        int matches = predicateMatches.find(key.predicate);
+        if (matches < 0) {
+            const auto node = nodeById.constFind(key.predicate);
+            const Node &predicate = node != nodeById.constEnd() && node.value()->isProperty() ? *node.value()
+                                                                                               : *emptyProperty;
+            matches = predicateMatches.insert(key.predicate, predicate == *typeProperty ? 1 : 0);
+        }
+        if (!matches)
+            continue;
+        matches = objectMatches.find(key.object);
+        if (matches < 0) {
+            const auto node = nodeById.constFind(key.object);
+            const Node &object = node != nodeById.constEnd() ? *node.value() : *emptyLiteral;
+            int bits = 0;
+            for (int i = 0; i < types.size(); ++i) {
+                if (object == *types.at(i))
+                    bits |= 1 << i;
+            }
+            matches = objectMatches.insert(key.object, bits);
+        }
+        if (!matches)
+            continue;
+        const ResourcePtr subject = it.value()->subject();
+        for (int i = 0; i < types.size(); ++i) {
+            if (matches & (1 << i))
+                result[i].append(subject);
+        }
+    }
+
+    // Noted only while the revision says all the answers rest on.
+    if (nodesShared)
+        return result;
+    for (int i = 0; i < types.size(); ++i) {
+        const ResourcePtr &type = types.at(i);
+        if (!isPlainResource(*type) || !type->d)
+            continue;
+        if (typedResources.size() >= 4)
+            typedResources.removeFirst();
+        typedResources.append(TypedResources{type->d, type->d->id, revision, result.at(i)});
+    }
+    return result;
+}
+
+bool ModelPrivate::findResourcesWithType(const Resource &type, QList<ResourcePtr> *result) const
+{
+    // A plain type compares by its data alone: its URI, anonymity and id.
+    if (nodesShared || !type.d || !isPlainResource(type))
+        return false;
+    for (const TypedResources &noted : typedResources) {
+        if (noted.type == type.d && noted.typeId == type.d->id && noted.revision == revision) {
+            *result = noted.resources;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ModelPrivate::nodesChanged()
+{
+    ++revision;
+    if (nodeRevision != 0)
+        ++nodeRevision;
+}
+
+void ModelPrivate::statementAssigned()
+{
+    nodesChanged();
+    statementsMatchKeys = false;
+}
+
 ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
     : m_model(model)
 {
@@ -181,6 +483,7 @@ ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
 bool ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
 {
     m_model->nodeById.insert(node->id(), node);
+    ++m_model->revision;
     if (m_model->nodeRevision != 0)
         ++m_model->nodeRevision;
     return true;
@@ -320,7 +623,8 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
 
     const StatementPtr statement = StatementPtr::create(subject, predicate, object);
     d->statementByKey.insert(key, statement);
-    d->statementsOfSubject[statement->subject()->uri()].append(statement);
+    ++d->revision;
+    d->fileStatement(d, statement);
     return statement;
 }
 
@@ -334,15 +638,16 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
         return;
     const StatementPtr statement = it.value();
     const QString subjectUri = statement->subject()->uri();
-    auto list = d->statementsOfSubject.find(subjectUri);
-    if (list != d->statementsOfSubject.end()) {
-        QVector<StatementPtr> &statements = list.value();
+    const auto slot = d->subjectSlotByUri.constFind(subjectUri);
+    if (slot != d->subjectSlotByUri.constEnd()) {
+        ModelPrivate::SubjectList &statements = d->subjectLists[slot.value()];
         for (int i = statements.size() - 1; i >= 0; --i) {
-            if (statements.at(i) == statement)
+            if (statements.at(i).statement == statement)
                 statements.removeAt(i);
         }
     }
     d->statementByKey.remove(key);
+    ++d->revision;
 }
 
 void Model::removeStatement(StatementPtr statement)
@@ -359,15 +664,12 @@ bool Model::isEmpty() const
 
 QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
 {
-    QList<ResourcePtr> result;
     if (!type)
+        return QList<ResourcePtr>();
+    QList<ResourcePtr> result;
+    if (d->findResourcesWithType(*type, &result))
         return result;
-    const PropertyPtr typeProperty = RDFVocab::self()->type();
-    for (const StatementPtr &statement : qAsConst(d->statementByKey)) {
-        if (d->predicateEquals(d, *statement, *typeProperty) && d->objectEquals(d, *statement, *type))
-            result.append(statement->subject());
-    }
-    return result;
+    return d->resourcesWithTypes(d, QList<ResourcePtr>{type}).first();
 }
 
 QList<StatementPtr> Model::statements() const
@@ -401,11 +703,12 @@ bool Model::resourceHasProperty(const Resource *resource, PropertyPtr property) 
         return false;
     if (!d->resourceByUri.contains(resource->uri()))
         return false;
-    const auto it = d->statementsOfSubject.constFind(resource->uri());
-    if (it == d->statementsOfSubject.constEnd())
+    const ModelPrivate::SubjectList *list = d->subjectList(*resource);
+    if (!list)
         return false;
-    for (const StatementPtr &statement : it.value()) {
-        if (d->predicateEquals(d, *statement, *property))
+    const ModelPrivate::PredicateQuery query(*property);
+    for (const ModelPrivate::SubjectEntry &entry : *list) {
+        if (d->entryPredicateEquals(d, entry, query))
             return true;
     }
     return false;
@@ -415,11 +718,11 @@ StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr prope
 {
     if (!resource || !property)
         return d->emptyStatement;
-    const auto it = d->statementsOfSubject.constFind(resource->uri());
-    if (it != d->statementsOfSubject.constEnd()) {
-        for (const StatementPtr &statement : it.value()) {
-            if (d->predicateEquals(d, *statement, *property))
-                return statement;
+    if (const ModelPrivate::SubjectList *list = d->subjectList(*resource)) {
+        const ModelPrivate::PredicateQuery query(*property);
+        for (const ModelPrivate::SubjectEntry &entry : *list) {
+            if (d->entryPredicateEquals(d, entry, query))
+                return entry.statement;
         }
     }
     return d->emptyStatement;
@@ -430,11 +733,11 @@ QList<StatementPtr> Model::resourceProperties(const Resource *resource, Property
     QList<StatementPtr> result;
     if (!resource || !property)
         return result;
-    const auto it = d->statementsOfSubject.constFind(resource->uri());
-    if (it != d->statementsOfSubject.constEnd()) {
-        for (const StatementPtr &statement : it.value()) {
-            if (d->predicateEquals(d, *statement, *property))
-                result.append(statement);
+    if (const ModelPrivate::SubjectList *list = d->subjectList(*resource)) {
+        const ModelPrivate::PredicateQuery query(*property);
+        for (const ModelPrivate::SubjectEntry &entry : *list) {
+            if (d->entryPredicateEquals(d, entry, query))
+                result.append(entry.statement);
         }
     }
     return result;

@@ -70,6 +70,7 @@ private:
     friend class Resource;
     friend class Statement;
     friend class Document;
+    friend class Parser;
 };
 
 } // namespace RDF

@@ -4,6 +4,7 @@
 #include "document.h"
 #include "literal.h"
 #include "model.h"
+#include "model_p.h"
 #include "modelmaker.h"
 #include "property.h"
 #include "rdfvocab.h"
@@ -176,6 +177,9 @@ SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
 
     d->indexRss090Items(doc);
     Model model = ModelMaker().createFromXML(doc);
+    // One scan answers the lookups below and the document's item order.
+    model.d->resourcesWithTypes(model.d, QList<ResourcePtr>{RSS09Vocab::self()->channel(),
+                                                            RSSVocab::self()->channel(), RSSVocab::self()->item()});
 
     if (!model.resourcesWithType(RSS09Vocab::self()->channel()).isEmpty()) {
         d->convertRss090Statements(model);

@@ -1,4 +1,5 @@
 #include "resource.h"
+#include "resource_p.h"
 
 #include "model.h"
 #include "model_p.h"
@@ -7,21 +8,11 @@
 #include "statement.h"
 
 #include <QUuid>
-#include <QWeakPointer>
 
 #include <typeinfo>
 
 namespace Rivora {
 namespace RDF {
-
-class Resource::ResourcePrivate
-{
-public:
-    QString uri;
-    QWeakPointer<ModelPrivate> model;
-    bool isAnon = false;
-    unsigned int id = 0;
-};
 
 Resource::Resource() = default;
 
@@ -43,7 +34,13 @@ Resource::~Resource() = default;
 
 Resource &Resource::operator=(const Resource &other)
 {
-    d = other.d;
+    // A node of a graph taking other data changes what the graph's
+    // derived results (such as a document's item order) rest on.
+    if (d != other.d) {
+        notifyModel();
+        d = other.d;
+        notifyModel();
+    }
     return *this;
 }
 
@@ -120,14 +117,29 @@ QString Resource::text() const
 
 void Resource::setModel(const Model &model)
 {
-    if (d)
-        d->model = model.d;
+    if (!d)
+        return;
+    if (const QSharedPointer<ModelPrivate> previous = d->model.toStrongRef()) {
+        if (previous != model.d)
+            previous->nodesShared = true;
+    }
+    d->model = model.d;
 }
 
 void Resource::setId(unsigned int id)
 {
-    if (d)
+    if (d) {
         d->id = id;
+        notifyModel();
+    }
+}
+
+void Resource::notifyModel() const
+{
+    if (!d)
+        return;
+    if (const QSharedPointer<ModelPrivate> live = d->model.toStrongRef())
+        live->nodesChanged();
 }
 
 Model Resource::model() const

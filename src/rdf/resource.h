@@ -47,8 +47,16 @@ public:
     virtual QString uri() const;
 
 private:
+    // Tells the graph this node belongs to that the node changed.
+    void notifyModel() const;
+
     class ResourcePrivate;
     QSharedPointer<ResourcePrivate> d;
+
+    // Files and finds statements by the data behind the handle.
+    friend class ModelPrivate;
+    // Reads the subject's graph without a Model handle.
+    friend class Statement;
 };
 
 } // namespace RDF

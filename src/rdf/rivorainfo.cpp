@@ -2,6 +2,7 @@
 
 #include "../dump_p.h"
 #include "../tools.h"
+#include "model_p.h"
 #include "property.h"
 #include "resource.h"
 #include "rivoravocab.h"
@@ -51,12 +52,12 @@ QString RivoraInfo::periodToString(Period period)
 
 RivoraInfo::Period RivoraInfo::updatePeriod() const
 {
-    return stringToPeriod(resource()->property(RivoraVocab::self()->updatePeriod())->asString());
+    return stringToPeriod(ModelPrivate::propertyText(resource(), RivoraVocab::self()->updatePeriod()));
 }
 
 int RivoraInfo::updateFrequency() const
 {
-    const QString text = resource()->property(RivoraVocab::self()->updateFrequency())->asString();
+    const QString text = ModelPrivate::propertyText(resource(), RivoraVocab::self()->updateFrequency());
     if (text.isEmpty())
         return 1;
     bool ok = false;
@@ -66,7 +67,7 @@ int RivoraInfo::updateFrequency() const
 
 uint RivoraInfo::updateBase() const
 {
-    return parseDate(resource()->property(RivoraVocab::self()->updateBase())->asString(), ISODate);
+    return parseDate(ModelPrivate::propertyText(resource(), RivoraVocab::self()->updateBase()), ISODate);
 }
 
 QString RivoraInfo::debugInfo() const

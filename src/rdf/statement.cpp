@@ -6,6 +6,7 @@
 #include "model_p.h"
 #include "property.h"
 #include "resource.h"
+#include "resource_p.h"
 
 #include <QWeakPointer>
 
@@ -21,7 +22,12 @@ Statement::Statement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
     : d(QSharedPointer<StatementPrivate>::create())
 {
     if (subject) {
-        d->model = subject->model().d;
+        // Our own resource classes report the graph their data names (a
+        // gone one reads as gone either way); others may answer otherwise.
+        if (subject->d && isPlainResource(*subject))
+            d->model = subject->d->model;
+        else
+            d->model = subject->model().d;
         d->subjectId = subject->id();
     }
     d->predicateId = predicate ? predicate->id() : 0;
@@ -34,6 +40,12 @@ Statement::~Statement() = default;
 
 Statement &Statement::operator=(const Statement &other)
 {
+    // The graph's lookups note what the statement in their lists resolved
+    // to; one assigned over in place must be read afresh.
+    if (d != other.d) {
+        if (const QSharedPointer<ModelPrivate> model = d->model.toStrongRef())
+            model->statementAssigned();
+    }
     d = other.d;
     return *this;
 }

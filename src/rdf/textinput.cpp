@@ -1,5 +1,6 @@
 #include "textinput.h"
 
+#include "model_p.h"
 #include "property.h"
 #include "resource.h"
 #include "rssvocab.h"
@@ -20,22 +21,22 @@ TextInput::~TextInput() = default;
 
 QString TextInput::title() const
 {
-    return resource()->property(RSSVocab::self()->title())->asString();
+    return ModelPrivate::propertyText(resource(), RSSVocab::self()->title());
 }
 
 QString TextInput::description() const
 {
-    return resource()->property(RSSVocab::self()->description())->asString();
+    return ModelPrivate::propertyText(resource(), RSSVocab::self()->description());
 }
 
 QString TextInput::link() const
 {
-    return resource()->property(RSSVocab::self()->link())->asString();
+    return ModelPrivate::propertyText(resource(), RSSVocab::self()->link());
 }
 
 QString TextInput::name() const
 {
-    return resource()->property(RSSVocab::self()->name())->asString();
+    return ModelPrivate::propertyText(resource(), RSSVocab::self()->name());
 }
 
 QString TextInput::debugInfo() const

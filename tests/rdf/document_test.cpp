@@ -4,18 +4,23 @@
 #include "rdf/dublincore.h"
 #include "rdf/image.h"
 #include "rdf/item.h"
+#include "rdf/literal.h"
 #include "rdf/model.h"
 #include "rdf/parser.h"
 #include "rdf/property.h"
+#include "rdf/rdfvocab.h"
 #include "rdf/resource.h"
 #include "rdf/rivorainfo.h"
 #include "rdf/rssvocab.h"
+#include "rdf/sequence.h"
 #include "rdf/statement.h"
 #include "rdf/textinput.h"
 #include "testsupport.h"
 #include "tools.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Rivora;
 using namespace Rivora::RDF;
@@ -194,6 +199,89 @@ TEST(DocumentMarkupGuess, FirstTenItemsDecide)
     EXPECT_STR(eleventhItems.at(0).title(), QStringLiteral("a &lt; b &amp; 1"));
     EXPECT_STR(eleventhItems.at(10).title(), QStringLiteral("a &lt;b&gt;bold&lt;/b&gt; &amp; 1"));
     EXPECT_STR(eleventhItems.at(10).originalTitle(), QStringLiteral("a <b>bold</b> & 1"));
+}
+
+// The order items() computed is reused by the markup guesses of the
+// document and of the copy its items hold; a change to the graph between
+// the calls must be seen, as a document made afresh sees it.
+TEST(DocumentItemOrder, GraphChangedAfterItemsIsSeen)
+{
+    struct Case {
+        const char *name;
+        QByteArray xml;
+        bool markupBefore;
+        bool markupAfter;
+        QString firstAfter;
+        std::function<void(Model &, const ResourcePtr &)> change;
+    };
+    const QByteArray emptySeq = "<channel rdf:about=\"http://example.org/c\"><items><rdf:Seq/></items></channel>";
+    QByteArray seqItems = numberedItems(11, 0);
+    seqItems.replace("<channel rdf:about=\"http://example.org/c\"/>", emptySeq);
+    const Case cases[] = {
+        {"new item sorts first", numberedItems(11, 10), false, true, QStringLiteral("http://example.org/0"),
+         [](Model &model, const ResourcePtr &) {
+             const ResourcePtr item = model.createResource(QStringLiteral("http://example.org/0"));
+             model.addStatement(item, RDFVocab::self()->type(), RSSVocab::self()->item());
+             model.addStatement(item, RSSVocab::self()->title(), model.createLiteral(QStringLiteral("<b>x</b>")));
+         }},
+        {"first item loses its type", numberedItems(11, 10), false, true, QStringLiteral("http://example.org/01"),
+         [](Model &model, const ResourcePtr &) {
+             // The graph's own node for the class: statements are keyed by node.
+             model.removeStatement(model.createResource(QStringLiteral("http://example.org/00")),
+                                   RDFVocab::self()->type(), model.createResource(RSSVocab::self()->item()->uri()));
+         }},
+        {"item node takes other data", numberedItems(11, 10), false, false, QStringLiteral("http://example.org/0"),
+         [](Model &model, const ResourcePtr &) {
+             *model.createResource(QStringLiteral("http://example.org/10")) = Resource(QStringLiteral("http://example.org/0"));
+         }},
+        {"item node of two graphs takes other data", numberedItems(11, 10), false, false,
+         QStringLiteral("http://example.org/0"),
+         [](Model &model, const ResourcePtr &) {
+             const ResourcePtr node = model.createResource(QStringLiteral("http://example.org/10"));
+             // The other graph adopts the node's data and hears of the change.
+             Model second;
+             second.addStatement(node, RDFVocab::self()->type(), second.createLiteral(QStringLiteral("x")));
+             *node = Resource(QStringLiteral("http://example.org/0"));
+         }},
+        {"sequence gains a member", seqItems, true, false, QStringLiteral("http://example.org/01"),
+         [](Model &model, const ResourcePtr &channel) {
+             const NodePtr seq = channel->property(RSSVocab::self()->items())->object();
+             ASSERT_TRUE(seq->isSequence());
+             qSharedPointerCast<Sequence>(seq)->append(model.createResource(QStringLiteral("http://example.org/00")));
+         }},
+        {"sequence replaced", seqItems, true, false, QStringLiteral("http://example.org/01"),
+         [](Model &model, const ResourcePtr &channel) {
+             model.removeStatement(channel->property(RSSVocab::self()->items()));
+             const SequencePtr seq = model.createSequence();
+             seq->append(model.createResource(QStringLiteral("http://example.org/00")));
+             model.addStatement(channel, RSSVocab::self()->items(), seq);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentPtr doc = parseRdf(c.xml);
+        ASSERT_TRUE(doc);
+        const QList<Item> items = doc->items();
+        ASSERT_EQ(items.size(), 11);
+        const QString plain = QStringLiteral("a < b & 1");
+        const QString escaped = QStringLiteral("a &lt; b &amp; 1");
+        // A document of its own made the guess on the graph as it was.
+        bool markup = !c.markupBefore;
+        Document(*doc).getItemTitleFormatInfo(&markup);
+        EXPECT_EQ(markup, c.markupBefore);
+
+        Model model = doc->resource()->model();
+        c.change(model, doc->resource());
+
+        markup = !c.markupAfter;
+        doc->getItemTitleFormatInfo(&markup);
+        EXPECT_EQ(markup, c.markupAfter);
+        EXPECT_STR(items.at(5).title(), c.markupAfter ? plain : escaped);
+        const QStringList after = uris(doc->items());
+        EXPECT_EQ(after, uris(Document(doc->resource()).items()));
+        ASSERT_FALSE(after.isEmpty());
+        EXPECT_STR(after.first(), c.firstAfter);
+    }
 }
 
 TEST(DocumentMarkupGuess, NoItemsMeansNoMarkup)

@@ -1,5 +1,6 @@
 #include "rdf/literal.h"
 #include "rdf/model.h"
+#include "rdf/model_p.h"
 #include "rdf/property.h"
 #include "rdf/rdfvocab.h"
 #include "rdf/resource.h"
@@ -8,6 +9,8 @@
 #include "testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QHash>
 
 using namespace Rivora;
 using namespace Rivora::RDF;
@@ -240,6 +243,161 @@ TEST(ModelLookups, MissesGiveTheEmptyObjects)
     EXPECT_TRUE(model.literalByID(resource->id())->isNull());
     EXPECT_EQ(model.literalByID(literal->id()), literal);
     EXPECT_EQ(model.resourceByID(resource->id()), resource);
+}
+
+// The graph answers lookups from per-subject lists with noted resolutions
+// and resourcesWithType() from the statement keys. Against a plain scan of
+// the statements, through a long run of changes: nodes re-entered under a
+// known id, duplicates, removals, statements assigned over in place, and a
+// statement that resolves in another graph.
+TEST(ModelLookups, AgreeWithAPlainScanWhileTheGraphChanges)
+{
+    Model model;
+    Model other;
+    quint32 seed = 12345;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(bound));
+    };
+    const QString base = QStringLiteral("http://example.org/n");
+    QList<ResourcePtr> resources;
+    for (int i = 0; i < 5; ++i)
+        resources.append(model.createResource(base + QString::number(i)));
+    resources.append(model.createResource());
+    QList<PropertyPtr> properties{model.createProperty(base + QStringLiteral("p")),
+                                  model.createProperty(base + QStringLiteral("q")), RDFVocab::self()->type(),
+                                  PropertyPtr(new Property(base + QStringLiteral("p"))),
+                                  PropertyPtr(new Property(base + QString::number(1)))};
+    // Where each statement was filed: under its subject's URI when added.
+    QHash<const Statement *, QString> filedUnder;
+
+    // Every statement in the order it was added, while the graph holds it.
+    QList<StatementPtr> added;
+
+    const auto check = [&]() {
+        const QList<StatementPtr> live = model.statements();
+        QList<StatementPtr> inOrder;
+        for (const StatementPtr &statement : qAsConst(added)) {
+            if (live.contains(statement))
+                inOrder.append(statement);
+        }
+        for (const ResourcePtr &resource : qAsConst(resources)) {
+            for (const PropertyPtr &property : qAsConst(properties)) {
+                SCOPED_TRACE((resource->uri() + QLatin1Char(' ') + property->uri()).toStdString());
+                QList<StatementPtr> expected;
+                for (const StatementPtr &statement : qAsConst(inOrder)) {
+                    if (filedUnder.value(statement.data()) == resource->uri() && *statement->predicate() == *property)
+                        expected.append(statement);
+                }
+                EXPECT_EQ(resource->properties(property), expected);
+                EXPECT_EQ(resource->hasProperty(property), !expected.isEmpty());
+                const StatementPtr first = expected.isEmpty() ? StatementPtr() : expected.first();
+                EXPECT_STR(ModelPrivate::propertyText(resource, property), first ? first->asString() : QString());
+                if (first)
+                    EXPECT_EQ(resource->property(property), first);
+                else
+                    EXPECT_TRUE(resource->property(property)->isNull());
+                QList<QString> texts;
+                for (const StatementPtr &statement : qAsConst(expected))
+                    texts.append(statement->asString());
+                EXPECT_EQ(ModelPrivate::propertyTexts(resource, property), texts);
+            }
+            QList<ResourcePtr> typed;
+            for (const StatementPtr &statement : live) {
+                if (*statement->predicate() == *RDFVocab::self()->type() && *statement->object() == *resource)
+                    typed.append(statement->subject());
+            }
+            EXPECT_EQ(model.resourcesWithType(resource), typed);
+            EXPECT_EQ(model.resourcesWithType(resource), typed);
+        }
+    };
+
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        const int operation = next(18);
+        if (operation < 11) {
+            const ResourcePtr subject = resources.at(next(resources.size()));
+            const PropertyPtr predicate = properties.at(next(properties.size()));
+            const NodePtr object = next(2) ? NodePtr(resources.at(next(resources.size())))
+                                           : NodePtr(model.createLiteral(QString::number(next(4))));
+            const StatementPtr statement = model.addStatement(subject, predicate, object);
+            if (!statement->isNull() && !filedUnder.contains(statement.data())) {
+                filedUnder.insert(statement.data(), statement->subject()->uri());
+                added.append(statement);
+            }
+        } else if (operation < 14) {
+            const QList<StatementPtr> live = model.statements();
+            if (!live.isEmpty())
+                model.removeStatement(live.at(next(live.size())));
+        } else if (operation == 14) {
+            properties.append(model.createProperty(resources.at(next(resources.size()))->uri()));
+        } else if (operation == 15) {
+            resources.append(model.createSequence(resources.at(next(5))->uri()));
+        } else if (operation == 16) {
+            // Assigned over by a statement filed under the same URI, so
+            // removing either still finds its list.
+            const QList<StatementPtr> live = model.statements();
+            if (live.size() > 1) {
+                const StatementPtr target = live.at(next(live.size()));
+                for (const StatementPtr &source : live) {
+                    if (source != target && filedUnder.value(source.data()) == filedUnder.value(target.data())) {
+                        *target = *source;
+                        break;
+                    }
+                }
+            }
+        } else if (operation == 17 && step > 300) {
+            const ResourcePtr stranger = other.createResource(base + QStringLiteral("stranger"));
+            stranger->setId(resources.at(next(5))->id());
+            const StatementPtr statement = model.addStatement(stranger, RDFVocab::self()->type(), resources.at(0));
+            if (!statement->isNull() && !filedUnder.contains(statement.data())) {
+                filedUnder.insert(statement.data(), statement->subject()->uri());
+                added.append(statement);
+            }
+        }
+        // Right after the rarer changes, before a new node resets what the
+        // graph noted.
+        if (operation >= 14 || next(4) == 0)
+            check();
+    }
+    check();
+}
+
+// resourcesWithType() keeps its last answers while the graph is unchanged;
+// a type or a graph node that takes other data or another id must be
+// compared afresh, also when the node now reports to another graph.
+TEST(ModelLookups, TypeAnswersFollowChangesToTheirNodes)
+{
+    Model model;
+    const PropertyPtr type = RDFVocab::self()->type();
+    const ResourcePtr item = model.createResource(QStringLiteral("http://example.org/item"));
+    const ResourcePtr other = model.createResource(QStringLiteral("http://example.org/other"));
+    const ResourcePtr named = model.createResource(QStringLiteral("http://example.org/Class"));
+    const ResourcePtr anonymous = model.createResource();
+    model.addStatement(item, type, named);
+    model.addStatement(other, type, anonymous);
+
+    // Types of no graph: nothing tells the graph when they change.
+    const ResourcePtr probe(new Resource(QStringLiteral("http://example.org/Class")));
+    EXPECT_EQ(model.resourcesWithType(probe), QList<ResourcePtr>{item});
+    const unsigned int probeId = probe->id();
+    *probe = Resource(QStringLiteral("http://example.org/Else"));
+    probe->setId(probeId);
+    EXPECT_TRUE(model.resourcesWithType(probe).isEmpty());
+
+    const ResourcePtr anonymousProbe(new Resource(QString()));
+    EXPECT_TRUE(model.resourcesWithType(anonymousProbe).isEmpty());
+    anonymousProbe->setId(anonymous->id());
+    EXPECT_EQ(model.resourcesWithType(anonymousProbe), QList<ResourcePtr>{other});
+
+    // A graph node whose data another graph took over tells that graph.
+    const ResourcePtr classProbe(new Resource(QStringLiteral("http://example.org/Class")));
+    EXPECT_EQ(model.resourcesWithType(classProbe), QList<ResourcePtr>{item});
+    Model second;
+    second.addStatement(named, type, second.createLiteral(QStringLiteral("x")));
+    EXPECT_EQ(model.resourcesWithType(classProbe), QList<ResourcePtr>{item});
+    *named = Resource(QStringLiteral("http://example.org/Renamed"));
+    EXPECT_TRUE(model.resourcesWithType(classProbe).isEmpty());
 }
 
 TEST(ModelIdentity, CopiesShareOneGraph)
