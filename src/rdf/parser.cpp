@@ -38,29 +38,18 @@ public:
 
 namespace {
 
-// Every element in document order, without recursion.
-QList<QDomElement> elementsByTagNameNS(const QDomDocument &doc, const QString &namespaceURI,
+// The elements with the given name, in document order. Qt's list walks the
+// tree through its own node pointers, without recursion or a handle per
+// node; the elements are copied out before the tree changes, as the list is
+// live.
+QList<QDomElement> elementsByTagNameNS(QDomDocument &doc, const QString &namespaceURI,
                                        const QString &localName)
 {
+    const QDomNodeList nodes = doc.elementsByTagNameNS(namespaceURI, localName);
     QList<QDomElement> result;
-    const QDomElement root = doc.documentElement();
-    QDomNode node = root;
-    while (!node.isNull()) {
-        if (node.isElement()) {
-            const QDomElement element = node.toElement();
-            if (element.localName() == localName && element.namespaceURI() == namespaceURI)
-                result.append(element);
-        }
-        if (node.hasChildNodes()) {
-            node = node.firstChild();
-            continue;
-        }
-        while (!node.isNull() && node != root && node.nextSibling().isNull())
-            node = node.parentNode();
-        if (node.isNull() || node == root)
-            break;
-        node = node.nextSibling();
-    }
+    result.reserve(nodes.count());
+    for (int i = 0; i < nodes.count(); ++i)
+        result.append(nodes.item(i).toElement());
     return result;
 }
 
@@ -68,8 +57,8 @@ QList<QDomElement> elementsByTagNameNS(const QDomDocument &doc, const QString &n
 
 void Parser::ParserPrivate::indexRss090Items(QDomDocument &doc) const
 {
-    // Collected first: the DOM's own live lists would be rebuilt after
-    // every element we add.
+    // Collected first: a live list would be rebuilt after every element we
+    // add.
     const QList<QDomElement> items = elementsByTagNameNS(doc, RSS09Vocab::self()->namespaceURI(),
                                                          QStringLiteral("item"));
     for (int i = 0; i < items.size(); ++i) {
