@@ -4,8 +4,10 @@
 #
 #   scripts/bench.sh [--callgrind] [benchmark flags...]
 #
-# Environment: BUILD_DIR (build-bench), JOBS (4), REPETITIONS (5), COUNTS
-# ("1000 4000 16000"). Times are medians over the repetitions. With
+# Environment: BUILD_DIR (build-bench), JOBS (4), REPETITIONS (5), FRESH_RUNS
+# (11), COUNTS ("1000 4000 16000"). In-process times are medians over the
+# repetitions; fresh-process times are the fastest of FRESH_RUNS runs on one
+# CPU, the figure least moved by other work on a shared machine. With
 # --callgrind the table gives instruction counts instead (valgrind, slow but
 # steady while other work loads the machine).
 set -euo pipefail
@@ -14,6 +16,7 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build-bench}
 jobs=${JOBS:-4}
 repetitions=${REPETITIONS:-5}
+fresh_runs=${FRESH_RUNS:-11}
 counts=${COUNTS:-1000 4000 16000}
 callgrind=0
 if [ "${1:-}" = "--callgrind" ]; then
@@ -67,31 +70,33 @@ json=$build/parse_bench.json
     --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json "$@" \
     >/dev/null 2>"$build/parse_bench.log"
 
-python3 - "$json" "$build/bench/parse_bench" "$feeds" "$repetitions" <<'PY'
+python3 - "$json" "$build/bench/parse_bench" "$feeds" "$fresh_runs" <<'PY'
 import json
 import os
-import statistics
+import shutil
 import subprocess
 import sys
 
-tool, feeds, repetitions = sys.argv[2], sys.argv[3], int(sys.argv[4])
+tool, feeds, fresh_runs = sys.argv[2], sys.argv[3], int(sys.argv[4])
+# One CPU for every fresh run, so that none is moved between cores midway.
+pin = ["taskset", "-c", str(os.sched_getaffinity(0).pop())] if shutil.which("taskset") else []
 
 
 def fresh(mode, path):
     """Job time in nanoseconds of one run in a new process (cold heap)."""
-    out = subprocess.run([tool, "--once", mode, path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    out = subprocess.run(pin + [tool, "--once", mode, path], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     return int(out.stdout.split()[3]) if out.returncode == 0 else None
 
 
-def fresh_medians(fmt, count):
+def fresh_fastest(fmt, count):
     path = os.path.join(feeds, "%s-%d.xml" % (fmt, count))
     floors, wholes = [], []
-    for _ in range(repetitions):
+    for _ in range(fresh_runs):
         floors.append(fresh("floor", path))
         wholes.append(fresh("whole", path))
     if None in floors or None in wholes:
         return None, None
-    return statistics.median(floors), statistics.median(wholes)
+    return min(floors), min(wholes)
 
 rows = {}
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
@@ -122,7 +127,7 @@ for (fmt, count) in sorted(rows, key=lambda k: (order.get(k[0], 9), k[1])):
     else:
         per_item = whole["per_item"] * 1e6
         first.setdefault(fmt, per_item)
-        fresh_floor, fresh_whole = fresh_medians(fmt, count)
+        fresh_floor, fresh_whole = fresh_fastest(fmt, count)
         if fresh_whole:
             first_fresh.setdefault(fmt, fresh_whole / count)
         cells += ["%.1f" % per_item, "%.1f" % (whole["bytes_per_second"] / 1e6), "%.2f" % whole["ratio"],
@@ -133,8 +138,8 @@ for (fmt, count) in sorted(rows, key=lambda k: (order.get(k[0], 9), k[1])):
     print("| " + " | ".join(cells) + " |")
 print()
 print("whole/floor: median over the repetitions of the whole job's time over the floor's, both timed "
-      "in the same iterations of one process. fresh: medians of %d runs each of floor and whole job, "
-      "alternating, every run in a new process. us/item vs 1k: whole-job time per item over that of the "
-      "smallest file of the format. Peaks: resident set high-water mark of a fresh process doing the case "
-      "once." % repetitions)
+      "in the same iterations of one process. fresh: fastest of %d runs each of floor and whole job, "
+      "alternating, every run in a new process on one CPU. us/item vs 1k: whole-job time per item over "
+      "that of the smallest file of the format. Peaks: resident set high-water mark of a fresh process "
+      "doing the case once." % fresh_runs)
 PY
