@@ -236,7 +236,8 @@ QString ElementWrapper::xmlLang() const
 QString ElementWrapper::extractElementText(const QString &tagName) const
 {
     // Qt's namedItem() matches local names once namespaces are processed,
-    // which would take <dc:title> for <title>; compare qualified names.
+    // which would take <dc:title> for <title>: it only gives the first
+    // candidate, and the qualified names decide.
     for (QDomNode node = firstCandidateByQualifiedName(d->element, tagName); !node.isNull();
          node = node.nextSibling()) {
         if (node.nodeName() == tagName)
