@@ -500,6 +500,7 @@ bool ModelPrivate::AddToHashesVisitor::visitProperty(PropertyPtr node)
 {
     visitResource(node);
     m_model->propertyByUri.insert(node->uri(), node);
+    ++m_model->propertiesEntered;
     return true;
 }
 

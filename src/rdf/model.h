@@ -71,6 +71,7 @@ private:
     friend class Statement;
     friend class Document;
     friend class Parser;
+    friend class ModelMaker;
 };
 
 } // namespace RDF

@@ -125,6 +125,9 @@ public:
     // still holds at the same revision. Past the last value it stays 0 and
     // lookups are no longer noted.
     quint32 nodeRevision = 1;
+    // Counts the entries made in propertyByUri: while it stays, every URI
+    // names the property it named before.
+    quint64 propertiesEntered = 0;
     // Counts every change to the graph: nodes entered, statements added,
     // removed or assigned over, nodes given other data or another id.
     // Whatever is derived from the graph can be kept while it stays.

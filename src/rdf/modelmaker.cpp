@@ -3,6 +3,7 @@
 #include "../documentsource.h"
 #include "../elementtext_p.h"
 #include "literal.h"
+#include "model_p.h"
 #include "property.h"
 #include "rdfvocab.h"
 #include "resource.h"
@@ -11,6 +12,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNamedNodeMap>
+#include <QVector>
 
 namespace Rivora {
 namespace RDF {
@@ -51,20 +53,70 @@ bool findAttribute(const QDomElement &element, const QString &localName, QString
 
 } // namespace
 
+// The predicate a property element's name gives, as model.createProperty()
+// answers for its URI. The same few names come again in every item; building
+// and hashing their URIs was a good share of reading the graph. An answer
+// holds while the graph enters no property, which alone changes what a URI
+// names.
+class ModelMaker::PredicateCache
+{
+public:
+    PropertyPtr predicate(Model &model, const QDomElement &element)
+    {
+        const QString localName = element.localName();
+        // Elements made through the DOM level 1 calls have no local name;
+        // without a URI every one of them is a new, anonymous property.
+        if (localName.isEmpty())
+            return model.createProperty(elementUri(element));
+        forgetIfStale(model);
+        const QString namespaceURI = element.namespaceURI();
+        for (const Entry &entry : qAsConst(m_entries)) {
+            if (entry.localName == localName && entry.namespaceURI == namespaceURI)
+                return entry.predicate;
+        }
+        const PropertyPtr predicate = model.createProperty(elementUri(element));
+        forgetIfStale(model);
+        if (m_entries.size() < maximumEntries)
+            m_entries.append(Entry{namespaceURI, localName, predicate});
+        return predicate;
+    }
+
+private:
+    struct Entry {
+        QString namespaceURI;
+        QString localName;
+        PropertyPtr predicate;
+    };
+    static const int maximumEntries = 32;
+
+    void forgetIfStale(const Model &model)
+    {
+        if (model.d->propertiesEntered != m_propertiesEntered) {
+            m_entries.clear();
+            m_propertiesEntered = model.d->propertiesEntered;
+        }
+    }
+
+    QVector<Entry> m_entries;
+    quint64 m_propertiesEntered = 0;
+};
+
 Model ModelMaker::createFromXML(const QDomDocument &doc)
 {
     Model model;
     if (doc.isNull())
         return model;
+    PredicateCache predicates;
     const QDomElement root = doc.documentElement();
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.isElement())
-            readNodeElement(model, node.toElement(), 0);
+            readNodeElement(model, node.toElement(), 0, predicates);
     }
     return model;
 }
 
-ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element, int depth)
+ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element, int depth,
+                                        PredicateCache &predicates)
 {
     RDFVocab *rdf = RDFVocab::self();
     const ResourcePtr type = model.createResource(elementUri(element));
@@ -88,7 +140,7 @@ ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element
         if (!n.isElement())
             continue;
         const QDomElement child = n.toElement();
-        const PropertyPtr predicate = model.createProperty(elementUri(child));
+        const PropertyPtr predicate = predicates.predicate(model, child);
 
         NodePtr object;
         QString resource;
@@ -109,7 +161,7 @@ ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element
                 // document source already bounds; a DOM built elsewhere is
                 // cut off at the same depth.
                 if (depth < DocumentSource::maximumDepth)
-                    object = readNodeElement(model, nested, depth + 1);
+                    object = readNodeElement(model, nested, depth + 1, predicates);
                 else
                     object = model.createResource(QString());
             }

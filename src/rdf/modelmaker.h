@@ -20,7 +20,8 @@ public:
     Model createFromXML(const QDomDocument &doc);
 
 private:
-    ResourcePtr readNodeElement(Model &model, const QDomElement &element, int depth);
+    class PredicateCache;
+    ResourcePtr readNodeElement(Model &model, const QDomElement &element, int depth, PredicateCache &predicates);
 };
 
 } // namespace RDF

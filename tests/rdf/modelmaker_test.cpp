@@ -9,6 +9,7 @@
 #include "testsupport.h"
 
 #include <QDomDocument>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,52 @@ TEST(ModelMakerNodes, NestedNodeStatementsPrecedeTheLink)
     const ResourcePtr b = model.createResource(QStringLiteral("http://example.org/b"));
     EXPECT_EQ(a->property(property(QStringLiteral("http://example.org/x#has")))->asResource(), b);
     EXPECT_STR(b->property(property(QStringLiteral("http://example.org/x#name")))->asString(), QStringLiteral("b"));
+}
+
+// Every property element names the property the graph holds for its URI,
+// however the URI is split into namespace and local name, for more names
+// than any item repeats; elements without a name stay apart.
+TEST(ModelMakerNodes, PropertyElementsNameTheGraphsPropertyForTheirUri)
+{
+    QString names;
+    for (int i = 0; i < 40; ++i)
+        names += QStringLiteral("<x:p%1>v</x:p%1>").arg(i);
+    const QString item = QStringLiteral("<item rdf:about=\"http://example.org/%1\" xmlns:a=\"http://example.org/x#a\">"
+                                        "<x:ab>one</x:ab><a:b>two</a:b><title>t</title>%2</item>");
+    Model model = ModelMaker().createFromXML(
+        dom(item.arg(QStringLiteral("1"), names) + item.arg(QStringLiteral("2"), names)));
+    QSet<unsigned int> ids;
+    QSet<QString> uris;
+    for (const StatementPtr &statement : model.statements()) {
+        const PropertyPtr predicate = statement->predicate();
+        SCOPED_TRACE(predicate->uri().toStdString());
+        EXPECT_EQ(predicate->id(), model.createProperty(predicate->uri())->id());
+        ids.insert(predicate->id());
+        uris.insert(predicate->uri());
+    }
+    // rdf:type, x:ab (twice spelt), title and the forty others.
+    EXPECT_EQ(uris.size(), 43);
+    EXPECT_EQ(ids.size(), 43);
+    const ResourcePtr first = model.createResource(QStringLiteral("http://example.org/1"));
+    EXPECT_EQ(model.resourceProperties(first.data(), property(QStringLiteral("http://example.org/x#ab"))).size(), 2);
+
+    QDomDocument doc;
+    QDomElement root = doc.createElementNS(rdfNs, QStringLiteral("rdf:RDF"));
+    doc.appendChild(root);
+    QDomElement node = doc.createElementNS(rssNs, QStringLiteral("item"));
+    root.appendChild(node);
+    for (const char *text : {"a", "b"}) {
+        QDomElement unnamed = doc.createElement(QStringLiteral("p"));
+        unnamed.appendChild(doc.createTextNode(QString::fromLatin1(text)));
+        node.appendChild(unnamed);
+    }
+    QSet<unsigned int> unnamedIds;
+    const Model unnamedModel = ModelMaker().createFromXML(doc);
+    for (const StatementPtr &statement : unnamedModel.statements()) {
+        if (statement->predicate()->isAnon())
+            unnamedIds.insert(statement->predicate()->id());
+    }
+    EXPECT_EQ(unnamedIds.size(), 2);
 }
 
 TEST(ModelMakerDocuments, NullDocumentAndRootOnly)
