@@ -617,13 +617,12 @@ StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, Nod
         d->enter(object);
     }
 
-    const ModelPrivate::StatementKey key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
-    const auto it = d->statementByKey.constFind(key);
-    if (it != d->statementByKey.constEnd())
-        return it.value();
-
-    const StatementPtr statement = StatementPtr::create(subject, predicate, object);
-    d->statementByKey.insert(key, statement);
+    // One lookup finds the statement or the place for a new one.
+    StatementPtr &slot = d->statementByKey[ModelPrivate::statementKey(subject->id(), predicate->id(), object->id())];
+    if (slot)
+        return slot;
+    slot = StatementPtr::create(subject, predicate, object);
+    const StatementPtr statement = slot;
     ++d->revision;
     d->fileStatement(d, statement);
     return statement;
