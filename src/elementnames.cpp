@@ -31,4 +31,12 @@ QList<QDomElement> childElementsNotIn(const QDomElement &parent, const ElementNa
     return elements;
 }
 
+QMultiMap<QString, QDomElement> keyedByExpandedName(const QList<QDomElement> &elements)
+{
+    QMultiMap<QString, QDomElement> map;
+    for (const QDomElement &element : elements)
+        map.insert(element.namespaceURI() + element.localName(), element);
+    return map;
+}
+
 } // namespace Rivora

@@ -4,6 +4,7 @@
 #include <QDomElement>
 #include <QHash>
 #include <QList>
+#include <QMultiMap>
 #include <QString>
 #include <QVector>
 
@@ -30,6 +31,10 @@ private:
 
 // The child elements of parent whose names are not in names, in document order.
 QList<QDomElement> childElementsNotIn(const QDomElement &parent, const ElementNameSet &names);
+
+// The elements keyed by namespace URI and local name run together, as the
+// neutral model hands out extension elements.
+QMultiMap<QString, QDomElement> keyedByExpandedName(const QList<QDomElement> &elements);
 
 } // namespace Rivora
 

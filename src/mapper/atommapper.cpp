@@ -4,6 +4,7 @@
 #include "../atom/feeddocument.h"
 #include "../atom/person.h"
 #include "../constants.h"
+#include "../elementnames_p.h"
 #include "../personimpl.h"
 #include "../tools_p.h"
 
@@ -34,14 +35,6 @@ QList<CategoryPtr> wrapCategories(const QList<Atom::Category> &categories)
     for (const Atom::Category &category : categories)
         list.append(CategoryPtr(new CategoryAtomImpl(category)));
     return list;
-}
-
-QMultiMap<QString, QDomElement> keyedByName(const QList<QDomElement> &elements)
-{
-    QMultiMap<QString, QDomElement> map;
-    for (const QDomElement &element : elements)
-        map.insert(element.namespaceURI() + element.localName(), element);
-    return map;
 }
 
 } // namespace
@@ -140,7 +133,7 @@ QMultiMap<QString, QDomElement> FeedAtomImpl::extensionElements() const
 {
     if (!m_feed)
         return QMultiMap<QString, QDomElement>();
-    return keyedByName(m_feed->unhandledElements());
+    return keyedByExpandedName(m_feed->unhandledElements());
 }
 
 ItemAtomImpl::ItemAtomImpl(const Atom::Entry &entry)
@@ -249,7 +242,7 @@ QString ItemAtomImpl::commentPostUri() const
 
 QMultiMap<QString, QDomElement> ItemAtomImpl::extensionElements() const
 {
-    return keyedByName(m_entry.unhandledElements());
+    return keyedByExpandedName(m_entry.unhandledElements());
 }
 
 CategoryAtomImpl::CategoryAtomImpl(const Atom::Category &category)

@@ -1,6 +1,7 @@
 #include "rss2impl_p.h"
 
 #include "../constants.h"
+#include "../elementnames_p.h"
 #include "../person.h"
 #include "../tools.h"
 #include "../tools_p.h"
@@ -12,14 +13,6 @@
 namespace Rivora {
 
 namespace {
-
-QMultiMap<QString, QDomElement> keyedByName(const QList<QDomElement> &elements)
-{
-    QMultiMap<QString, QDomElement> map;
-    for (const QDomElement &element : elements)
-        map.insert(element.namespaceURI() + element.localName(), element);
-    return map;
-}
 
 QList<CategoryPtr> wrapCategories(const QList<RSS2::Category> &categories)
 {
@@ -128,7 +121,7 @@ QString FeedRSS2Impl::copyright() const
 
 QMultiMap<QString, QDomElement> FeedRSS2Impl::extensionElements() const
 {
-    return keyedByName(m_document->unhandledElements());
+    return keyedByExpandedName(m_document->unhandledElements());
 }
 
 ItemRSS2Impl::ItemRSS2Impl(const RSS2::Item &item)
@@ -246,7 +239,7 @@ QString ItemRSS2Impl::commentPostUri() const
 
 QMultiMap<QString, QDomElement> ItemRSS2Impl::extensionElements() const
 {
-    return keyedByName(m_item.unhandledElements());
+    return keyedByExpandedName(m_item.unhandledElements());
 }
 
 CategoryRSS2Impl::CategoryRSS2Impl(const RSS2::Category &category)

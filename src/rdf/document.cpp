@@ -48,11 +48,6 @@ public:
 
 namespace {
 
-QString textOf(const ResourcePtr &resource, const PropertyPtr &property)
-{
-    return ModelPrivate::propertyText(resource, property);
-}
-
 // The members of the channel's rss:items sequence; hasSequence is false
 // when the channel names none.
 QList<NodePtr> sequenceMembers(const ResourcePtr &channel, bool *hasSequence)
@@ -169,17 +164,17 @@ bool Document::isValid() const
 
 QString Document::title() const
 {
-    return normalize(textOf(resource(), RSSVocab::self()->title()));
+    return normalize(ModelPrivate::propertyText(resource(), RSSVocab::self()->title()));
 }
 
 QString Document::description() const
 {
-    return normalize(textOf(resource(), RSSVocab::self()->description()));
+    return normalize(ModelPrivate::propertyText(resource(), RSSVocab::self()->description()));
 }
 
 QString Document::link() const
 {
-    return textOf(resource(), RSSVocab::self()->link());
+    return ModelPrivate::propertyText(resource(), RSSVocab::self()->link());
 }
 
 DublinCore Document::dc() const
@@ -239,7 +234,7 @@ void Document::getItemTitleFormatInfo(bool *containsMarkup) const
             QString titles;
             const int count = qMin(10, list.size());
             for (int i = 0; i < count; ++i)
-                titles += textOf(list.at(i), RSSVocab::self()->title());
+                titles += ModelPrivate::propertyText(list.at(i), RSSVocab::self()->title());
             d->itemTitleContainsMarkup = stringContainsMarkup(titles);
         }
         d->itemTitlesGuessed = true;
@@ -256,7 +251,7 @@ void Document::getItemDescriptionFormatInfo(bool *containsMarkup) const
             QString descriptions;
             const int count = qMin(10, list.size());
             for (int i = 0; i < count; ++i)
-                descriptions += textOf(list.at(i), RSSVocab::self()->description());
+                descriptions += ModelPrivate::propertyText(list.at(i), RSSVocab::self()->description());
             d->itemDescriptionContainsMarkup = stringContainsMarkup(descriptions);
         }
         d->itemDescriptionsGuessed = true;

@@ -13,11 +13,6 @@ namespace RDF {
 
 namespace {
 
-QString textOf(const ResourcePtr &resource, const PropertyPtr &property)
-{
-    return ModelPrivate::propertyText(resource, property);
-}
-
 QStringList textsOf(const ResourcePtr &resource, const PropertyPtr &property)
 {
     QStringList result;
@@ -40,7 +35,7 @@ DublinCore::~DublinCore() = default;
 
 QString DublinCore::contributor() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->contributor());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->contributor());
 }
 
 QStringList DublinCore::contributors() const
@@ -50,12 +45,12 @@ QStringList DublinCore::contributors() const
 
 QString DublinCore::coverage() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->coverage());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->coverage());
 }
 
 QString DublinCore::creator() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->creator());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->creator());
 }
 
 QStringList DublinCore::creators() const
@@ -65,52 +60,52 @@ QStringList DublinCore::creators() const
 
 uint DublinCore::date() const
 {
-    return parseDate(textOf(resource(), DublinCoreVocab::self()->date()), ISODate);
+    return parseDate(ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->date()), ISODate);
 }
 
 QString DublinCore::description() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->description());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->description());
 }
 
 QString DublinCore::format() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->format());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->format());
 }
 
 QString DublinCore::identifier() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->identifier());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->identifier());
 }
 
 QString DublinCore::language() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->language());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->language());
 }
 
 QString DublinCore::publisher() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->publisher());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->publisher());
 }
 
 QString DublinCore::relation() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->relation());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->relation());
 }
 
 QString DublinCore::rights() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->rights());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->rights());
 }
 
 QString DublinCore::source() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->source());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->source());
 }
 
 QString DublinCore::subject() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->subject());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->subject());
 }
 
 QStringList DublinCore::subjects() const
@@ -120,12 +115,12 @@ QStringList DublinCore::subjects() const
 
 QString DublinCore::title() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->title());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->title());
 }
 
 QString DublinCore::type() const
 {
-    return textOf(resource(), DublinCoreVocab::self()->type());
+    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->type());
 }
 
 QString DublinCore::debugInfo() const
