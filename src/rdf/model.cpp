@@ -42,10 +42,10 @@ void ModelPrivate::breakSequenceRings()
     // when it goes; sequences outside a ring keep their members for whoever
     // still holds them.
     QList<SequencePtr> all = sequenceByUri.values();
-    for (const NodePtr &node : qAsConst(nodeById)) {
+    nodeById.forEach([&all](const NodePtr &node) {
         if (node->isSequence())
             all.append(qSharedPointerCast<Sequence>(node));
-    }
+    });
     if (all.isEmpty())
         return;
 
@@ -135,31 +135,31 @@ void ModelPrivate::enter(const NodePtr &node)
 
 NodePtr ModelPrivate::nodeByID(unsigned int id) const
 {
-    const auto it = nodeById.constFind(id);
-    return it != nodeById.constEnd() ? it.value() : NodePtr(emptyLiteral);
+    const NodePtr *node = nodeById.find(id);
+    return node ? *node : NodePtr(emptyLiteral);
 }
 
 ResourcePtr ModelPrivate::resourceByID(unsigned int id) const
 {
-    const auto it = nodeById.constFind(id);
-    if (it != nodeById.constEnd() && it.value()->isResource())
-        return qSharedPointerCast<Resource>(it.value());
+    const NodePtr *node = nodeById.find(id);
+    if (node && (*node)->isResource())
+        return qSharedPointerCast<Resource>(*node);
     return emptyResource;
 }
 
 PropertyPtr ModelPrivate::propertyByID(unsigned int id) const
 {
-    const auto it = nodeById.constFind(id);
-    if (it != nodeById.constEnd() && it.value()->isProperty())
-        return qSharedPointerCast<Property>(it.value());
+    const NodePtr *node = nodeById.find(id);
+    if (node && (*node)->isProperty())
+        return qSharedPointerCast<Property>(*node);
     return emptyProperty;
 }
 
 LiteralPtr ModelPrivate::literalByID(unsigned int id) const
 {
-    const auto it = nodeById.constFind(id);
-    if (it != nodeById.constEnd() && it.value()->isLiteral())
-        return qSharedPointerCast<Literal>(it.value());
+    const NodePtr *node = nodeById.find(id);
+    if (node && (*node)->isLiteral())
+        return qSharedPointerCast<Literal>(*node);
     return emptyLiteral;
 }
 
@@ -172,9 +172,8 @@ bool ModelPrivate::predicateEquals(const QSharedPointer<ModelPrivate> &self, con
     if (!(data->model == self))
         return *statement.predicate() == other;
     if (nodeRevision == 0 || data->predicateRevision != nodeRevision) {
-        const auto it = nodeById.constFind(data->predicateId);
-        data->predicateNode = it != nodeById.constEnd() && it.value()->isProperty() ? it.value().data()
-                                                                                     : emptyProperty.data();
+        const NodePtr *node = nodeById.find(data->predicateId);
+        data->predicateNode = node && (*node)->isProperty() ? node->data() : emptyProperty.data();
         data->predicateRevision = nodeRevision;
     }
     return *data->predicateNode == other;
@@ -186,9 +185,8 @@ bool ModelPrivate::objectEquals(const QSharedPointer<ModelPrivate> &self, const 
     Statement::StatementPrivate *data = statement.d.data();
     if (!(data->model == self))
         return *statement.object() == other;
-    const auto it = nodeById.constFind(data->objectId);
-    const Node *node = it != nodeById.constEnd() ? it.value().data() : emptyLiteral.data();
-    return *node == other;
+    const NodePtr *node = nodeById.find(data->objectId);
+    return *(node ? node->data() : emptyLiteral.data()) == other;
 }
 
 namespace {
@@ -224,20 +222,20 @@ private:
 
 } // namespace
 
-const ModelPrivate::SubjectList *ModelPrivate::subjectList(const Resource &resource) const
+int ModelPrivate::firstOfSubject(const Resource &resource) const
 {
     Resource::ResourcePrivate *data = resource.d.data();
     const bool plain = data && isPlainResource(resource);
     if (plain && data->slotModelId == modelId)
-        return &subjectLists.at(data->slot);
+        return subjectChains.at(data->slot).first;
     const auto it = subjectSlotByUri.constFind(resource.uri());
     if (it == subjectSlotByUri.constEnd())
-        return nullptr;
+        return -1;
     if (plain) {
         data->slot = it.value();
         data->slotModelId = modelId;
     }
-    return &subjectLists.at(it.value());
+    return subjectChains.at(it.value()).first;
 }
 
 int ModelPrivate::subjectSlot(const QString &uri, const Resource *holder)
@@ -247,8 +245,8 @@ int ModelPrivate::subjectSlot(const QString &uri, const Resource *holder)
         return data->slot;
     auto it = subjectSlotByUri.find(uri);
     if (it == subjectSlotByUri.end()) {
-        it = subjectSlotByUri.insert(uri, subjectLists.size());
-        subjectLists.append(SubjectList());
+        it = subjectSlotByUri.insert(uri, subjectChains.size());
+        subjectChains.append(SubjectChain());
     }
     if (data) {
         data->slot = it.value();
@@ -257,47 +255,227 @@ int ModelPrivate::subjectSlot(const QString &uri, const Resource *holder)
     return it.value();
 }
 
-void ModelPrivate::fileStatement(const QSharedPointer<ModelPrivate> &self, const StatementPtr &statement)
+void ModelPrivate::fileStatement(const QSharedPointer<ModelPrivate> &self, int index)
 {
     // The statement's subject() decides; when it resolves here, through
     // nodeById directly.
-    const Statement::StatementPrivate *data = statement->d.data();
+    const Triple triple = tripleOf(self, records.at(index));
     int slot;
-    if (data->model == self) {
-        const auto it = nodeById.constFind(data->subjectId);
-        if (it != nodeById.constEnd() && it.value()->isResource()) {
-            const Resource &subject = static_cast<const Resource &>(*it.value());
+    if (triple.resolvesHere) {
+        const NodePtr *node = nodeById.find(triple.subject);
+        if (node && (*node)->isResource()) {
+            const Resource &subject = static_cast<const Resource &>(**node);
             const bool plain = subject.d && isPlainResource(subject);
             slot = subjectSlot(subject.uri(), plain ? &subject : nullptr);
         } else {
             slot = subjectSlot(emptyResource->uri(), nullptr);
         }
     } else {
-        statementsMatchKeys = false;
-        slot = subjectSlot(statement->subject()->uri(), nullptr);
+        slot = subjectSlot(records.at(index).handle->subject()->uri(), nullptr);
     }
-    SubjectEntry entry;
-    entry.statement = statement;
-    subjectLists[slot].append(entry);
+    SubjectChain &chain = subjectChains[slot];
+    if (chain.last >= 0)
+        records[chain.last].nextOfSubject = index;
+    else
+        chain.first = index;
+    chain.last = index;
 }
 
-bool ModelPrivate::resolve(const QSharedPointer<ModelPrivate> &self, const SubjectEntry &entry) const
+ModelPrivate::Triple ModelPrivate::tripleOf(const QSharedPointer<ModelPrivate> &self,
+                                            const StatementRecord &record) const
+{
+    if (!record.handle)
+        return Triple{record.key.subject, record.key.predicate, record.key.object, true};
+    const Statement::StatementPrivate *data = record.handle->d.data();
+    return Triple{data->subjectId, data->predicateId, data->objectId, data->model == self};
+}
+
+StatementPtr ModelPrivate::handleOf(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const
+{
+    if (!record.handle) {
+        // What the constructor makes of a subject of this graph.
+        record.handle = StatementPtr::create();
+        Statement::StatementPrivate *data = record.handle->d.data();
+        data->model = self;
+        data->subjectId = record.key.subject;
+        data->predicateId = record.key.predicate;
+        data->objectId = record.key.object;
+    }
+    return record.handle;
+}
+
+namespace {
+
+int indexBucket(const ModelPrivate::StatementKey &key, int buckets)
+{
+    return int(qHash(key) & uint(buckets - 1));
+}
+
+} // namespace
+
+int ModelPrivate::findStatement(const StatementKey &key) const
+{
+    if (statementIndex.isEmpty())
+        return -1;
+    const int mask = statementIndex.size() - 1;
+    for (int i = indexBucket(key, statementIndex.size());; i = (i + 1) & mask) {
+        const int at = statementIndex.at(i);
+        if (at == -1)
+            return -1;
+        if (at >= 0 && records.at(at).key == key)
+            return at;
+    }
+}
+
+void ModelPrivate::rebuildStatementIndex()
+{
+    // At most half full once the new record is in: probes stay short and
+    // a free bucket always ends them.
+    int buckets = 16;
+    while (buckets < 4 * (liveStatements + 1))
+        buckets *= 2;
+    statementIndex.fill(-1, buckets);
+    statementIndexUsed = 0;
+    const int mask = buckets - 1;
+    for (int r = 0; r < records.size(); ++r) {
+        if (records.at(r).removed)
+            continue;
+        int i = indexBucket(records.at(r).key, buckets);
+        while (statementIndex.at(i) != -1)
+            i = (i + 1) & mask;
+        statementIndex[i] = r;
+        ++statementIndexUsed;
+    }
+}
+
+int ModelPrivate::insertStatement(const QSharedPointer<ModelPrivate> &self, ResourcePtr subject,
+                                  PropertyPtr predicate, NodePtr object)
+{
+    initialise();
+    // A triple with a null node would be a null statement, and entering a
+    // null node would file it under id 0 and the empty URI.
+    if (!subject || !predicate || !object || subject->isNull() || predicate->isNull() || object->isNull())
+        return -1;
+
+    // Nodes of no model (the vocabulary terms) or of another one join this
+    // graph as clones; the clone shares the node's data, so the node passed
+    // in now reports this model too.
+    const Model model(self);
+    if (!nodeById.contains(subject->id())) {
+        subject = ResourcePtr(subject->clone());
+        subject->setModel(model);
+        enter(subject);
+    }
+    if (!nodeById.contains(predicate->id())) {
+        predicate = PropertyPtr(predicate->clone());
+        predicate->setModel(model);
+        enter(predicate);
+    }
+    if (!nodeById.contains(object->id())) {
+        object = NodePtr(object->clone());
+        object->setModel(model);
+        enter(object);
+    }
+
+    const StatementKey key = statementKey(subject->id(), predicate->id(), object->id());
+    const int found = findStatement(key);
+    if (found >= 0)
+        return found;
+
+    if (2 * (statementIndexUsed + 1) > statementIndex.size())
+        rebuildStatementIndex();
+    const int mask = statementIndex.size() - 1;
+    int bucket = indexBucket(key, statementIndex.size());
+    while (statementIndex.at(bucket) >= 0)
+        bucket = (bucket + 1) & mask;
+    if (statementIndex.at(bucket) == -1)
+        ++statementIndexUsed;
+    const int index = records.size();
+    statementIndex[bucket] = index;
+
+    StatementRecord record;
+    record.key = key;
+    // A subject whose data names another graph (or one of a class from
+    // elsewhere) makes a statement that resolves there: that one is made
+    // now, as the constructor makes it.
+    if (!(subject->d && isPlainResource(*subject) && subject->d->model == self))
+        record.handle = StatementPtr::create(subject, predicate, object);
+    records.append(record);
+    ++liveStatements;
+    ++revision;
+    fileStatement(self, index);
+    return index;
+}
+
+void ModelPrivate::removeRecord(int index)
+{
+    StatementRecord &record = records[index];
+    const int mask = statementIndex.size() - 1;
+    int bucket = indexBucket(record.key, statementIndex.size());
+    while (statementIndex.at(bucket) != index)
+        bucket = (bucket + 1) & mask;
+    statementIndex[bucket] = -2;
+    record.removed = true;
+    record.handle.reset();
+    --liveStatements;
+    ++revision;
+    if (records.size() >= 64 && 2 * liveStatements < records.size())
+        compactRecords();
+}
+
+void ModelPrivate::compactRecords()
+{
+    // Removed records go; each subject keeps its statements in order.
+    QVector<int> moved(records.size(), -1);
+    int kept = 0;
+    for (int i = 0; i < records.size(); ++i) {
+        if (!records.at(i).removed)
+            moved[i] = kept++;
+    }
+    for (SubjectChain &chain : subjectChains) {
+        int previous = -1;
+        int first = -1;
+        for (int i = chain.first; i >= 0; i = records.at(i).nextOfSubject) {
+            if (moved.at(i) < 0)
+                continue;
+            if (previous >= 0)
+                records[previous].nextOfSubject = moved.at(i);
+            else
+                first = moved.at(i);
+            previous = i;
+        }
+        if (previous >= 0)
+            records[previous].nextOfSubject = -1;
+        chain.first = first;
+        chain.last = previous >= 0 ? moved.at(previous) : -1;
+    }
+    QVector<StatementRecord> live;
+    live.reserve(kept);
+    for (const StatementRecord &record : qAsConst(records)) {
+        if (!record.removed)
+            live.append(record);
+    }
+    records.swap(live);
+    rebuildStatementIndex();
+}
+
+bool ModelPrivate::resolve(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const
 {
     if (nodeRevision == 0)
         return false;
-    if (entry.revision == nodeRevision)
+    if (record.revision == nodeRevision)
         return true;
-    const Statement::StatementPrivate *data = entry.statement->d.data();
-    if (!(data->model == self))
+    const Triple triple = tripleOf(self, record);
+    if (!triple.resolvesHere)
         return false;
-    const auto predicate = nodeById.constFind(data->predicateId);
-    const bool found = predicate != nodeById.constEnd() && predicate.value()->isProperty();
-    if (found && !isPlainResource(*predicate.value()))
+    const NodePtr *predicate = nodeById.find(triple.predicate);
+    const bool found = predicate && (*predicate)->isProperty();
+    if (found && !isPlainResource(**predicate))
         return false;
-    const auto object = nodeById.constFind(data->objectId);
-    entry.predicate = found ? predicate.value().data() : emptyProperty.data();
-    entry.object = object != nodeById.constEnd() ? object.value().data() : emptyLiteral.data();
-    entry.revision = nodeRevision;
+    const NodePtr *object = nodeById.find(triple.object);
+    record.predicate = found ? predicate->data() : emptyProperty.data();
+    record.object = object ? object->data() : emptyLiteral.data();
+    record.revision = nodeRevision;
     return true;
 }
 
@@ -313,28 +491,35 @@ ModelPrivate::PredicateQuery::PredicateQuery(const Node &other)
     hash = data->hashOfUri();
 }
 
-bool ModelPrivate::entryPredicateEquals(const QSharedPointer<ModelPrivate> &self, const SubjectEntry &entry,
-                                        const PredicateQuery &query) const
+bool ModelPrivate::recordPredicateEquals(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record,
+                                         const PredicateQuery &query) const
 {
-    if (!resolve(self, entry))
-        return predicateEquals(self, *entry.statement, query.node);
+    if (!resolve(self, record)) {
+        if (record.handle)
+            return predicateEquals(self, *record.handle, query.node);
+        const NodePtr *node = nodeById.find(record.key.predicate);
+        return *(node && (*node)->isProperty() ? node->data() : emptyProperty.data()) == query.node;
+    }
     // Both named: Resource::operator== would compare the URIs. The data is
     // read afresh, the node may have taken other data since.
-    Resource::ResourcePrivate *data = static_cast<const Resource *>(entry.predicate)->d.data();
+    Resource::ResourcePrivate *data = static_cast<const Resource *>(record.predicate)->d.data();
     if (query.uri && data && !data->isAnon)
         return data->hashOfUri() == query.hash && data->uri == *query.uri;
-    return *entry.predicate == query.node;
+    return *record.predicate == query.node;
 }
 
-QString ModelPrivate::entryText(const QSharedPointer<ModelPrivate> &self, const SubjectEntry &entry) const
+QString ModelPrivate::recordText(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const
 {
     // A resolved statement belongs to this live graph, so asString() would
     // read the object's text, unless the statement is null.
-    if (!resolve(self, entry))
-        return entry.statement->asString();
-    if (entry.statement->d->subjectId == 0)
+    if (!resolve(self, record)) {
+        if (record.handle)
+            return record.handle->asString();
+        return record.key.subject == 0 ? QString() : nodeByID(record.key.object)->text();
+    }
+    if ((record.handle ? record.handle->d->subjectId : record.key.subject) == 0)
         return QString();
-    return entry.object->text();
+    return record.object->text();
 }
 
 QString ModelPrivate::propertyText(const ResourcePtr &resource, const PropertyPtr &property)
@@ -345,15 +530,15 @@ QString ModelPrivate::propertyText(const ResourcePtr &resource, const PropertyPt
                                                           : QSharedPointer<ModelPrivate>();
     if (!live || !property)
         return QString();
-    const SubjectList *list = live->subjectList(*resource);
-    if (!list)
-        return QString();
     const PredicateQuery query(*property);
-    for (const SubjectEntry &entry : *list) {
-        if (live->entryPredicateEquals(live, entry, query))
-            return live->entryText(live, entry);
-    }
-    return QString();
+    QString text;
+    live->forEachOfSubject(*resource, [&](const StatementRecord &record) {
+        if (!live->recordPredicateEquals(live, record, query))
+            return true;
+        text = live->recordText(live, record);
+        return false;
+    });
+    return text;
 }
 
 QList<QString> ModelPrivate::propertyTexts(const ResourcePtr &resource, const PropertyPtr &property)
@@ -369,14 +554,12 @@ QList<QString> ModelPrivate::propertyTexts(const ResourcePtr &resource, const Pr
                                                           : QSharedPointer<ModelPrivate>();
     if (!live || !property)
         return result;
-    const SubjectList *list = live->subjectList(*resource);
-    if (!list)
-        return result;
     const PredicateQuery query(*property);
-    for (const SubjectEntry &entry : *list) {
-        if (live->entryPredicateEquals(live, entry, query))
-            result.append(live->entryText(live, entry));
-    }
+    live->forEachOfSubject(*resource, [&](const StatementRecord &record) {
+        if (live->recordPredicateEquals(live, record, query))
+            result.append(live->recordText(live, record));
+        return true;
+    });
     return result;
 }
 
@@ -387,47 +570,46 @@ QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(const QSharedPointer<
     for (int i = 0; i < types.size(); ++i)
         result.append(QList<ResourcePtr>());
     const PropertyPtr typeProperty = RDFVocab::self()->type();
-    if (!statementsMatchKeys) {
-        for (const StatementPtr &statement : qAsConst(statementByKey)) {
-            if (!predicateEquals(self, *statement, *typeProperty))
-                continue;
-            for (int i = 0; i < types.size(); ++i) {
-                if (objectEquals(self, *statement, *types.at(i)))
-                    result[i].append(statement->subject());
-            }
-        }
-        return result;
-    }
-    // The keys say what each statement resolves to, and a graph names few
-    // distinct predicates and types: the comparisons are remembered by id,
-    // so the scan reads the hash's own nodes and no statement records.
+    // A graph names few distinct predicates and types: the comparisons are
+    // remembered by id, so the scan reads the records and no handles.
     IdMemo predicateMatches;
     IdMemo objectMatches;
-    for (auto it = statementByKey.constBegin(); it != statementByKey.constEnd(); ++it) {
-        const StatementKey &key = it.key();
-        int matches = predicateMatches.find(key.predicate);
+    for (const StatementRecord &record : qAsConst(records)) {
+        if (record.removed)
+            continue;
+        const Triple triple = tripleOf(self, record);
+        if (!triple.resolvesHere) {
+            const Statement &statement = *record.handle;
+            if (!(*statement.predicate() == *typeProperty))
+                continue;
+            for (int i = 0; i < types.size(); ++i) {
+                if (*statement.object() == *types.at(i))
+                    result[i].append(statement.subject());
+            }
+            continue;
+        }
+        int matches = predicateMatches.find(triple.predicate);
         if (matches < 0) {
-            const auto node = nodeById.constFind(key.predicate);
-            const Node &predicate = node != nodeById.constEnd() && node.value()->isProperty() ? *node.value()
-                                                                                               : *emptyProperty;
-            matches = predicateMatches.insert(key.predicate, predicate == *typeProperty ? 1 : 0);
+            const NodePtr *node = nodeById.find(triple.predicate);
+            const Node &predicate = node && (*node)->isProperty() ? **node : *emptyProperty;
+            matches = predicateMatches.insert(triple.predicate, predicate == *typeProperty ? 1 : 0);
         }
         if (!matches)
             continue;
-        matches = objectMatches.find(key.object);
+        matches = objectMatches.find(triple.object);
         if (matches < 0) {
-            const auto node = nodeById.constFind(key.object);
-            const Node &object = node != nodeById.constEnd() ? *node.value() : *emptyLiteral;
+            const NodePtr *node = nodeById.find(triple.object);
+            const Node &object = node ? **node : *emptyLiteral;
             int bits = 0;
             for (int i = 0; i < types.size(); ++i) {
                 if (object == *types.at(i))
                     bits |= 1 << i;
             }
-            matches = objectMatches.insert(key.object, bits);
+            matches = objectMatches.insert(triple.object, bits);
         }
         if (!matches)
             continue;
-        const ResourcePtr subject = it.value()->subject();
+        const ResourcePtr subject = resourceByID(triple.subject);
         for (int i = 0; i < types.size(); ++i) {
             if (matches & (1 << i))
                 result[i].append(subject);
@@ -472,12 +654,47 @@ void ModelPrivate::nodesChanged()
 void ModelPrivate::statementAssigned()
 {
     nodesChanged();
-    statementsMatchKeys = false;
 }
 
 ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
     : m_model(model)
 {
+}
+
+void NodeTable::insert(unsigned int id, const NodePtr &node)
+{
+    if (m_dense.isEmpty())
+        m_first = id;
+    // A hole costs a null handle: the vector grows over gaps no wider than
+    // what it holds (or 1024), and starts afresh while it holds only a few.
+    const auto beyondReach = [this](quint64 offset) {
+        const quint64 size = quint64(m_dense.size());
+        return offset >= size + qMax<quint64>(size, 1024);
+    };
+    quint64 offset = id - m_first;
+    if (beyondReach(offset) && m_denseCount <= 16) {
+        for (int i = 0; i < m_dense.size(); ++i) {
+            if (m_dense.at(i))
+                m_others.insert(m_first + unsigned(i), m_dense.at(i));
+        }
+        m_dense.clear();
+        m_denseCount = 0;
+        m_first = id;
+        offset = 0;
+    }
+    if (beyondReach(offset)) {
+        m_others.insert(id, node);
+        return;
+    }
+    if (offset >= quint64(m_dense.size()))
+        m_dense.resize(int(offset) + 1);
+    NodePtr &slot = m_dense[int(offset)];
+    if (!slot) {
+        ++m_denseCount;
+        if (!m_others.isEmpty())
+            m_others.remove(id);
+    }
+    slot = node;
 }
 
 bool ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
@@ -592,62 +809,17 @@ LiteralPtr Model::createLiteral(const QString &text)
 
 StatementPtr Model::addStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
 {
-    d->initialise();
-    // A triple with a null node would be a null statement, and entering a
-    // null node would file it under id 0 and the empty URI.
-    if (!subject || !predicate || !object || subject->isNull() || predicate->isNull() || object->isNull())
-        return d->emptyStatement;
-
-    // Nodes of no model (the vocabulary terms) or of another one join this
-    // graph as clones; the clone shares the node's data, so the node passed
-    // in now reports this model too.
-    if (!d->nodeById.contains(subject->id())) {
-        subject = ResourcePtr(subject->clone());
-        subject->setModel(*this);
-        d->enter(subject);
-    }
-    if (!d->nodeById.contains(predicate->id())) {
-        predicate = PropertyPtr(predicate->clone());
-        predicate->setModel(*this);
-        d->enter(predicate);
-    }
-    if (!d->nodeById.contains(object->id())) {
-        object = NodePtr(object->clone());
-        object->setModel(*this);
-        d->enter(object);
-    }
-
-    // One lookup finds the statement or the place for a new one.
-    StatementPtr &slot = d->statementByKey[ModelPrivate::statementKey(subject->id(), predicate->id(), object->id())];
-    if (slot)
-        return slot;
-    slot = StatementPtr::create(subject, predicate, object);
-    const StatementPtr statement = slot;
-    ++d->revision;
-    d->fileStatement(d, statement);
-    return statement;
+    const int index = d->insertStatement(d, subject, predicate, object);
+    return index >= 0 ? d->handleOf(d, d->records.at(index)) : d->emptyStatement;
 }
 
 void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr object)
 {
     if (!subject || !predicate || !object)
         return;
-    const ModelPrivate::StatementKey key = ModelPrivate::statementKey(subject->id(), predicate->id(), object->id());
-    const auto it = d->statementByKey.find(key);
-    if (it == d->statementByKey.end())
-        return;
-    const StatementPtr statement = it.value();
-    const QString subjectUri = statement->subject()->uri();
-    const auto slot = d->subjectSlotByUri.constFind(subjectUri);
-    if (slot != d->subjectSlotByUri.constEnd()) {
-        ModelPrivate::SubjectList &statements = d->subjectLists[slot.value()];
-        for (int i = statements.size() - 1; i >= 0; --i) {
-            if (statements.at(i).statement == statement)
-                statements.removeAt(i);
-        }
-    }
-    d->statementByKey.remove(key);
-    ++d->revision;
+    const int index = d->findStatement(ModelPrivate::statementKey(subject->id(), predicate->id(), object->id()));
+    if (index >= 0)
+        d->removeRecord(index);
 }
 
 void Model::removeStatement(StatementPtr statement)
@@ -659,7 +831,7 @@ void Model::removeStatement(StatementPtr statement)
 
 bool Model::isEmpty() const
 {
-    return d->statementByKey.isEmpty();
+    return d->liveStatements == 0;
 }
 
 QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
@@ -674,7 +846,13 @@ QList<ResourcePtr> Model::resourcesWithType(ResourcePtr type) const
 
 QList<StatementPtr> Model::statements() const
 {
-    return d->statementByKey.values();
+    QList<StatementPtr> result;
+    result.reserve(d->liveStatements);
+    for (const ModelPrivate::StatementRecord &record : qAsConst(d->records)) {
+        if (!record.removed)
+            result.append(d->handleOf(d, record));
+    }
+    return result;
 }
 
 NodePtr Model::nodeByID(unsigned int id) const
@@ -703,29 +881,28 @@ bool Model::resourceHasProperty(const Resource *resource, PropertyPtr property) 
         return false;
     if (!d->resourceByUri.contains(resource->uri()))
         return false;
-    const ModelPrivate::SubjectList *list = d->subjectList(*resource);
-    if (!list)
-        return false;
     const ModelPrivate::PredicateQuery query(*property);
-    for (const ModelPrivate::SubjectEntry &entry : *list) {
-        if (d->entryPredicateEquals(d, entry, query))
-            return true;
-    }
-    return false;
+    bool found = false;
+    d->forEachOfSubject(*resource, [&](const ModelPrivate::StatementRecord &record) {
+        found = d->recordPredicateEquals(d, record, query);
+        return !found;
+    });
+    return found;
 }
 
 StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr property) const
 {
     if (!resource || !property)
         return d->emptyStatement;
-    if (const ModelPrivate::SubjectList *list = d->subjectList(*resource)) {
-        const ModelPrivate::PredicateQuery query(*property);
-        for (const ModelPrivate::SubjectEntry &entry : *list) {
-            if (d->entryPredicateEquals(d, entry, query))
-                return entry.statement;
-        }
-    }
-    return d->emptyStatement;
+    const ModelPrivate::PredicateQuery query(*property);
+    StatementPtr result = d->emptyStatement;
+    d->forEachOfSubject(*resource, [&](const ModelPrivate::StatementRecord &record) {
+        if (!d->recordPredicateEquals(d, record, query))
+            return true;
+        result = d->handleOf(d, record);
+        return false;
+    });
+    return result;
 }
 
 QList<StatementPtr> Model::resourceProperties(const Resource *resource, PropertyPtr property) const
@@ -733,20 +910,19 @@ QList<StatementPtr> Model::resourceProperties(const Resource *resource, Property
     QList<StatementPtr> result;
     if (!resource || !property)
         return result;
-    if (const ModelPrivate::SubjectList *list = d->subjectList(*resource)) {
-        const ModelPrivate::PredicateQuery query(*property);
-        for (const ModelPrivate::SubjectEntry &entry : *list) {
-            if (d->entryPredicateEquals(d, entry, query))
-                result.append(entry.statement);
-        }
-    }
+    const ModelPrivate::PredicateQuery query(*property);
+    d->forEachOfSubject(*resource, [&](const ModelPrivate::StatementRecord &record) {
+        if (d->recordPredicateEquals(d, record, query))
+            result.append(d->handleOf(d, record));
+        return true;
+    });
     return result;
 }
 
 QString Model::debugInfo() const
 {
     QString info;
-    for (const StatementPtr &statement : qAsConst(d->statementByKey)) {
+    for (const StatementPtr &statement : statements()) {
         info += QStringLiteral("<%1> <%2> ").arg(statement->subject()->uri(), statement->predicate()->uri());
         if (statement->object()->isLiteral())
             info += QStringLiteral("\"%1\"\n").arg(statement->asString());

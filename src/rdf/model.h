@@ -72,6 +72,7 @@ private:
     friend class Document;
     friend class Parser;
     friend class ModelMaker;
+    friend class ModelPrivate;
 };
 
 } // namespace RDF

@@ -14,6 +14,43 @@
 namespace Rivora {
 namespace RDF {
 
+// The nodes of a graph by id. The ids a graph enters come mostly from the
+// one node counter in sequence, so those sit in a vector from the first one
+// on; ids far outside it (terms of the vocabularies, ids set by hand) go to
+// a hash. An entry is never removed, only replaced.
+class NodeTable
+{
+public:
+    const NodePtr *find(unsigned int id) const
+    {
+        const unsigned int offset = id - m_first;
+        if (offset < unsigned(m_dense.size()) && m_dense.at(int(offset)))
+            return &m_dense.at(int(offset));
+        if (m_others.isEmpty())
+            return nullptr;
+        const auto it = m_others.constFind(id);
+        return it != m_others.constEnd() ? &it.value() : nullptr;
+    }
+    bool contains(unsigned int id) const { return find(id); }
+    void insert(unsigned int id, const NodePtr &node);
+    template <typename F>
+    void forEach(F f) const
+    {
+        for (const NodePtr &node : m_dense) {
+            if (node)
+                f(node);
+        }
+        for (const NodePtr &node : m_others)
+            f(node);
+    }
+
+private:
+    unsigned int m_first = 0;
+    int m_denseCount = 0;
+    QVector<NodePtr> m_dense;
+    QHash<unsigned int, NodePtr> m_others;
+};
+
 class ModelPrivate
 {
 public:
@@ -65,16 +102,41 @@ public:
                          const Node &other) const;
     bool objectEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement, const Node &other) const;
 
-    // A statement as its subject's list holds it, with the nodes its
-    // predicate and object ids gave at node revision `revision` (0: none),
-    // so a lookup reads neither the statement's record nor nodeById.
-    // Statements whose predicate is not of our own resource classes are
-    // not noted.
-    struct SubjectEntry {
-        StatementPtr statement;
+    // A statement of the graph. The graph keeps its ids and makes the
+    // Statement handle only when one is handed out: a document's graph holds
+    // a statement per field of every item, and most are only ever read
+    // through the lookups below. Once made, the handle speaks for the
+    // statement (it can be assigned over in place).
+    struct StatementRecord {
+        // The ids it was added with; the index stays keyed by them.
+        StatementKey key;
+        // The next statement filed under the same subject URI, or -1.
+        int nextOfSubject = -1;
+        bool removed = false;
+        // The nodes the predicate and object ids gave at node revision
+        // `revision` (0: none), so a lookup reads neither the handle nor
+        // nodeById. Statements whose predicate is not of our own resource
+        // classes are not noted.
+        mutable quint32 revision = 0;
         mutable const Node *predicate = nullptr;
         mutable const Node *object = nullptr;
-        mutable quint32 revision = 0;
+        mutable StatementPtr handle;
+    };
+    // The ids a statement holds now, and whether it resolves in this graph.
+    struct Triple {
+        unsigned int subject;
+        unsigned int predicate;
+        unsigned int object;
+        bool resolvesHere;
+    };
+    Triple tripleOf(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
+    // The handle of the statement, made on first use.
+    StatementPtr handleOf(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
+
+    // The statements filed under one subject URI, in the order they came.
+    struct SubjectChain {
+        int first = -1;
+        int last = -1;
     };
     // The node a lookup matches predicates against, and whether its URI
     // hash may decide (one of our named, non-anonymous resources).
@@ -84,22 +146,42 @@ public:
         const QString *uri = nullptr;
         uint hash = 0;
     };
-    typedef QVector<SubjectEntry> SubjectList;
 
-    // The statements filed under the resource's URI, or null if none.
-    const SubjectList *subjectList(const Resource &resource) const;
+    // Adds the statement unless it is there; the record's index, or -1 when
+    // a node is null.
+    int insertStatement(const QSharedPointer<ModelPrivate> &self, ResourcePtr subject, PropertyPtr predicate,
+                        NodePtr object);
+    // The record added with key, or -1.
+    int findStatement(const StatementKey &key) const;
+    void removeRecord(int index);
+    void rebuildStatementIndex();
+    void compactRecords();
+
+    // The first statement filed under the resource's URI, or -1 if none.
+    int firstOfSubject(const Resource &resource) const;
     // The slot of uri, made if new; holder, when given, names uri and
     // notes the slot.
     int subjectSlot(const QString &uri, const Resource *holder);
-    // Files a new statement under the URI its subject() reports.
-    void fileStatement(const QSharedPointer<ModelPrivate> &self, const StatementPtr &statement);
-    // Notes the entry's nodes; false when the statement resolves elsewhere
+    // Files the record under the URI its statement's subject() reports.
+    void fileStatement(const QSharedPointer<ModelPrivate> &self, int index);
+    // Notes the record's nodes; false when the statement resolves elsewhere
     // (or resolutions are no longer noted) and the slow path must answer.
-    bool resolve(const QSharedPointer<ModelPrivate> &self, const SubjectEntry &entry) const;
-    bool entryPredicateEquals(const QSharedPointer<ModelPrivate> &self, const SubjectEntry &entry,
-                              const PredicateQuery &query) const;
-    // What statement->asString() answers for the entry.
-    QString entryText(const QSharedPointer<ModelPrivate> &self, const SubjectEntry &entry) const;
+    bool resolve(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
+    bool recordPredicateEquals(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record,
+                               const PredicateQuery &query) const;
+    // What asString() of the record's statement answers.
+    QString recordText(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
+    // Calls f(record) for each statement filed under the resource's URI
+    // until it returns false.
+    template <typename F>
+    void forEachOfSubject(const Resource &resource, F f) const
+    {
+        for (int i = firstOfSubject(resource); i >= 0; i = records.at(i).nextOfSubject) {
+            const StatementRecord &record = records.at(i);
+            if (!record.removed && !f(record))
+                return;
+        }
+    }
 
     // What resource->property(property)->asString() and the texts of
     // resource->properties(property) answer, without the handles between.
@@ -149,16 +231,18 @@ public:
     PropertyPtr emptyProperty;
     ResourcePtr emptyResource;
     StatementPtr emptyStatement;
-    QHash<StatementKey, StatementPtr> statementByKey;
-    // True while every statement in statementByKey holds the ids of its key
-    // and resolves in this graph, so a scan can read the keys alone.
-    bool statementsMatchKeys = true;
-    // The statements of each subject URI lie together in one vector; the
-    // hash gives the slot, which the resource's data then remembers, so the
-    // URI is hashed about once per resource rather than once per lookup.
+    // Every statement in the order it came, removed ones until the next
+    // compaction.
+    QVector<StatementRecord> records;
+    int liveStatements = 0;
+    // Open addressing over records by key: -1 free, -2 a removed entry.
+    QVector<int> statementIndex;
+    int statementIndexUsed = 0;
+    // The hash gives the slot, which the resource's data then remembers, so
+    // the URI is hashed about once per resource rather than once per lookup.
     QHash<QString, int> subjectSlotByUri;
-    QVector<SubjectList> subjectLists;
-    QHash<unsigned int, NodePtr> nodeById;
+    QVector<SubjectChain> subjectChains;
+    NodeTable nodeById;
     QHash<QString, ResourcePtr> resourceByUri;
     QHash<QString, PropertyPtr> propertyByUri;
     QHash<QString, SequencePtr> sequenceByUri;
@@ -171,7 +255,8 @@ public:
 } // namespace RDF
 } // namespace Rivora
 
-Q_DECLARE_TYPEINFO(Rivora::RDF::ModelPrivate::SubjectEntry, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(Rivora::RDF::ModelPrivate::StatementRecord, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(Rivora::RDF::ModelPrivate::SubjectChain, Q_MOVABLE_TYPE);
 
 namespace Rivora {
 namespace RDF {

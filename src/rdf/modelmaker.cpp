@@ -129,7 +129,9 @@ ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element
         node = model.createSequence(about);
     else
         node = model.createResource(about);
-    model.addStatement(node, rdf->type(), type);
+    // The statements go in through the graph's own door: nobody holds a
+    // handle of them yet.
+    model.d->insertStatement(model.d, node, rdf->type(), type);
 
     // The node the model returned decides, so a URI first met as rdf:Seq
     // stays a sequence wherever it is named again.
@@ -170,7 +172,7 @@ ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element
         if (isSequence && *predicate == *li)
             qSharedPointerCast<Sequence>(node)->append(object);
         else
-            model.addStatement(node, predicate, object);
+            model.d->insertStatement(model.d, node, predicate, object);
     }
     return node;
 }

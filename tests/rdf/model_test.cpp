@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QSet>
 
 using namespace Rivora;
 using namespace Rivora::RDF;
@@ -363,6 +364,53 @@ TEST(ModelLookups, AgreeWithAPlainScanWhileTheGraphChanges)
     check();
 }
 
+// Removed statements leave gaps the graph closes once they are the most;
+// what stays keeps its order, and lookups and duplicates still find it.
+TEST(ModelLookups, StatementsSurviveRemovingMostOthers)
+{
+    Model model;
+    QList<ResourcePtr> subjects;
+    for (int i = 0; i < 5; ++i)
+        subjects.append(model.createResource(u + QString::number(i)));
+    const QList<PropertyPtr> predicates{model.createProperty(QStringLiteral("http://example.org/p")),
+                                        model.createProperty(QStringLiteral("http://example.org/q"))};
+    QList<StatementPtr> added;
+    for (int i = 0; i < 300; ++i) {
+        added.append(model.addStatement(subjects.at(i % 5), predicates.at(i % 2),
+                                        model.createLiteral(QString::number(i))));
+    }
+    QList<StatementPtr> kept;
+    for (int i = 0; i < added.size(); ++i) {
+        if (i % 7 == 3)
+            kept.append(added.at(i));
+        else
+            model.removeStatement(added.at(i));
+    }
+    ASSERT_EQ(model.statements(), kept);
+    EXPECT_FALSE(model.isEmpty());
+    for (const ResourcePtr &subject : qAsConst(subjects)) {
+        for (const PropertyPtr &predicate : predicates) {
+            QList<StatementPtr> expected;
+            for (const StatementPtr &statement : qAsConst(kept)) {
+                if (statement->subject() == subject && *statement->predicate() == *predicate)
+                    expected.append(statement);
+            }
+            EXPECT_EQ(subject->properties(predicate), expected);
+            EXPECT_EQ(subject->property(predicate), expected.isEmpty() ? model.resourceProperty(nullptr, predicate)
+                                                                      : expected.first());
+        }
+    }
+    // A kept triple added again is the same statement; a removed one comes
+    // back as a new one, last.
+    EXPECT_EQ(model.addStatement(kept.first()->subject(), kept.first()->predicate(), kept.first()->object()),
+              kept.first());
+    const StatementPtr again = model.addStatement(added.at(0)->subject(), added.at(0)->predicate(),
+                                                  added.at(0)->object());
+    EXPECT_NE(again, added.at(0));
+    EXPECT_EQ(model.statements().last(), again);
+    EXPECT_EQ(model.statements().size(), kept.size() + 1);
+}
+
 // resourcesWithType() keeps its last answers while the graph is unchanged;
 // a type or a graph node that takes other data or another id must be
 // compared afresh, also when the node now reports to another graph.
@@ -398,6 +446,61 @@ TEST(ModelLookups, TypeAnswersFollowChangesToTheirNodes)
     EXPECT_EQ(model.resourcesWithType(classProbe), QList<ResourcePtr>{item});
     *named = Resource(QStringLiteral("http://example.org/Renamed"));
     EXPECT_TRUE(model.resourcesWithType(classProbe).isEmpty());
+}
+
+// Nodes by id, wherever their ids lie: runs from the node counter, gaps,
+// ids below the first one, far beyond it, replaced entries.
+TEST(ModelNodeTable, AgreesWithAHash)
+{
+    for (const unsigned int first : {1u, 5000u, 4294967000u}) {
+        SCOPED_TRACE(first);
+        NodeTable table;
+        QHash<unsigned int, NodePtr> expected;
+        quint32 seed = first;
+        const auto next = [&seed](quint32 bound) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % bound;
+        };
+        unsigned int id = first;
+        for (int step = 0; step < 3000; ++step) {
+            switch (next(8)) {
+            case 0:
+                id += 1 + next(3000);
+                break;
+            case 1:
+                id = next(100);
+                break;
+            case 2:
+                id = 4294967295u - next(10);
+                break;
+            default:
+                ++id;
+            }
+            const NodePtr node(new Literal(QString::number(step)));
+            table.insert(id, node);
+            expected.insert(id, node);
+            if (step % 50 == 0 || step > 2950) {
+                for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+                    const NodePtr *found = table.find(it.key());
+                    ASSERT_TRUE(found) << it.key();
+                    ASSERT_EQ(*found, it.value()) << it.key();
+                }
+                for (unsigned int missing : {0u, id + 1, id - 1, id + 5000, first - 1}) {
+                    if (!expected.contains(missing))
+                        EXPECT_FALSE(table.find(missing)) << missing;
+                }
+                QSet<const Node *> held;
+                for (const NodePtr &node : qAsConst(expected))
+                    held.insert(node.data());
+                int count = 0;
+                table.forEach([&](const NodePtr &node) {
+                    ++count;
+                    EXPECT_TRUE(held.contains(node.data()));
+                });
+                EXPECT_EQ(count, expected.size());
+            }
+        }
+    }
 }
 
 TEST(ModelIdentity, CopiesShareOneGraph)
