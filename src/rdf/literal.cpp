@@ -21,6 +21,18 @@ Literal::Literal(const QString &text)
     d->id = idCounter++;
 }
 
+Literal::Literal(const QString &text, unsigned int id)
+    : d(QSharedPointer<LiteralPrivate>::create())
+{
+    d->text = text;
+    d->id = id;
+}
+
+unsigned int Literal::takeId()
+{
+    return idCounter++;
+}
+
 Literal::Literal(const Literal &other) = default;
 
 Literal::~Literal() = default;

@@ -36,6 +36,13 @@ public:
     virtual operator QString() const;
 
 private:
+    // A literal under an id taken earlier through takeId(): the graph
+    // holds a document's literal texts and makes their nodes on demand.
+    Literal(const QString &text, unsigned int id);
+    static unsigned int takeId();
+    friend class ModelPrivate;
+    friend class NodeTable;
+
     class LiteralPrivate;
     QSharedPointer<LiteralPrivate> d;
 };

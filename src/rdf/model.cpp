@@ -141,7 +141,7 @@ NodePtr ModelPrivate::nodeByID(unsigned int id) const
 
 ResourcePtr ModelPrivate::resourceByID(unsigned int id) const
 {
-    const NodePtr *node = nodeById.find(id);
+    const NodePtr *node = nodeById.findNode(id);
     if (node && (*node)->isResource())
         return qSharedPointerCast<Resource>(*node);
     return emptyResource;
@@ -149,7 +149,7 @@ ResourcePtr ModelPrivate::resourceByID(unsigned int id) const
 
 PropertyPtr ModelPrivate::propertyByID(unsigned int id) const
 {
-    const NodePtr *node = nodeById.find(id);
+    const NodePtr *node = nodeById.findNode(id);
     if (node && (*node)->isProperty())
         return qSharedPointerCast<Property>(*node);
     return emptyProperty;
@@ -172,7 +172,7 @@ bool ModelPrivate::predicateEquals(const QSharedPointer<ModelPrivate> &self, con
     if (!(data->model == self))
         return *statement.predicate() == other;
     if (nodeRevision == 0 || data->predicateRevision != nodeRevision) {
-        const NodePtr *node = nodeById.find(data->predicateId);
+        const NodePtr *node = nodeById.findNode(data->predicateId);
         data->predicateNode = node && (*node)->isProperty() ? node->data() : emptyProperty.data();
         data->predicateRevision = nodeRevision;
     }
@@ -262,7 +262,7 @@ void ModelPrivate::fileStatement(const QSharedPointer<ModelPrivate> &self, int i
     const Triple triple = tripleOf(self, records.at(index));
     int slot;
     if (triple.resolvesHere) {
-        const NodePtr *node = nodeById.find(triple.subject);
+        const NodePtr *node = nodeById.findNode(triple.subject);
         if (node && (*node)->isResource()) {
             const Resource &subject = static_cast<const Resource &>(**node);
             const bool plain = subject.d && isPlainResource(subject);
@@ -378,6 +378,47 @@ int ModelPrivate::insertStatement(const QSharedPointer<ModelPrivate> &self, Reso
     }
 
     const StatementKey key = statementKey(subject->id(), predicate->id(), object->id());
+    return insertKey(self, subject, key, [&] { return StatementPtr::create(subject, predicate, object); });
+}
+
+int ModelPrivate::insertLiteralStatement(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
+                                         PropertyPtr predicate, const QString &text)
+{
+    // The literal takes its id first, as createLiteral() would.
+    const unsigned int id = Literal::takeId();
+    if (!nodeById.insertText(id, text)) {
+        const LiteralPtr literal(new Literal(text, id));
+        enter(literal);
+        return insertStatement(self, subject, predicate, literal);
+    }
+    // What entering its node would count.
+    ++revision;
+    if (nodeRevision != 0)
+        ++nodeRevision;
+
+    initialise();
+    if (!subject || !predicate || subject->isNull() || predicate->isNull())
+        return -1;
+    ResourcePtr graphSubject = subject;
+    const Model model(self);
+    if (!nodeById.contains(graphSubject->id())) {
+        graphSubject = ResourcePtr(graphSubject->clone());
+        graphSubject->setModel(model);
+        enter(graphSubject);
+    }
+    if (!nodeById.contains(predicate->id())) {
+        predicate = PropertyPtr(predicate->clone());
+        predicate->setModel(model);
+        enter(predicate);
+    }
+    const StatementKey key = statementKey(graphSubject->id(), predicate->id(), id);
+    return insertKey(self, graphSubject, key,
+                     [&] { return StatementPtr::create(graphSubject, predicate, *nodeById.find(id)); });
+}
+
+int ModelPrivate::insertKey(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
+                            const StatementKey &key, const std::function<StatementPtr()> &foreignStatement)
+{
     const int found = findStatement(key);
     if (found >= 0)
         return found;
@@ -399,7 +440,7 @@ int ModelPrivate::insertStatement(const QSharedPointer<ModelPrivate> &self, Reso
     // elsewhere) makes a statement that resolves there: that one is made
     // now, as the constructor makes it.
     if (!(subject->d && isPlainResource(*subject) && subject->d->model == self))
-        record.handle = StatementPtr::create(subject, predicate, object);
+        record.handle = foreignStatement();
     records.append(record);
     ++liveStatements;
     ++revision;
@@ -468,13 +509,13 @@ bool ModelPrivate::resolve(const QSharedPointer<ModelPrivate> &self, const State
     const Triple triple = tripleOf(self, record);
     if (!triple.resolvesHere)
         return false;
-    const NodePtr *predicate = nodeById.find(triple.predicate);
+    const NodePtr *predicate = nodeById.findNode(triple.predicate);
     const bool found = predicate && (*predicate)->isProperty();
     if (found && !isPlainResource(**predicate))
         return false;
-    const NodePtr *object = nodeById.find(triple.object);
+    const NodePtr *object = nodeById.findNode(triple.object);
     record.predicate = found ? predicate->data() : emptyProperty.data();
-    record.object = object ? object->data() : emptyLiteral.data();
+    record.object = object ? object->data() : nodeById.holdsText(triple.object) ? nullptr : emptyLiteral.data();
     record.revision = nodeRevision;
     return true;
 }
@@ -497,7 +538,7 @@ bool ModelPrivate::recordPredicateEquals(const QSharedPointer<ModelPrivate> &sel
     if (!resolve(self, record)) {
         if (record.handle)
             return predicateEquals(self, *record.handle, query.node);
-        const NodePtr *node = nodeById.find(record.key.predicate);
+        const NodePtr *node = nodeById.findNode(record.key.predicate);
         return *(node && (*node)->isProperty() ? node->data() : emptyProperty.data()) == query.node;
     }
     // Both named: Resource::operator== would compare the URIs. The data is
@@ -515,11 +556,13 @@ QString ModelPrivate::recordText(const QSharedPointer<ModelPrivate> &self, const
     if (!resolve(self, record)) {
         if (record.handle)
             return record.handle->asString();
-        return record.key.subject == 0 ? QString() : nodeByID(record.key.object)->text();
+        return record.key.subject == 0 ? QString() : nodeById.textAt(record.key.object);
     }
     if ((record.handle ? record.handle->d->subjectId : record.key.subject) == 0)
         return QString();
-    return record.object->text();
+    if (record.object)
+        return record.object->text();
+    return nodeById.textAt(record.handle ? record.handle->d->objectId : record.key.object);
 }
 
 QString ModelPrivate::propertyText(const ResourcePtr &resource, const PropertyPtr &property)
@@ -590,7 +633,7 @@ QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(const QSharedPointer<
         }
         int matches = predicateMatches.find(triple.predicate);
         if (matches < 0) {
-            const NodePtr *node = nodeById.find(triple.predicate);
+            const NodePtr *node = nodeById.findNode(triple.predicate);
             const Node &predicate = node && (*node)->isProperty() ? **node : *emptyProperty;
             matches = predicateMatches.insert(triple.predicate, predicate == *typeProperty ? 1 : 0);
         }
@@ -661,11 +704,11 @@ ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
 {
 }
 
-void NodeTable::insert(unsigned int id, const NodePtr &node)
+bool NodeTable::reaches(unsigned int id)
 {
     if (m_dense.isEmpty())
         m_first = id;
-    // A hole costs a null handle: the vector grows over gaps no wider than
+    // A hole costs an empty entry: the vector grows over gaps no wider than
     // what it holds (or 1024), and starts afresh while it holds only a few.
     const auto beyondReach = [this](quint64 offset) {
         const quint64 size = quint64(m_dense.size());
@@ -674,27 +717,55 @@ void NodeTable::insert(unsigned int id, const NodePtr &node)
     quint64 offset = id - m_first;
     if (beyondReach(offset) && m_denseCount <= 16) {
         for (int i = 0; i < m_dense.size(); ++i) {
-            if (m_dense.at(i))
-                m_others.insert(m_first + unsigned(i), m_dense.at(i));
+            Entry &entry = m_dense[i];
+            if (entry.used)
+                m_others.insert(m_first + unsigned(i), entry.node ? entry.node : makeLiteral(entry.text, m_first + unsigned(i)));
         }
         m_dense.clear();
         m_denseCount = 0;
         m_first = id;
         offset = 0;
     }
-    if (beyondReach(offset)) {
+    if (beyondReach(offset))
+        return false;
+    if (offset >= quint64(m_dense.size()))
+        m_dense.resize(int(offset) + 1);
+    return true;
+}
+
+void NodeTable::insert(unsigned int id, const NodePtr &node)
+{
+    if (!reaches(id)) {
         m_others.insert(id, node);
         return;
     }
-    if (offset >= quint64(m_dense.size()))
-        m_dense.resize(int(offset) + 1);
-    NodePtr &slot = m_dense[int(offset)];
-    if (!slot) {
+    Entry &entry = m_dense[int(id - m_first)];
+    if (!entry.used) {
+        entry.used = true;
         ++m_denseCount;
         if (!m_others.isEmpty())
             m_others.remove(id);
     }
-    slot = node;
+    entry.node = node;
+    entry.text = QString();
+}
+
+bool NodeTable::insertText(unsigned int id, const QString &text)
+{
+    if (!reaches(id) || m_dense.at(int(id - m_first)).used || findOther(id))
+        return false;
+    Entry &entry = m_dense[int(id - m_first)];
+    entry.used = true;
+    entry.text = text;
+    ++m_denseCount;
+    return true;
+}
+
+NodePtr NodeTable::makeLiteral(QString &text, unsigned int id)
+{
+    const NodePtr node(new Literal(text, id));
+    text = QString();
+    return node;
 }
 
 bool ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)

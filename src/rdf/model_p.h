@@ -11,6 +11,22 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
+namespace Rivora {
+namespace RDF {
+
+struct NodeTableEntry {
+    NodePtr node;
+    QString text;
+    bool used = false;
+};
+
+} // namespace RDF
+} // namespace Rivora
+
+Q_DECLARE_TYPEINFO(Rivora::RDF::NodeTableEntry, Q_MOVABLE_TYPE);
+
 namespace Rivora {
 namespace RDF {
 
@@ -18,36 +34,84 @@ namespace RDF {
 // one node counter in sequence, so those sit in a vector from the first one
 // on; ids far outside it (terms of the vocabularies, ids set by hand) go to
 // a hash. An entry is never removed, only replaced.
+//
+// A literal read from a document may be held as its text alone: its node
+// is made, under its id, the first time someone asks for the node. Until
+// then nobody can hold or change it, so the text is all there is to it.
 class NodeTable
 {
 public:
+    // The node under id, made now if a text stands for it; null if none.
     const NodePtr *find(unsigned int id) const
     {
-        const unsigned int offset = id - m_first;
-        if (offset < unsigned(m_dense.size()) && m_dense.at(int(offset)))
-            return &m_dense.at(int(offset));
-        if (m_others.isEmpty())
-            return nullptr;
-        const auto it = m_others.constFind(id);
-        return it != m_others.constEnd() ? &it.value() : nullptr;
+        if (Entry *entry = denseEntry(id)) {
+            if (!entry->node)
+                entry->node = makeLiteral(entry->text, id);
+            return &entry->node;
+        }
+        return findOther(id);
     }
-    bool contains(unsigned int id) const { return find(id); }
+    // The node under id without making one: null also for a literal held
+    // as text (which is neither a resource nor a property).
+    const NodePtr *findNode(unsigned int id) const
+    {
+        if (const Entry *entry = denseEntry(id))
+            return entry->node ? &entry->node : nullptr;
+        return findOther(id);
+    }
+    bool contains(unsigned int id) const { return denseEntry(id) || findOther(id); }
+    // True if id holds a literal still held as text.
+    bool holdsText(unsigned int id) const
+    {
+        const Entry *entry = denseEntry(id);
+        return entry && !entry->node;
+    }
+    // The text of the literal under id, read from its node once it has one.
+    QString textAt(unsigned int id) const
+    {
+        if (const Entry *entry = denseEntry(id))
+            return entry->node ? entry->node->text() : entry->text;
+        const NodePtr *node = findOther(id);
+        return node ? (*node)->text() : QString();
+    }
     void insert(unsigned int id, const NodePtr &node);
+    // Holds a literal as its text under a new id; false if id cannot be
+    // held so (then a node must be entered).
+    bool insertText(unsigned int id, const QString &text);
+    // Calls f for each node; literals held as text are not nodes yet.
     template <typename F>
     void forEach(F f) const
     {
-        for (const NodePtr &node : m_dense) {
-            if (node)
-                f(node);
+        for (const Entry &entry : m_dense) {
+            if (entry.node)
+                f(entry.node);
         }
         for (const NodePtr &node : m_others)
             f(node);
     }
 
 private:
+    typedef NodeTableEntry Entry;
+    Entry *denseEntry(unsigned int id) const
+    {
+        const unsigned int offset = id - m_first;
+        if (offset < unsigned(m_dense.size()) && m_dense.at(int(offset)).used)
+            return &m_dense[int(offset)];
+        return nullptr;
+    }
+    const NodePtr *findOther(unsigned int id) const
+    {
+        if (m_others.isEmpty())
+            return nullptr;
+        const auto it = m_others.constFind(id);
+        return it != m_others.constEnd() ? &it.value() : nullptr;
+    }
+    static NodePtr makeLiteral(QString &text, unsigned int id);
+    bool reaches(unsigned int id);
+
     unsigned int m_first = 0;
     int m_denseCount = 0;
-    QVector<NodePtr> m_dense;
+    mutable QVector<Entry> m_dense;
     QHash<unsigned int, NodePtr> m_others;
 };
 
@@ -115,8 +179,8 @@ public:
         bool removed = false;
         // The nodes the predicate and object ids gave at node revision
         // `revision` (0: none), so a lookup reads neither the handle nor
-        // nodeById. Statements whose predicate is not of our own resource
-        // classes are not noted.
+        // nodeById; object is null for a literal held as text. Statements
+        // whose predicate is not of our own resource classes are not noted.
         mutable quint32 revision = 0;
         mutable const Node *predicate = nullptr;
         mutable const Node *object = nullptr;
@@ -151,8 +215,16 @@ public:
     // a node is null.
     int insertStatement(const QSharedPointer<ModelPrivate> &self, ResourcePtr subject, PropertyPtr predicate,
                         NodePtr object);
+    // Adds a statement whose object is a new literal of text, as
+    // createLiteral() followed by insertStatement() would, holding the
+    // literal as text while it can.
+    int insertLiteralStatement(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
+                               PropertyPtr predicate, const QString &text);
     // The record added with key, or -1.
     int findStatement(const StatementKey &key) const;
+    // The record part of insertStatement(), for nodes that are in the graph.
+    int insertKey(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject, const StatementKey &key,
+                  const std::function<StatementPtr()> &foreignStatement);
     void removeRecord(int index);
     void rebuildStatementIndex();
     void compactRecords();

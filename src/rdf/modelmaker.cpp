@@ -155,8 +155,13 @@ ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element
                 // walk every nested subtree once per level.
                 // Shares the DOM's string: the graph keeps every literal.
                 const QString text = elementText(child);
-                if (!text.isEmpty())
+                if (!text.isEmpty()) {
+                    if (!(isSequence && *predicate == *li)) {
+                        model.d->insertLiteralStatement(model.d, node, predicate, text);
+                        continue;
+                    }
                     object = model.createLiteral(text);
+                }
             }
             if (!object) {
                 // Each level here is two levels of the DOM, which the

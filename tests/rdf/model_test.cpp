@@ -449,13 +449,15 @@ TEST(ModelLookups, TypeAnswersFollowChangesToTheirNodes)
 }
 
 // Nodes by id, wherever their ids lie: runs from the node counter, gaps,
-// ids below the first one, far beyond it, replaced entries.
+// ids below the first one, far beyond it, replaced entries, literals held
+// as text.
 TEST(ModelNodeTable, AgreesWithAHash)
 {
     for (const unsigned int first : {1u, 5000u, 4294967000u}) {
         SCOPED_TRACE(first);
         NodeTable table;
         QHash<unsigned int, NodePtr> expected;
+        QHash<unsigned int, QString> texts;
         quint32 seed = first;
         const auto next = [&seed](quint32 bound) {
             seed = seed * 1103515245u + 12345u;
@@ -476,28 +478,67 @@ TEST(ModelNodeTable, AgreesWithAHash)
             default:
                 ++id;
             }
+            // Some literals go in as their text (refused where the id is
+            // taken or out of reach); some of their nodes are made at once.
+            if (next(3) == 0) {
+                const QString text = QStringLiteral("t") + QString::number(step);
+                const bool taken = expected.contains(id) || texts.contains(id);
+                if (!table.insertText(id, text))
+                    continue;
+                EXPECT_FALSE(taken) << id;
+                EXPECT_FALSE(table.findNode(id));
+                if (next(2)) {
+                    texts.insert(id, text);
+                    continue;
+                }
+                const NodePtr *made = table.find(id);
+                ASSERT_TRUE(made);
+                EXPECT_TRUE((*made)->isLiteral());
+                EXPECT_EQ((*made)->id(), id);
+                EXPECT_STR((*made)->text(), text);
+                EXPECT_EQ(table.findNode(id), made);
+                expected.insert(id, *made);
+                continue;
+            }
             const NodePtr node(new Literal(QString::number(step)));
             table.insert(id, node);
             expected.insert(id, node);
+            texts.remove(id);
             if (step % 50 == 0 || step > 2950) {
+                // A text stays one until its node is asked for, or until the
+                // vector starts afresh elsewhere and hands it to the hash.
+                QSet<const Node *> held;
+                for (const NodePtr &node : qAsConst(expected))
+                    held.insert(node.data());
+                int madeFromText = 0;
+                for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
+                    EXPECT_STR(table.textAt(it.key()), it.value());
+                    if (table.holdsText(it.key())) {
+                        EXPECT_FALSE(table.findNode(it.key()));
+                        continue;
+                    }
+                    ++madeFromText;
+                    const NodePtr *made = table.findNode(it.key());
+                    ASSERT_TRUE(made) << it.key();
+                    EXPECT_EQ((*made)->id(), it.key());
+                    EXPECT_STR((*made)->text(), it.value());
+                    held.insert(made->data());
+                }
                 for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
                     const NodePtr *found = table.find(it.key());
                     ASSERT_TRUE(found) << it.key();
                     ASSERT_EQ(*found, it.value()) << it.key();
                 }
                 for (unsigned int missing : {0u, id + 1, id - 1, id + 5000, first - 1}) {
-                    if (!expected.contains(missing))
+                    if (!expected.contains(missing) && !texts.contains(missing))
                         EXPECT_FALSE(table.find(missing)) << missing;
                 }
-                QSet<const Node *> held;
-                for (const NodePtr &node : qAsConst(expected))
-                    held.insert(node.data());
                 int count = 0;
                 table.forEach([&](const NodePtr &node) {
                     ++count;
                     EXPECT_TRUE(held.contains(node.data()));
                 });
-                EXPECT_EQ(count, expected.size());
+                EXPECT_EQ(count, expected.size() + madeFromText);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "rdf/literal.h"
 #include "rdf/model.h"
+#include "rdf/model_p.h"
 #include "rdf/modelmaker.h"
 #include "rdf/property.h"
 #include "rdf/rdfvocab.h"
@@ -139,6 +140,42 @@ TEST(ModelMakerNodes, AnonymousAndRepeatedNodes)
     EXPECT_STR(u->property(property(rssNs + QStringLiteral("title")))->asString(), QStringLiteral("first"));
     EXPECT_EQ(u->properties(property(rssNs + QStringLiteral("title"))).size(), 2);
     EXPECT_STR(u->property(property(rssNs + QStringLiteral("link")))->asString(), QStringLiteral("L"));
+}
+
+// A literal read from the document has a node once someone asks for one:
+// under the id it took when read, the same node every time, and the node
+// speaks for the literal from then on.
+TEST(ModelMakerObjects, LiteralNodesOnDemand)
+{
+    ModelMaker maker;
+    Model model = maker.createFromXML(dom(QStringLiteral("<item rdf:about=\"http://example.org/u\">"
+                                                          "<title>One</title><x:a>Two</x:a></item>")));
+    const ResourcePtr item = model.createResource(QStringLiteral("http://example.org/u"));
+    const PropertyPtr title = property(rssNs + QStringLiteral("title"));
+    const PropertyPtr a = property(QStringLiteral("http://example.org/x#a"));
+    EXPECT_STR(ModelPrivate::propertyText(item, title), QStringLiteral("One"));
+
+    const StatementPtr titleStatement = item->property(title);
+    const NodePtr one = titleStatement->object();
+    ASSERT_TRUE(one->isLiteral());
+    EXPECT_STR(one->text(), QStringLiteral("One"));
+    EXPECT_EQ(model.nodeByID(one->id()), one);
+    EXPECT_EQ(NodePtr(model.literalByID(one->id())), one);
+    EXPECT_TRUE(model.resourceByID(one->id())->isNull());
+    EXPECT_TRUE(model.propertyByID(one->id())->isNull());
+    // Read in document order: the next literal took the id after it, and
+    // the predicate of the second element was made in between.
+    const NodePtr two = item->property(a)->object();
+    EXPECT_STR(two->text(), QStringLiteral("Two"));
+    EXPECT_EQ(two->id(), one->id() + 2);
+
+    *qSharedPointerCast<Literal>(one) = Literal(QStringLiteral("Changed"));
+    EXPECT_STR(ModelPrivate::propertyText(item, title), QStringLiteral("Changed"));
+    EXPECT_STR(titleStatement->asString(), QStringLiteral("Changed"));
+    EXPECT_EQ(describe(model.statements()),
+              (QStringList{rdfNs + QStringLiteral("type <") + rssNs + QStringLiteral("item>"),
+                           rssNs + QStringLiteral("title \"Changed\""),
+                           QStringLiteral("http://example.org/x#a \"Two\"")}));
 }
 
 TEST(ModelMakerNodes, AttributesCountByLocalName)
