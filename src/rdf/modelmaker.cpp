@@ -103,14 +103,23 @@ private:
 
 Model ModelMaker::createFromXML(const QDomDocument &doc)
 {
+    return createFromXML(doc, nullptr);
+}
+
+Model ModelMaker::createFromXML(const QDomDocument &doc, const std::function<void(const QDomElement &)> &beforeEach)
+{
     Model model;
     if (doc.isNull())
         return model;
     PredicateCache predicates;
     const QDomElement root = doc.documentElement();
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isElement())
-            readNodeElement(model, node.toElement(), 0, predicates);
+        if (!node.isElement())
+            continue;
+        const QDomElement element = node.toElement();
+        if (beforeEach)
+            beforeEach(element);
+        readNodeElement(model, element, 0, predicates);
     }
     return model;
 }

@@ -3,6 +3,8 @@
 
 #include "model.h"
 
+#include <functional>
+
 class QDomDocument;
 class QDomElement;
 
@@ -20,6 +22,11 @@ public:
     Model createFromXML(const QDomDocument &doc);
 
 private:
+    friend class Parser;
+    // As createFromXML(), calling beforeEach on each child element of the
+    // document element right before reading it.
+    Model createFromXML(const QDomDocument &doc, const std::function<void(const QDomElement &)> &beforeEach);
+
     class PredicateCache;
     ResourcePtr readNodeElement(Model &model, const QDomElement &element, int depth, PredicateCache &predicates);
 };

@@ -16,6 +16,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QDomNodeList>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -31,40 +32,28 @@ public:
     QString privateNamespace = QStringLiteral("http://rivora.invalid/rdf/parser/");
     QString itemIndexName = QStringLiteral("itemIndex");
 
-    void indexRss090Items(QDomDocument &doc) const;
+    // Numbers the RSS 0.90 items at or under top, from *next on.
+    void indexRss090Items(QDomDocument &doc, const QDomElement &top, int *next) const;
     void convertRss090Statements(Model &model) const;
     void buildRss090ItemSequence(Model &model) const;
 };
 
-namespace {
-
-// The elements with the given name, in document order. Qt's list walks the
-// tree through its own node pointers, without recursion or a handle per
-// node; the elements are copied out before the tree changes, as the list is
-// live.
-QList<QDomElement> elementsByTagNameNS(QDomDocument &doc, const QString &namespaceURI,
-                                       const QString &localName)
+void Parser::ParserPrivate::indexRss090Items(QDomDocument &doc, const QDomElement &top, int *next) const
 {
-    const QDomNodeList nodes = doc.elementsByTagNameNS(namespaceURI, localName);
-    QList<QDomElement> result;
-    result.reserve(nodes.count());
-    for (int i = 0; i < nodes.count(); ++i)
-        result.append(nodes.item(i).toElement());
-    return result;
-}
-
-} // namespace
-
-void Parser::ParserPrivate::indexRss090Items(QDomDocument &doc) const
-{
-    // Collected first: a live list would be rebuilt after every element we
-    // add.
-    const QList<QDomElement> items = elementsByTagNameNS(doc, RSS09Vocab::self()->namespaceURI(),
-                                                         QStringLiteral("item"));
-    for (int i = 0; i < items.size(); ++i) {
+    // Collected first: Qt's list of the elements under top is live and
+    // would be rebuilt after every element we add. It walks the tree through
+    // its own node pointers, without recursion or a handle per node.
+    const QString namespaceURI = RSS09Vocab::self()->namespaceURI();
+    const QString localName = QStringLiteral("item");
+    QList<QDomElement> items;
+    if (top.namespaceURI() == namespaceURI && top.tagName() == localName)
+        items.append(top);
+    const QDomNodeList below = top.elementsByTagNameNS(namespaceURI, localName);
+    for (int i = 0; i < below.count(); ++i)
+        items.append(below.item(i).toElement());
+    for (QDomElement item : qAsConst(items)) {
         QDomElement index = doc.createElementNS(privateNamespace, itemIndexName);
-        index.appendChild(doc.createTextNode(QString::number(i)));
-        QDomElement item = items.at(i);
+        index.appendChild(doc.createTextNode(QString::number((*next)++)));
         item.appendChild(index);
     }
 }
@@ -164,8 +153,11 @@ SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
     if (doc.isNull())
         return SpecificDocumentPtr(new Document());
 
-    d->indexRss090Items(doc);
-    Model model = ModelMaker().createFromXML(doc);
+    // The items are numbered in document order, each top-level element
+    // right before it is read, while its subtree is at hand.
+    int nextIndex = 0;
+    Model model = ModelMaker().createFromXML(
+        doc, [&](const QDomElement &top) { d->indexRss090Items(doc, top, &nextIndex); });
     // One scan answers the lookups below and the document's item order.
     model.d->resourcesWithTypes(model.d, QList<ResourcePtr>{RSS09Vocab::self()->channel(),
                                                             RSSVocab::self()->channel(), RSSVocab::self()->item()});

@@ -16,6 +16,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QDomNodeList>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,35 @@ TEST(RDFParserRss090, StrayRss090ItemInRss10IsOnlyIndexed)
     const QDomElement stray = source.asDomDocument().documentElement().lastChildElement();
     EXPECT_STR(stray.lastChildElement().localName(), QStringLiteral("itemIndex"));
     EXPECT_STR(stray.lastChildElement().text(), QStringLiteral("0"));
+}
+
+// Every RSS 0.90 item of the document is numbered, in document order,
+// wherever it stands: nested in another element, in an item, at the top.
+TEST(RDFParserRss090, ItemsAreNumberedInDocumentOrderAtAnyDepth)
+{
+    const QByteArray xml = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\""
+                           " xmlns=\"http://purl.org/rss/1.0/\" xmlns:old=\"http://my.netscape.com/rdf/simple/0.9/\">"
+                           "<channel rdf:about=\"http://example.org/c\"><title>New</title>"
+                           "<description><p><old:item><old:title>A</old:title></old:item></p></description></channel>"
+                           "<!-- between --><item rdf:about=\"http://example.org/i\"><title>Real</title>"
+                           "<x><old:item><old:title>B</old:title></old:item></x></item>"
+                           "<old:item><old:title>C</old:title><old:item><old:title>D</old:title></old:item></old:item>"
+                           "</rdf:RDF>";
+    const DocumentSource source(xml, QString());
+    const DocumentPtr doc = parseSource(source);
+    ASSERT_TRUE(doc->isValid());
+    const QDomNodeList items = source.asDomDocument().elementsByTagNameNS(
+        QStringLiteral("http://my.netscape.com/rdf/simple/0.9/"), QStringLiteral("item"));
+    ASSERT_EQ(items.count(), 4);
+    for (int i = 0; i < items.count(); ++i) {
+        SCOPED_TRACE(i);
+        const QDomElement item = items.at(i).toElement();
+        EXPECT_STR(item.firstChildElement().text(), QString(QChar(u'A' + i)));
+        const QDomNodeList indexes = item.elementsByTagNameNS(parserNamespace, QStringLiteral("itemIndex"));
+        EXPECT_STR(item.lastChildElement().localName(), QStringLiteral("itemIndex"));
+        EXPECT_STR(item.lastChildElement().text(), QString::number(i));
+        EXPECT_EQ(indexes.count(), i == 2 ? 2 : 1);
+    }
 }
 
 // RSS 0.90 items are all anonymous. A channel with an empty rdf:about must
