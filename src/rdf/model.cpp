@@ -313,8 +313,9 @@ int indexBucket(const ModelPrivate::StatementKey &key, int buckets)
 
 } // namespace
 
-int ModelPrivate::findStatement(const StatementKey &key) const
+int ModelPrivate::findStatement(const StatementKey &key)
 {
+    indexNewRecords();
     if (statementIndex.isEmpty())
         return -1;
     const int mask = statementIndex.size() - 1;
@@ -329,10 +330,10 @@ int ModelPrivate::findStatement(const StatementKey &key) const
 
 void ModelPrivate::rebuildStatementIndex()
 {
-    // At most half full once the new record is in: probes stay short and
-    // a free bucket always ends them.
+    // At most half full: probes stay short and a free bucket always ends
+    // them.
     int buckets = 16;
-    while (buckets < 4 * (liveStatements + 1))
+    while (buckets < 4 * liveStatements)
         buckets *= 2;
     statementIndex.fill(-1, buckets);
     statementIndexUsed = 0;
@@ -346,6 +347,57 @@ void ModelPrivate::rebuildStatementIndex()
         statementIndex[i] = r;
         ++statementIndexUsed;
     }
+    indexedRecords = records.size();
+}
+
+void ModelPrivate::indexNewRecords()
+{
+    if (indexedRecords == records.size())
+        return;
+    if (2 * (statementIndexUsed + records.size() - indexedRecords) > statementIndex.size()) {
+        rebuildStatementIndex();
+        return;
+    }
+    const int mask = statementIndex.size() - 1;
+    for (int r = indexedRecords; r < records.size(); ++r) {
+        if (records.at(r).removed)
+            continue;
+        int i = indexBucket(records.at(r).key, statementIndex.size());
+        while (statementIndex.at(i) >= 0)
+            i = (i + 1) & mask;
+        if (statementIndex.at(i) == -1)
+            ++statementIndexUsed;
+        statementIndex[i] = r;
+    }
+    indexedRecords = records.size();
+}
+
+template <typename MakeStatement>
+int ModelPrivate::insertKey(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
+                            const StatementKey &key, MakeStatement makeStatement)
+{
+    const unsigned int highest = qMax(key.subject, qMax(key.predicate, key.object));
+    if (highest > highestKeyId) {
+        highestKeyId = highest;
+    } else {
+        const int found = findStatement(key);
+        if (found >= 0)
+            return found;
+    }
+
+    const int index = records.size();
+    StatementRecord record;
+    record.key = key;
+    // A subject whose data names another graph (or one of a class from
+    // elsewhere) makes a statement that resolves there: that one is made
+    // now, as the constructor makes it.
+    if (!(subject->d && isPlainResource(*subject) && subject->d->model == self))
+        record.handle = makeStatement();
+    records.append(record);
+    ++liveStatements;
+    ++revision;
+    fileStatement(self, index);
+    return index;
 }
 
 int ModelPrivate::insertStatement(const QSharedPointer<ModelPrivate> &self, ResourcePtr subject,
@@ -416,40 +468,9 @@ int ModelPrivate::insertLiteralStatement(const QSharedPointer<ModelPrivate> &sel
                      [&] { return StatementPtr::create(graphSubject, predicate, *nodeById.find(id)); });
 }
 
-int ModelPrivate::insertKey(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
-                            const StatementKey &key, const std::function<StatementPtr()> &foreignStatement)
-{
-    const int found = findStatement(key);
-    if (found >= 0)
-        return found;
-
-    if (2 * (statementIndexUsed + 1) > statementIndex.size())
-        rebuildStatementIndex();
-    const int mask = statementIndex.size() - 1;
-    int bucket = indexBucket(key, statementIndex.size());
-    while (statementIndex.at(bucket) >= 0)
-        bucket = (bucket + 1) & mask;
-    if (statementIndex.at(bucket) == -1)
-        ++statementIndexUsed;
-    const int index = records.size();
-    statementIndex[bucket] = index;
-
-    StatementRecord record;
-    record.key = key;
-    // A subject whose data names another graph (or one of a class from
-    // elsewhere) makes a statement that resolves there: that one is made
-    // now, as the constructor makes it.
-    if (!(subject->d && isPlainResource(*subject) && subject->d->model == self))
-        record.handle = foreignStatement();
-    records.append(record);
-    ++liveStatements;
-    ++revision;
-    fileStatement(self, index);
-    return index;
-}
-
 void ModelPrivate::removeRecord(int index)
 {
+    indexNewRecords();
     StatementRecord &record = records[index];
     const int mask = statementIndex.size() - 1;
     int bucket = indexBucket(record.key, statementIndex.size());

@@ -11,8 +11,6 @@
 #include <QString>
 #include <QVector>
 
-#include <functional>
-
 namespace Rivora {
 namespace RDF {
 
@@ -221,12 +219,17 @@ public:
     int insertLiteralStatement(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
                                PropertyPtr predicate, const QString &text);
     // The record added with key, or -1.
-    int findStatement(const StatementKey &key) const;
-    // The record part of insertStatement(), for nodes that are in the graph.
+    int findStatement(const StatementKey &key);
+    // The record part of insertStatement(), for nodes that are in the
+    // graph; makeStatement() makes the handle of a statement that resolves
+    // elsewhere.
+    template <typename MakeStatement>
     int insertKey(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject, const StatementKey &key,
-                  const std::function<StatementPtr()> &foreignStatement);
+                  MakeStatement makeStatement);
     void removeRecord(int index);
     void rebuildStatementIndex();
+    // Enters the records added since the index last took them.
+    void indexNewRecords();
     void compactRecords();
 
     // The first statement filed under the resource's URI, or -1 if none.
@@ -308,8 +311,13 @@ public:
     QVector<StatementRecord> records;
     int liveStatements = 0;
     // Open addressing over records by key: -1 free, -2 a removed entry.
+    // Records join it when a lookup needs it: a statement holding an id
+    // above every id of the keys before it is new for sure, and a document
+    // read adds almost only such statements.
     QVector<int> statementIndex;
     int statementIndexUsed = 0;
+    int indexedRecords = 0;
+    unsigned int highestKeyId = 0;
     // The hash gives the slot, which the resource's data then remembers, so
     // the URI is hashed about once per resource rather than once per lookup.
     QHash<QString, int> subjectSlotByUri;
