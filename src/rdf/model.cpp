@@ -511,8 +511,7 @@ void ModelPrivate::compactRecords()
         chain.first = first;
         chain.last = previous >= 0 ? moved.at(previous) : -1;
     }
-    QVector<StatementRecord> live;
-    live.reserve(kept);
+    BlockVector<StatementRecord> live;
     for (const StatementRecord &record : qAsConst(records)) {
         if (!record.removed)
             live.append(record);

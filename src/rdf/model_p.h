@@ -11,22 +11,89 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+#include <vector>
+
 namespace Rivora {
 namespace RDF {
+
+// A vector in blocks of a fixed size: growing never moves what it holds,
+// so a large graph is neither copied as it grows nor touches twice the
+// memory it keeps.
+template <typename T>
+class BlockVector
+{
+public:
+    BlockVector() = default;
+    BlockVector(const BlockVector &) = delete;
+    BlockVector &operator=(const BlockVector &) = delete;
+
+    int size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    const T &at(int i) const
+    {
+        Q_ASSERT(i >= 0 && i < m_size);
+        return m_blocks[size_t(i) >> BlockBits][i & (BlockSize - 1)];
+    }
+    T &operator[](int i)
+    {
+        Q_ASSERT(i >= 0 && i < m_size);
+        return m_blocks[size_t(i) >> BlockBits][i & (BlockSize - 1)];
+    }
+    void append(const T &value)
+    {
+        resize(m_size + 1);
+        (*this)[m_size - 1] = value;
+    }
+    // Grows only; new elements are default-constructed.
+    void resize(int size)
+    {
+        while ((qint64(m_blocks.size()) << BlockBits) < size)
+            m_blocks.emplace_back(new T[BlockSize]);
+        m_size = qMax(m_size, size);
+    }
+    void clear()
+    {
+        m_blocks.clear();
+        m_size = 0;
+    }
+    void swap(BlockVector &other)
+    {
+        m_blocks.swap(other.m_blocks);
+        std::swap(m_size, other.m_size);
+    }
+
+    class const_iterator
+    {
+    public:
+        const_iterator(const BlockVector *vector, int i) : m_vector(vector), m_i(i) {}
+        const T &operator*() const { return m_vector->at(m_i); }
+        const_iterator &operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator!=(const const_iterator &other) const { return m_i != other.m_i; }
+
+    private:
+        const BlockVector *m_vector;
+        int m_i;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_size); }
+
+private:
+    static const int BlockBits = 8;
+    static const int BlockSize = 1 << BlockBits;
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    int m_size = 0;
+};
 
 struct NodeTableEntry {
     NodePtr node;
     QString text;
     bool used = false;
 };
-
-} // namespace RDF
-} // namespace Rivora
-
-Q_DECLARE_TYPEINFO(Rivora::RDF::NodeTableEntry, Q_MOVABLE_TYPE);
-
-namespace Rivora {
-namespace RDF {
 
 // The nodes of a graph by id. The ids a graph enters come mostly from the
 // one node counter in sequence, so those sit in a vector from the first one
@@ -109,7 +176,7 @@ private:
 
     unsigned int m_first = 0;
     int m_denseCount = 0;
-    mutable QVector<Entry> m_dense;
+    mutable BlockVector<Entry> m_dense;
     QHash<unsigned int, NodePtr> m_others;
 };
 
@@ -308,7 +375,7 @@ public:
     StatementPtr emptyStatement;
     // Every statement in the order it came, removed ones until the next
     // compaction.
-    QVector<StatementRecord> records;
+    BlockVector<StatementRecord> records;
     int liveStatements = 0;
     // Open addressing over records by key: -1 free, -2 a removed entry.
     // Records join it when a lookup needs it: a statement holding an id
@@ -335,7 +402,6 @@ public:
 } // namespace RDF
 } // namespace Rivora
 
-Q_DECLARE_TYPEINFO(Rivora::RDF::ModelPrivate::StatementRecord, Q_MOVABLE_TYPE);
 Q_DECLARE_TYPEINFO(Rivora::RDF::ModelPrivate::SubjectChain, Q_MOVABLE_TYPE);
 
 namespace Rivora {
