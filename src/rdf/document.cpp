@@ -70,6 +70,42 @@ QList<NodePtr> sequenceMembers(const ResourcePtr &channel, bool *hasSequence)
 QList<ResourcePtr> itemResourcesInOrder(const ResourcePtr &channel, bool hasSequence, const QList<NodePtr> &members)
 {
     const QList<ResourcePtr> typed = channel->model().resourcesWithType(RSSVocab::self()->item());
+
+    // Positions come from a hash so that ordering stays n log n however
+    // long the sequence is. The first listing of a URI counts.
+    QHash<QString, int> positions;
+    if (hasSequence) {
+        int index = 0;
+        for (const NodePtr &member : members) {
+            if (!member || !member->isResource())
+                continue;
+            const QString uri = qSharedPointerCast<Resource>(member)->uri();
+            if (!positions.contains(uri))
+                positions.insert(uri, index);
+            ++index;
+        }
+        // When the sequence gives every item a place of its own, the places
+        // alone decide and the order by URI below cannot show.
+        QVector<std::pair<int, int>> placed;
+        placed.reserve(typed.size());
+        QVector<bool> taken(members.size(), false);
+        for (int i = 0; i < typed.size(); ++i) {
+            const int position = positions.value(typed.at(i)->uri(), -1);
+            if (position < 0 || taken.at(position))
+                break;
+            taken[position] = true;
+            placed.append(std::make_pair(position, i));
+        }
+        if (placed.size() == typed.size()) {
+            std::sort(placed.begin(), placed.end());
+            QList<ResourcePtr> ordered;
+            ordered.reserve(placed.size());
+            for (const auto &entry : qAsConst(placed))
+                ordered.append(typed.at(entry.second));
+            return ordered;
+        }
+    }
+
     // The URIs are read once, not at every comparison; the sort meets the
     // same comparisons and so makes the same permutation.
     QVector<std::pair<QString, int>> byUri;
@@ -85,19 +121,6 @@ QList<ResourcePtr> itemResourcesInOrder(const ResourcePtr &channel, bool hasSequ
 
     if (!hasSequence)
         return candidates;
-
-    // Positions come from a hash so that ordering stays n log n however
-    // long the sequence is. The first listing of a URI counts.
-    QHash<QString, int> positions;
-    int index = 0;
-    for (const NodePtr &member : members) {
-        if (!member || !member->isResource())
-            continue;
-        const QString uri = qSharedPointerCast<Resource>(member)->uri();
-        if (!positions.contains(uri))
-            positions.insert(uri, index);
-        ++index;
-    }
 
     // Pairs of position and URI rank, sorted stably by position, so the
     // items the sequence leaves out stay in URI order.

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 using namespace Rivora;
@@ -163,6 +165,66 @@ TEST(DocumentItems, SequencePositionsCountResourcesAndTheirFirstListing)
         "<item rdf:about=\"http://example.org/d\"/><item rdf:about=\"http://example.org/c2\"/>"));
     EXPECT_EQ(uris(doc->items()), (QStringList{QStringLiteral("http://example.org/c2"), QStringLiteral("http://example.org/d"),
                                                QStringLiteral("http://example.org/b"), QStringLiteral("http://example.org/a")}));
+
+    // Every item listed: the sequence alone orders them.
+    const DocumentPtr listed = parseRdf(rss10(
+        "<channel rdf:about=\"http://example.org/c\"><items><rdf:Seq>"
+        "<rdf:li>just text</rdf:li>"
+        "<rdf:li rdf:resource=\"http://example.org/b\"/>"
+        "<rdf:li rdf:resource=\"http://example.org/not-an-item\"/>"
+        "<rdf:li rdf:resource=\"http://example.org/a\"/>"
+        "<rdf:li rdf:resource=\"http://example.org/c2\"/>"
+        "<rdf:li rdf:resource=\"http://example.org/b\"/>"
+        "</rdf:Seq></items></channel>"
+        "<item rdf:about=\"http://example.org/a\"/><item rdf:about=\"http://example.org/b\"/>"
+        "<item rdf:about=\"http://example.org/c2\"/>"));
+    EXPECT_EQ(uris(listed->items()), (QStringList{QStringLiteral("http://example.org/b"), QStringLiteral("http://example.org/a"),
+                                                  QStringLiteral("http://example.org/c2")}));
+}
+
+// Against the rule itself: by URI, then stably by the first place in the
+// sequence (unlisted items first), over random sequences and item sets.
+TEST(DocumentItems, OrderAgreesWithTheRuleOverRandomSequences)
+{
+    quint32 seed = 7;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(bound));
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        QByteArray seq;
+        QStringList listed;
+        const int members = next(8);
+        for (int i = 0; i < members; ++i) {
+            if (next(6) == 0) {
+                seq += "<rdf:li>text</rdf:li>";
+                continue;
+            }
+            const QString uri = QStringLiteral("http://example.org/") + QString::number(next(7));
+            seq += "<rdf:li rdf:resource=\"" + uri.toUtf8() + "\"/>";
+            listed.append(uri);
+        }
+        QByteArray items;
+        QStringList expected;
+        for (int i = 0; i < 7; ++i) {
+            if (next(3) == 0)
+                continue;
+            const QString uri = QStringLiteral("http://example.org/") + QString::number(i);
+            items += "<item rdf:about=\"" + uri.toUtf8() + "\"/>";
+            expected.append(uri);
+        }
+        std::sort(expected.begin(), expected.end());
+        std::stable_sort(expected.begin(), expected.end(), [&listed](const QString &a, const QString &b) {
+            return listed.indexOf(a) < listed.indexOf(b);
+        });
+        const QByteArray channel = next(4) == 0 ? QByteArray("<channel rdf:about=\"http://example.org/c\"/>")
+                                                : "<channel rdf:about=\"http://example.org/c\"><items><rdf:Seq>" + seq
+                + "</rdf:Seq></items></channel>";
+        if (!channel.contains("rdf:Seq"))
+            std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(uris(parseRdf(rss10(channel + items))->items()), expected) << channel.constData();
+    }
 }
 
 QByteArray numberedItems(int count, int markupAt)
