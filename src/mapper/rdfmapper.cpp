@@ -32,7 +32,7 @@ QList<PersonPtr> personsOf(const RDF::DublinCore &dc)
 // A property built on the spot matches the document's by URI.
 QString itemText(const RDF::Item &item, const QString &uri)
 {
-    return RDF::ModelPrivate::propertyText(item.resource(), RDF::PropertyPtr(new RDF::Property(uri)));
+    return RDF::ModelPrivate::propertyText(item.resource(), RDF::Property(uri));
 }
 
 } // namespace
@@ -191,7 +191,8 @@ QList<CategoryPtr> ItemRDFImpl::categories() const
 
 int ItemRDFImpl::commentsCount() const
 {
-    const QString text = itemText(m_item, slashNamespace() + QLatin1String("comments"));
+    static const QString uri = slashNamespace() + QLatin1String("comments");
+    const QString text = itemText(m_item, uri);
     bool ok = false;
     const int count = text.toInt(&ok, 10);
     return ok ? count : -1;
@@ -204,12 +205,14 @@ QString ItemRDFImpl::commentsLink() const
 
 QString ItemRDFImpl::commentsFeed() const
 {
-    return itemText(m_item, commentApiNamespace() + QLatin1String("commentRss"));
+    static const QString uri = commentApiNamespace() + QLatin1String("commentRss");
+    return itemText(m_item, uri);
 }
 
 QString ItemRDFImpl::commentPostUri() const
 {
-    return itemText(m_item, commentApiNamespace() + QLatin1String("comment"));
+    static const QString uri = commentApiNamespace() + QLatin1String("comment");
+    return itemText(m_item, uri);
 }
 
 QMultiMap<QString, QDomElement> ItemRDFImpl::extensionElements() const

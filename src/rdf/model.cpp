@@ -589,11 +589,20 @@ QString ModelPrivate::propertyText(const ResourcePtr &resource, const PropertyPt
 {
     if (!isPlainResource(*resource))
         return resource->property(property)->asString();
+    return property ? propertyText(resource, *property) : QString();
+}
+
+QString ModelPrivate::propertyText(const ResourcePtr &resource, const Property &property)
+{
+    // A copy shares the property's data, id included: as good as the
+    // caller's own handle.
+    if (!isPlainResource(*resource))
+        return resource->property(PropertyPtr(property.clone()))->asString();
     const QSharedPointer<ModelPrivate> live = resource->d ? resource->d->model.toStrongRef()
                                                           : QSharedPointer<ModelPrivate>();
-    if (!live || !property)
+    if (!live)
         return QString();
-    const PredicateQuery query(*property);
+    const PredicateQuery query(property);
     QString text;
     live->forEachOfSubject(*resource, [&](const StatementRecord &record) {
         if (!live->recordPredicateEquals(live, record, query))

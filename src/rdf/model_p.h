@@ -328,6 +328,8 @@ public:
     // What resource->property(property)->asString() and the texts of
     // resource->properties(property) answer, without the handles between.
     static QString propertyText(const ResourcePtr &resource, const PropertyPtr &property);
+    // The same for a property the caller holds itself.
+    static QString propertyText(const ResourcePtr &resource, const Property &property);
     static QList<QString> propertyTexts(const ResourcePtr &resource, const PropertyPtr &property);
 
     // What resourcesWithType() gives for each type, in one scan; the
