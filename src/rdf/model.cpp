@@ -747,7 +747,7 @@ bool NodeTable::reaches(unsigned int id)
     if (beyondReach(offset) && m_denseCount <= 16) {
         for (int i = 0; i < m_dense.size(); ++i) {
             Entry &entry = m_dense[i];
-            if (entry.used)
+            if (entry.used())
                 m_others.insert(m_first + unsigned(i), entry.node ? entry.node : makeLiteral(entry.text, m_first + unsigned(i)));
         }
         m_dense.clear();
@@ -769,8 +769,7 @@ void NodeTable::insert(unsigned int id, const NodePtr &node)
         return;
     }
     Entry &entry = m_dense[int(id - m_first)];
-    if (!entry.used) {
-        entry.used = true;
+    if (!entry.used()) {
         ++m_denseCount;
         if (!m_others.isEmpty())
             m_others.remove(id);
@@ -781,10 +780,9 @@ void NodeTable::insert(unsigned int id, const NodePtr &node)
 
 bool NodeTable::insertText(unsigned int id, const QString &text)
 {
-    if (!reaches(id) || m_dense.at(int(id - m_first)).used || findOther(id))
+    if (text.isNull() || !reaches(id) || m_dense.at(int(id - m_first)).used() || findOther(id))
         return false;
     Entry &entry = m_dense[int(id - m_first)];
-    entry.used = true;
     entry.text = text;
     ++m_denseCount;
     return true;

@@ -92,7 +92,9 @@ private:
 struct NodeTableEntry {
     NodePtr node;
     QString text;
-    bool used = false;
+    // A node, or the text of a literal that has none yet; neither when
+    // the id is not in the table.
+    bool used() const { return node || !text.isNull(); }
 };
 
 // The nodes of a graph by id. The ids a graph enters come mostly from the
@@ -160,7 +162,7 @@ private:
     Entry *denseEntry(unsigned int id) const
     {
         const unsigned int offset = id - m_first;
-        if (offset < unsigned(m_dense.size()) && m_dense.at(int(offset)).used)
+        if (offset < unsigned(m_dense.size()) && m_dense.at(int(offset)).used())
             return &m_dense[int(offset)];
         return nullptr;
     }

@@ -32,7 +32,7 @@ QString elementUri(const QDomElement &element)
 // DOM's attribute order.
 bool findAttribute(const QDomElement &element, const QString &localName, QString *value)
 {
-    if (element.isNull())
+    if (element.isNull() || !element.hasAttributes())
         return false;
     const QString rdf = RDFVocab::self()->namespaceURI();
     if (element.hasAttributeNS(rdf, localName)) {
