@@ -376,10 +376,10 @@ template <typename MakeStatement>
 int ModelPrivate::insertKey(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
                             const StatementKey &key, MakeStatement makeStatement)
 {
-    const unsigned int highest = qMax(key.subject, qMax(key.predicate, key.object));
-    if (highest > highestKeyId) {
-        highestKeyId = highest;
-    } else {
+    const bool subjectInKey = nodeById.noteInKey(key.subject);
+    const bool predicateInKey = nodeById.noteInKey(key.predicate);
+    const bool objectInKey = nodeById.noteInKey(key.object);
+    if (subjectInKey && predicateInKey && objectInKey) {
         const int found = findStatement(key);
         if (found >= 0)
             return found;
@@ -771,8 +771,9 @@ void NodeTable::insert(unsigned int id, const NodePtr &node)
     Entry &entry = m_dense[int(id - m_first)];
     if (!entry.used()) {
         ++m_denseCount;
-        if (!m_others.isEmpty())
-            m_others.remove(id);
+        // Coming from the hash, the id may be in keys already.
+        if (!m_others.isEmpty() && m_others.remove(id))
+            entry.inKey = true;
     }
     entry.node = node;
     entry.text = QString();

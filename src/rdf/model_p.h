@@ -92,6 +92,8 @@ private:
 struct NodeTableEntry {
     NodePtr node;
     QString text;
+    // Set once a statement key held the id.
+    bool inKey = false;
     // A node, or the text of a literal that has none yet; neither when
     // the id is not in the table.
     bool used() const { return node || !text.isNull(); }
@@ -145,6 +147,21 @@ public:
     // Holds a literal as its text under a new id; false if id cannot be
     // held so (then a node must be entered).
     bool insertText(unsigned int id, const QString &text);
+    // Notes that a statement key holds id; false if no key held it before
+    // (as far as the table knows: ids in the hash may always have been).
+    bool noteInKey(unsigned int id)
+    {
+        const unsigned int offset = id - m_first;
+        if (offset < unsigned(m_dense.size())) {
+            Entry &entry = m_dense[int(offset)];
+            if (entry.used()) {
+                const bool before = entry.inKey;
+                entry.inKey = true;
+                return before;
+            }
+        }
+        return true;
+    }
     // Calls f for each node; literals held as text are not nodes yet.
     template <typename F>
     void forEach(F f) const
@@ -382,13 +399,12 @@ public:
     BlockVector<StatementRecord> records;
     int liveStatements = 0;
     // Open addressing over records by key: -1 free, -2 a removed entry.
-    // Records join it when a lookup needs it: a statement holding an id
-    // above every id of the keys before it is new for sure, and a document
-    // read adds almost only such statements.
+    // Records join it when a lookup needs it: a statement holding a node
+    // that no key held before is new for sure, and a document read adds
+    // almost only such statements.
     QVector<int> statementIndex;
     int statementIndexUsed = 0;
     int indexedRecords = 0;
-    unsigned int highestKeyId = 0;
     // The hash gives the slot, which the resource's data then remembers, so
     // the URI is hashed about once per resource rather than once per lookup.
     QHash<QString, int> subjectSlotByUri;

@@ -450,7 +450,7 @@ TEST(ModelLookups, TypeAnswersFollowChangesToTheirNodes)
 
 // Nodes by id, wherever their ids lie: runs from the node counter, gaps,
 // ids below the first one, far beyond it, replaced entries, literals held
-// as text.
+// as text; and which ids statement keys held.
 TEST(ModelNodeTable, AgreesWithAHash)
 {
     for (const unsigned int first : {1u, 5000u, 4294967000u}) {
@@ -458,6 +458,7 @@ TEST(ModelNodeTable, AgreesWithAHash)
         NodeTable table;
         QHash<unsigned int, NodePtr> expected;
         QHash<unsigned int, QString> texts;
+        QSet<unsigned int> inKey;
         quint32 seed = first;
         const auto next = [&seed](quint32 bound) {
             seed = seed * 1103515245u + 12345u;
@@ -504,6 +505,16 @@ TEST(ModelNodeTable, AgreesWithAHash)
             table.insert(id, node);
             expected.insert(id, node);
             texts.remove(id);
+            // The graph skips its duplicate check for a key with an id the
+            // table says no key held (keys hold only ids in the table): it
+            // must never say so twice.
+            for (const unsigned int held : {id, id - 1, unsigned(next(100))}) {
+                if (!expected.contains(held) && !texts.contains(held))
+                    continue;
+                if (!table.noteInKey(held))
+                    EXPECT_FALSE(inKey.contains(held)) << held;
+                inKey.insert(held);
+            }
             if (step % 50 == 0 || step > 2950) {
                 // A text stays one until its node is asked for, or until the
                 // vector starts afresh elsewhere and hands it to the hash.
