@@ -5,9 +5,14 @@
 #include <QHash>
 #include <QString>
 #include <QTextCodec>
+#include <QtAlgorithms>
 
 #include <cstring>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Rivora {
 
@@ -93,8 +98,8 @@ public:
     {
         XmlPrescan result;
         while (m_i < m_n) {
-            // Text is skipped with memchr: only markup and references matter.
-            m_i = nextMarkupOrReference();
+            // Only markup and references matter; text is skipped in blocks.
+            m_i = findAny<'<', '&'>(m_i);
             if (m_i >= m_n)
                 break;
             if (m_p[m_i] == '<') {
@@ -145,14 +150,30 @@ private:
         return hit ? int(static_cast<const char *>(hit) - m_p) : m_n;
     }
 
-    // Position of the next '<' or '&' at or after m_i, or m_n. The position
-    // of the next '&' is kept between calls, so the text is read once.
-    int nextMarkupOrReference()
+    // Position of the first of the bytes Cs at or after from, or m_n. One
+    // pass looks for all of them, and it is inlined: the runs between markup
+    // are mostly short, and a memchr call per byte sought cost more than
+    // the search. Sixteen bytes are compared at a time where that many are
+    // left.
+    template <char... Cs>
+    int findAny(int from) const
     {
-        if (m_nextAmpersand < m_i)
-            m_nextAmpersand = find('&', m_i);
-        const void *hit = std::memchr(m_p + m_i, '<', size_t(m_nextAmpersand - m_i));
-        return hit ? int(static_cast<const char *>(hit) - m_p) : m_nextAmpersand;
+#ifdef __SSE2__
+        for (; from + 16 <= m_n; from += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_p + from));
+            __m128i hits = _mm_setzero_si128();
+            ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Cs)))), ...);
+            const int mask = _mm_movemask_epi8(hits);
+            if (mask)
+                return from + int(qCountTrailingZeroBits(quint32(mask)));
+        }
+#endif
+        for (; from < m_n; ++from) {
+            const char c = m_p[from];
+            if (((c == Cs) || ...))
+                return from;
+        }
+        return m_n;
     }
 
     // Moves past the next occurrence of terminator.
@@ -190,8 +211,7 @@ private:
             m_i += 9;
             doctype();
         } else if (next == '/') {
-            m_i += 2;
-            skipPast(">", 1);
+            m_i = qMin(findAny<'>'>(m_i + 2) + 1, m_n);
             if (m_depth > 0)
                 --m_depth;
         } else if (isNameStart(static_cast<unsigned char>(next))) {
@@ -220,31 +240,39 @@ private:
     bool startTag(int *attributes)
     {
         ++m_i;
-        char quote = 0;
-        while (m_i < m_n) {
+        for (;;) {
+            m_i = findAny<'"', '\'', '>', '<'>(m_i);
+            if (m_i >= m_n)
+                return true;
             const char c = m_p[m_i];
-            if (quote) {
-                if (c == quote) {
-                    quote = 0;
-                } else if (c == '&') {
-                    reference();
-                    continue;
-                } else if (c == '<') {
-                    // Not well-formed anyway; let the parser say so.
-                    return true;
-                }
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-                ++*attributes;
-            } else if (c == '>') {
+            if (c == '>') {
                 ++m_i;
                 return m_p[m_i - 2] != '/';
-            } else if (c == '<') {
+            }
+            if (c == '<')
+                return true;
+            ++*attributes;
+            ++m_i;
+            if (!attributeValue(c))
+                return true;
+        }
+    }
+
+    // Moves past the value opened by quote; false when the input or the
+    // tag ends first (markup inside a value is not well-formed anyway; the
+    // parser says so).
+    bool attributeValue(char quote)
+    {
+        for (;;) {
+            m_i = quote == '"' ? findAny<'"', '&', '<'>(m_i) : findAny<'\'', '&', '<'>(m_i);
+            if (m_i >= m_n || m_p[m_i] == '<')
+                return false;
+            if (m_p[m_i] == quote) {
+                ++m_i;
                 return true;
             }
-            ++m_i;
+            reference();
         }
-        return true;
     }
 
     // Reads the DOCTYPE, collecting the general entities its internal subset
@@ -392,7 +420,6 @@ private:
     const int m_maxExpansion;
     const bool m_rewrite;
     int m_i = 0;
-    int m_nextAmpersand = -1;
     int m_depth = 0;
     QHash<QByteArray, Entity> m_declared;
     qint64 m_expansion = 0;
