@@ -18,15 +18,26 @@ namespace Rivora {
 
 namespace {
 
-bool isNameStart(unsigned char c)
+constexpr bool isNameStart(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
 }
 
-bool isNameChar(unsigned char c)
+constexpr bool isNameChar(unsigned char c)
 {
     return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
+
+// isNameChar as a table: names in references are read a byte at a time.
+struct NameCharTable {
+    bool contains[256] = {};
+    constexpr NameCharTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            contains[c] = isNameChar(static_cast<unsigned char>(c));
+    }
+};
+constexpr NameCharTable nameChars;
 
 bool isSpace(unsigned char c)
 {
@@ -368,17 +379,35 @@ private:
     void reference()
     {
         const int amp = m_i++;
-        if (!m_refusal.isNull() || (m_i < m_n && m_p[m_i] == '#'))
+        // Escaped markup makes the predefined names the common case.
+        if (amp + 4 <= m_n && (std::memcmp(m_p + amp, "&lt;", 4) == 0 || std::memcmp(m_p + amp, "&gt;", 4) == 0)) {
+            m_i += 3;
             return;
+        }
+        if (amp + 5 <= m_n && std::memcmp(m_p + amp, "&amp;", 5) == 0) {
+            m_i += 4;
+            return;
+        }
+        // Numeric references ('#' is no name character) and lone ampersands
+        // stop here.
         const int start = m_i;
-        while (m_i < m_n && isNameChar(static_cast<unsigned char>(m_p[m_i])))
+        while (m_i < m_n && nameChars.contains[static_cast<unsigned char>(m_p[m_i])])
             ++m_i;
         if (m_i == start || m_i >= m_n || m_p[m_i] != ';')
             return;
         const int length = m_i - start;
         ++m_i;
-        // Escaped markup makes the predefined names the common case.
-        if (isPredefinedEntity(m_p + start, length))
+        if (!isPredefinedEntity(m_p + start, length))
+            namedReference(amp, start, length);
+    }
+
+    // The rare part of reference(), kept apart so that the common one stays
+    // small: a reference to a name other than the predefined ones, ending
+    // at m_i.
+    Q_NEVER_INLINE void namedReference(int amp, int start, int length)
+    {
+        // After a refusal only the rest of the start tag is read.
+        if (!m_refusal.isNull())
             return;
         const QByteArray name = QByteArray::fromRawData(m_p + start, length);
         const auto declared = m_declared.find(name);
