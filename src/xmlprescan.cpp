@@ -39,6 +39,18 @@ struct NameCharTable {
 };
 constexpr NameCharTable nameChars;
 
+#ifdef __SSE2__
+// The bytes of the sixteen at `at` that are one of Cs, as 0xFF.
+template <char... Cs>
+__m128i blockHits(const char *at)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Cs)))), ...);
+    return hits;
+}
+#endif
+
 bool isSpace(unsigned char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -164,19 +176,26 @@ private:
     // Position of the first of the bytes Cs at or after from, or m_n. One
     // pass looks for all of them, and it is inlined: the runs between markup
     // are mostly short, and a memchr call per byte sought cost more than
-    // the search. Sixteen bytes are compared at a time where that many are
-    // left.
+    // the search.
     template <char... Cs>
     int findAny(int from) const
     {
 #ifdef __SSE2__
-        for (; from + 16 <= m_n; from += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_p + from));
-            __m128i hits = _mm_setzero_si128();
-            ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Cs)))), ...);
-            const int mask = _mm_movemask_epi8(hits);
-            if (mask)
+        if (from + 16 <= m_n) {
+            // Most runs end within the first block of sixteen bytes; longer
+            // ones are read two blocks a step.
+            if (const int mask = _mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
                 return from + int(qCountTrailingZeroBits(quint32(mask)));
+            for (from += 16; from + 32 <= m_n; from += 32) {
+                const quint32 mask = quint32(_mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
+                    | quint32(_mm_movemask_epi8(blockHits<Cs...>(m_p + from + 16))) << 16;
+                if (mask)
+                    return from + int(qCountTrailingZeroBits(mask));
+            }
+            for (; from + 16 <= m_n; from += 16) {
+                if (const int mask = _mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
+                    return from + int(qCountTrailingZeroBits(quint32(mask)));
+            }
         }
 #endif
         for (; from < m_n; ++from) {

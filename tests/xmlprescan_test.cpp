@@ -75,7 +75,7 @@ TEST(XmlPrescanAlignment, ConstructsAtEveryOffset)
     };
     for (const AlignmentCase &c : cases) {
         SCOPED_TRACE(c.name);
-        for (int lead = 0; lead <= 40; ++lead) {
+        for (int lead = 0; lead <= 100; ++lead) {
             for (int tail = 0; tail <= 20; ++tail) {
                 SCOPED_TRACE(testing::Message() << "lead " << lead << ", tail " << tail);
                 const QByteArray before = filler(lead);
