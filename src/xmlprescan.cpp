@@ -120,7 +120,7 @@ public:
     XmlPrescan run()
     {
         XmlPrescan result;
-        while (m_i < m_n) {
+        for (;;) {
             // Only markup and references matter; text is skipped in blocks.
             m_i = findAny<'<', '&'>(m_i);
             if (m_i >= m_n)
@@ -228,40 +228,53 @@ private:
     bool markup(XmlPrescan &result)
     {
         const char next = m_i + 1 < m_n ? m_p[m_i + 1] : '\0';
-        if (next == '!' && startsWith(m_i, "<!--", 4)) {
-            m_i += 4;
-            skipPast("-->", 3);
-        } else if (next == '!' && startsWith(m_i, "<![CDATA[", 9)) {
-            m_i += 9;
-            skipPast("]]>", 3);
-        } else if (next == '?') {
-            m_i += 2;
-            skipPast("?>", 2);
-        } else if (next == '!' && startsWith(m_i, "<!DOCTYPE", 9)) {
-            m_i += 9;
-            doctype();
-        } else if (next == '/') {
+        switch (next) {
+        case '/':
             m_i = qMin(findAny<'>'>(m_i + 2) + 1, m_n);
             if (m_depth > 0)
                 --m_depth;
-        } else if (isNameStart(static_cast<unsigned char>(next))) {
-            const int start = m_i;
-            int attributes = 0;
-            const bool open = startTag(&attributes);
-            if (attributes > m_maxAttributes) {
-                result.refusal = QStringLiteral("element with more than %1 attributes").arg(m_maxAttributes);
-                result.line = lineAt(start);
-                return false;
+            return true;
+        case '!':
+            if (startsWith(m_i, "<!--", 4)) {
+                m_i += 4;
+                skipPast("-->", 3);
+            } else if (startsWith(m_i, "<![CDATA[", 9)) {
+                m_i += 9;
+                skipPast("]]>", 3);
+            } else if (startsWith(m_i, "<!DOCTYPE", 9)) {
+                m_i += 9;
+                doctype();
+            } else {
+                ++m_i;
             }
-            if (open && ++m_depth > m_maxDepth) {
-                result.refusal = QStringLiteral("elements nested deeper than %1 levels").arg(m_maxDepth);
-                result.line = lineAt(start);
-                return false;
-            }
-        } else {
-            ++m_i;
+            return true;
+        case '?':
+            m_i += 2;
+            skipPast("?>", 2);
+            return true;
+        default:
+            break;
         }
+        if (!isNameStart(static_cast<unsigned char>(next))) {
+            ++m_i;
+            return true;
+        }
+        const int start = m_i;
+        int attributes = 0;
+        const bool open = startTag(&attributes);
+        if (attributes > m_maxAttributes)
+            return refuseTag(result, QStringLiteral("element with more than %1 attributes"), m_maxAttributes, start);
+        if (open && ++m_depth > m_maxDepth)
+            return refuseTag(result, QStringLiteral("elements nested deeper than %1 levels"), m_maxDepth, start);
         return true;
+    }
+
+    // Out of line, so that building the message costs the scan nothing.
+    Q_NEVER_INLINE bool refuseTag(XmlPrescan &result, const QString &message, int limit, int start) const
+    {
+        result.refusal = message.arg(limit);
+        result.line = lineAt(start);
+        return false;
     }
 
     // Scans a start tag, rewriting references in attribute values and
