@@ -161,7 +161,7 @@ private:
 
     bool startsWith(int at, const char *token, int length) const
     {
-        return at + length <= m_n && qstrncmp(m_p + at, token, length) == 0;
+        return at <= m_n - length && qstrncmp(m_p + at, token, length) == 0;
     }
 
     // Position of the first byte c at or after from, or m_n.
@@ -181,18 +181,18 @@ private:
     int findAny(int from) const
     {
 #ifdef __SSE2__
-        if (from + 16 <= m_n) {
+        if (from <= m_n - 16) {
             // Most runs end within the first block of sixteen bytes; longer
             // ones are read two blocks a step.
             if (const int mask = _mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
                 return from + int(qCountTrailingZeroBits(quint32(mask)));
-            for (from += 16; from + 32 <= m_n; from += 32) {
+            for (from += 16; from <= m_n - 32; from += 32) {
                 const quint32 mask = quint32(_mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
                     | quint32(_mm_movemask_epi8(blockHits<Cs...>(m_p + from + 16))) << 16;
                 if (mask)
                     return from + int(qCountTrailingZeroBits(mask));
             }
-            for (; from + 16 <= m_n; from += 16) {
+            for (; from <= m_n - 16; from += 16) {
                 if (const int mask = _mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
                     return from + int(qCountTrailingZeroBits(quint32(mask)));
             }
@@ -412,11 +412,11 @@ private:
     {
         const int amp = m_i++;
         // Escaped markup makes the predefined names the common case.
-        if (amp + 4 <= m_n && (std::memcmp(m_p + amp, "&lt;", 4) == 0 || std::memcmp(m_p + amp, "&gt;", 4) == 0)) {
+        if (amp <= m_n - 4 && (std::memcmp(m_p + amp, "&lt;", 4) == 0 || std::memcmp(m_p + amp, "&gt;", 4) == 0)) {
             m_i += 3;
             return;
         }
-        if (amp + 5 <= m_n && std::memcmp(m_p + amp, "&amp;", 5) == 0) {
+        if (amp <= m_n - 5 && std::memcmp(m_p + amp, "&amp;", 5) == 0) {
             m_i += 4;
             return;
         }
