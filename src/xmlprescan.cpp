@@ -420,6 +420,10 @@ private:
             m_i += 4;
             return;
         }
+        if (amp <= m_n - 6 && std::memcmp(m_p + amp, "&quot;", 6) == 0) {
+            m_i += 5;
+            return;
+        }
         // Numeric references ('#' is no name character) and lone ampersands
         // stop here.
         const int start = m_i;
