@@ -5,23 +5,51 @@
 #include <QHash>
 #include <QString>
 #include <QTextCodec>
+#include <QtAlgorithms>
 
 #include <cstring>
 #include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Rivora {
 
 namespace {
 
-bool isNameStart(unsigned char c)
+constexpr bool isNameStart(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
 }
 
-bool isNameChar(unsigned char c)
+constexpr bool isNameChar(unsigned char c)
 {
     return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
+
+// isNameChar as a table: names in references are read a byte at a time.
+struct NameCharTable {
+    bool contains[256] = {};
+    constexpr NameCharTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            contains[c] = isNameChar(static_cast<unsigned char>(c));
+    }
+};
+constexpr NameCharTable nameChars;
+
+#ifdef __SSE2__
+// The bytes of the sixteen at `at` that are one of Cs, as 0xFF.
+template <char... Cs>
+__m128i blockHits(const char *at)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Cs)))), ...);
+    return hits;
+}
+#endif
 
 bool isSpace(unsigned char c)
 {
@@ -92,9 +120,9 @@ public:
     XmlPrescan run()
     {
         XmlPrescan result;
-        while (m_i < m_n) {
-            // Text is skipped with memchr: only markup and references matter.
-            m_i = nextMarkupOrReference();
+        for (;;) {
+            // Only markup and references matter; text is skipped in blocks.
+            m_i = findAny<'<', '&'>(m_i);
             if (m_i >= m_n)
                 break;
             if (m_p[m_i] == '<') {
@@ -133,7 +161,7 @@ private:
 
     bool startsWith(int at, const char *token, int length) const
     {
-        return at + length <= m_n && qstrncmp(m_p + at, token, length) == 0;
+        return at <= m_n - length && qstrncmp(m_p + at, token, length) == 0;
     }
 
     // Position of the first byte c at or after from, or m_n.
@@ -145,14 +173,37 @@ private:
         return hit ? int(static_cast<const char *>(hit) - m_p) : m_n;
     }
 
-    // Position of the next '<' or '&' at or after m_i, or m_n. The position
-    // of the next '&' is kept between calls, so the text is read once.
-    int nextMarkupOrReference()
+    // Position of the first of the bytes Cs at or after from, or m_n. One
+    // pass looks for all of them, and it is inlined: the runs between markup
+    // are mostly short, and a memchr call per byte sought cost more than
+    // the search.
+    template <char... Cs>
+    int findAny(int from) const
     {
-        if (m_nextAmpersand < m_i)
-            m_nextAmpersand = find('&', m_i);
-        const void *hit = std::memchr(m_p + m_i, '<', size_t(m_nextAmpersand - m_i));
-        return hit ? int(static_cast<const char *>(hit) - m_p) : m_nextAmpersand;
+#ifdef __SSE2__
+        if (from <= m_n - 16) {
+            // Most runs end within the first block of sixteen bytes; longer
+            // ones are read two blocks a step.
+            if (const int mask = _mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
+                return from + int(qCountTrailingZeroBits(quint32(mask)));
+            for (from += 16; from <= m_n - 32; from += 32) {
+                const quint32 mask = quint32(_mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
+                    | quint32(_mm_movemask_epi8(blockHits<Cs...>(m_p + from + 16))) << 16;
+                if (mask)
+                    return from + int(qCountTrailingZeroBits(mask));
+            }
+            for (; from <= m_n - 16; from += 16) {
+                if (const int mask = _mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
+                    return from + int(qCountTrailingZeroBits(quint32(mask)));
+            }
+        }
+#endif
+        for (; from < m_n; ++from) {
+            const char c = m_p[from];
+            if (((c == Cs) || ...))
+                return from;
+        }
+        return m_n;
     }
 
     // Moves past the next occurrence of terminator.
@@ -177,41 +228,53 @@ private:
     bool markup(XmlPrescan &result)
     {
         const char next = m_i + 1 < m_n ? m_p[m_i + 1] : '\0';
-        if (next == '!' && startsWith(m_i, "<!--", 4)) {
-            m_i += 4;
-            skipPast("-->", 3);
-        } else if (next == '!' && startsWith(m_i, "<![CDATA[", 9)) {
-            m_i += 9;
-            skipPast("]]>", 3);
-        } else if (next == '?') {
-            m_i += 2;
-            skipPast("?>", 2);
-        } else if (next == '!' && startsWith(m_i, "<!DOCTYPE", 9)) {
-            m_i += 9;
-            doctype();
-        } else if (next == '/') {
-            m_i += 2;
-            skipPast(">", 1);
+        switch (next) {
+        case '/':
+            m_i = qMin(findAny<'>'>(m_i + 2) + 1, m_n);
             if (m_depth > 0)
                 --m_depth;
-        } else if (isNameStart(static_cast<unsigned char>(next))) {
-            const int start = m_i;
-            int attributes = 0;
-            const bool open = startTag(&attributes);
-            if (attributes > m_maxAttributes) {
-                result.refusal = QStringLiteral("element with more than %1 attributes").arg(m_maxAttributes);
-                result.line = lineAt(start);
-                return false;
+            return true;
+        case '!':
+            if (startsWith(m_i, "<!--", 4)) {
+                m_i += 4;
+                skipPast("-->", 3);
+            } else if (startsWith(m_i, "<![CDATA[", 9)) {
+                m_i += 9;
+                skipPast("]]>", 3);
+            } else if (startsWith(m_i, "<!DOCTYPE", 9)) {
+                m_i += 9;
+                doctype();
+            } else {
+                ++m_i;
             }
-            if (open && ++m_depth > m_maxDepth) {
-                result.refusal = QStringLiteral("elements nested deeper than %1 levels").arg(m_maxDepth);
-                result.line = lineAt(start);
-                return false;
-            }
-        } else {
-            ++m_i;
+            return true;
+        case '?':
+            m_i += 2;
+            skipPast("?>", 2);
+            return true;
+        default:
+            break;
         }
+        if (!isNameStart(static_cast<unsigned char>(next))) {
+            ++m_i;
+            return true;
+        }
+        const int start = m_i;
+        int attributes = 0;
+        const bool open = startTag(&attributes);
+        if (attributes > m_maxAttributes)
+            return refuseTag(result, QStringLiteral("element with more than %1 attributes"), m_maxAttributes, start);
+        if (open && ++m_depth > m_maxDepth)
+            return refuseTag(result, QStringLiteral("elements nested deeper than %1 levels"), m_maxDepth, start);
         return true;
+    }
+
+    // Out of line, so that building the message costs the scan nothing.
+    Q_NEVER_INLINE bool refuseTag(XmlPrescan &result, const QString &message, int limit, int start) const
+    {
+        result.refusal = message.arg(limit);
+        result.line = lineAt(start);
+        return false;
     }
 
     // Scans a start tag, rewriting references in attribute values and
@@ -220,31 +283,39 @@ private:
     bool startTag(int *attributes)
     {
         ++m_i;
-        char quote = 0;
-        while (m_i < m_n) {
+        for (;;) {
+            m_i = findAny<'"', '\'', '>', '<'>(m_i);
+            if (m_i >= m_n)
+                return true;
             const char c = m_p[m_i];
-            if (quote) {
-                if (c == quote) {
-                    quote = 0;
-                } else if (c == '&') {
-                    reference();
-                    continue;
-                } else if (c == '<') {
-                    // Not well-formed anyway; let the parser say so.
-                    return true;
-                }
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-                ++*attributes;
-            } else if (c == '>') {
+            if (c == '>') {
                 ++m_i;
                 return m_p[m_i - 2] != '/';
-            } else if (c == '<') {
+            }
+            if (c == '<')
+                return true;
+            ++*attributes;
+            ++m_i;
+            if (!attributeValue(c))
+                return true;
+        }
+    }
+
+    // Moves past the value opened by quote; false when the input or the
+    // tag ends first (markup inside a value is not well-formed anyway; the
+    // parser says so).
+    bool attributeValue(char quote)
+    {
+        for (;;) {
+            m_i = quote == '"' ? findAny<'"', '&', '<'>(m_i) : findAny<'\'', '&', '<'>(m_i);
+            if (m_i >= m_n || m_p[m_i] == '<')
+                return false;
+            if (m_p[m_i] == quote) {
+                ++m_i;
                 return true;
             }
-            ++m_i;
+            reference();
         }
-        return true;
     }
 
     // Reads the DOCTYPE, collecting the general entities its internal subset
@@ -340,17 +411,39 @@ private:
     void reference()
     {
         const int amp = m_i++;
-        if (!m_refusal.isNull() || (m_i < m_n && m_p[m_i] == '#'))
+        // Escaped markup makes the predefined names the common case.
+        if (amp <= m_n - 4 && (std::memcmp(m_p + amp, "&lt;", 4) == 0 || std::memcmp(m_p + amp, "&gt;", 4) == 0)) {
+            m_i += 3;
             return;
+        }
+        if (amp <= m_n - 5 && std::memcmp(m_p + amp, "&amp;", 5) == 0) {
+            m_i += 4;
+            return;
+        }
+        if (amp <= m_n - 6 && std::memcmp(m_p + amp, "&quot;", 6) == 0) {
+            m_i += 5;
+            return;
+        }
+        // Numeric references ('#' is no name character) and lone ampersands
+        // stop here.
         const int start = m_i;
-        while (m_i < m_n && isNameChar(static_cast<unsigned char>(m_p[m_i])))
+        while (m_i < m_n && nameChars.contains[static_cast<unsigned char>(m_p[m_i])])
             ++m_i;
         if (m_i == start || m_i >= m_n || m_p[m_i] != ';')
             return;
         const int length = m_i - start;
         ++m_i;
-        // Escaped markup makes the predefined names the common case.
-        if (isPredefinedEntity(m_p + start, length))
+        if (!isPredefinedEntity(m_p + start, length))
+            namedReference(amp, start, length);
+    }
+
+    // The rare part of reference(), kept apart so that the common one stays
+    // small: a reference to a name other than the predefined ones, ending
+    // at m_i.
+    Q_NEVER_INLINE void namedReference(int amp, int start, int length)
+    {
+        // After a refusal only the rest of the start tag is read.
+        if (!m_refusal.isNull())
             return;
         const QByteArray name = QByteArray::fromRawData(m_p + start, length);
         const auto declared = m_declared.find(name);
@@ -392,7 +485,6 @@ private:
     const int m_maxExpansion;
     const bool m_rewrite;
     int m_i = 0;
-    int m_nextAmpersand = -1;
     int m_depth = 0;
     QHash<QByteArray, Entity> m_declared;
     qint64 m_expansion = 0;
