@@ -520,12 +520,10 @@ void ModelPrivate::compactRecords()
     rebuildStatementIndex();
 }
 
-bool ModelPrivate::resolve(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const
+bool ModelPrivate::resolveAfresh(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const
 {
     if (nodeRevision == 0)
         return false;
-    if (record.revision == nodeRevision)
-        return true;
     const Triple triple = tripleOf(self, record);
     if (!triple.resolvesHere)
         return false;
@@ -552,21 +550,13 @@ ModelPrivate::PredicateQuery::PredicateQuery(const Node &other)
     hash = data->hashOfUri();
 }
 
-bool ModelPrivate::recordPredicateEquals(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record,
-                                         const PredicateQuery &query) const
+bool ModelPrivate::unresolvedPredicateEquals(const QSharedPointer<ModelPrivate> &self,
+                                             const StatementRecord &record, const PredicateQuery &query) const
 {
-    if (!resolve(self, record)) {
-        if (record.handle)
-            return predicateEquals(self, *record.handle, query.node);
-        const NodePtr *node = nodeById.findNode(record.key.predicate);
-        return *(node && (*node)->isProperty() ? node->data() : emptyProperty.data()) == query.node;
-    }
-    // Both named: Resource::operator== would compare the URIs. The data is
-    // read afresh, the node may have taken other data since.
-    Resource::ResourcePrivate *data = static_cast<const Resource *>(record.predicate)->d.data();
-    if (query.uri && data && !data->isAnon)
-        return data->hashOfUri() == query.hash && data->uri == *query.uri;
-    return *record.predicate == query.node;
+    if (record.handle)
+        return predicateEquals(self, *record.handle, query.node);
+    const NodePtr *node = nodeById.findNode(record.key.predicate);
+    return *(node && (*node)->isProperty() ? node->data() : emptyProperty.data()) == query.node;
 }
 
 QString ModelPrivate::recordText(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const

@@ -327,9 +327,28 @@ public:
     void fileStatement(const QSharedPointer<ModelPrivate> &self, int index);
     // Notes the record's nodes; false when the statement resolves elsewhere
     // (or resolutions are no longer noted) and the slow path must answer.
-    bool resolve(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
+    // Inline: a lookup asks this of every statement of the subject.
+    bool resolve(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const
+    {
+        if (nodeRevision != 0 && record.revision == nodeRevision)
+            return true;
+        return resolveAfresh(self, record);
+    }
+    bool resolveAfresh(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
     bool recordPredicateEquals(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record,
-                               const PredicateQuery &query) const;
+                               const PredicateQuery &query) const
+    {
+        if (!resolve(self, record))
+            return unresolvedPredicateEquals(self, record, query);
+        // Both named: Resource::operator== would compare the URIs. The data
+        // is read afresh, the node may have taken other data since.
+        Resource::ResourcePrivate *data = static_cast<const Resource *>(record.predicate)->d.data();
+        if (query.uri && data && !data->isAnon)
+            return data->hashOfUri() == query.hash && data->uri == *query.uri;
+        return *record.predicate == query.node;
+    }
+    bool unresolvedPredicateEquals(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record,
+                                   const PredicateQuery &query) const;
     // What asString() of the record's statement answers.
     QString recordText(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
     // Calls f(record) for each statement filed under the resource's URI

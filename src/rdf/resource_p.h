@@ -47,7 +47,11 @@ public:
 // lookups from the resource's data alone; a subclass from elsewhere may not.
 inline bool isPlainResource(const Node &node)
 {
+    // The addresses first: comparing type_info objects may compare their
+    // names character by character.
     const std::type_info &type = typeid(node);
+    if (&type == &typeid(Resource) || &type == &typeid(Property) || &type == &typeid(Sequence))
+        return true;
     return type == typeid(Resource) || type == typeid(Property) || type == typeid(Sequence);
 }
 
