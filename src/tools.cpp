@@ -521,9 +521,14 @@ PersonPtr personFromString(const QString &str)
         email = s.mid(match.addressStart, match.addressLength);
         s.remove(s.mid(match.start, match.length), Qt::CaseSensitive);
     }
-    email.remove(QStringLiteral("mailto:"), Qt::CaseSensitive);
-    email.remove(QLatin1Char('('));
-    email.remove(QLatin1Char(')'));
+    // Most addresses hold none of these: one quick search for a character
+    // each spares the slower removals.
+    if (email.contains(QLatin1Char(':')))
+        email.remove(QStringLiteral("mailto:"), Qt::CaseSensitive);
+    if (email.contains(QLatin1Char('(')))
+        email.remove(QLatin1Char('('));
+    if (email.contains(QLatin1Char(')')))
+        email.remove(QLatin1Char(')'));
 
     QString name = s.simplified();
     if (name.startsWith(QLatin1Char('('))) {
