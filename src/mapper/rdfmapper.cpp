@@ -127,6 +127,13 @@ ItemRDFImpl::ItemRDFImpl(const RDF::ResourcePtr &resource, const RDF::DocumentPt
 {
 }
 
+const RDF::DublinCore &ItemRDFImpl::dc() const
+{
+    if (!m_dc)
+        m_dc.reset(new RDF::DublinCore(m_item.dc()));
+    return *m_dc;
+}
+
 SpecificItemPtr ItemRDFImpl::specificItem() const
 {
     return SpecificItemPtr(new RDF::Item(m_item));
@@ -154,12 +161,12 @@ QString ItemRDFImpl::content() const
 
 uint ItemRDFImpl::datePublished() const
 {
-    return m_item.dc().date();
+    return dc().date();
 }
 
 uint ItemRDFImpl::dateUpdated() const
 {
-    return m_item.dc().date();
+    return dc().date();
 }
 
 QString ItemRDFImpl::id() const
@@ -171,12 +178,12 @@ QString ItemRDFImpl::id() const
 
 QList<PersonPtr> ItemRDFImpl::authors() const
 {
-    return personsOf(m_item.dc());
+    return personsOf(dc());
 }
 
 QString ItemRDFImpl::language() const
 {
-    return m_item.dc().language();
+    return dc().language();
 }
 
 QList<EnclosurePtr> ItemRDFImpl::enclosures() const

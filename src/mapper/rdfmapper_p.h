@@ -6,8 +6,11 @@
 #include "../item.h"
 #include "../mapper.h"
 #include "../rdf/document.h"
+#include "../rdf/dublincore.h"
 #include "../rdf/image.h"
 #include "../rdf/item.h"
+
+#include <memory>
 
 namespace Rivora {
 
@@ -66,7 +69,11 @@ public:
     QMultiMap<QString, QDomElement> extensionElements() const override;
 
 private:
+    // The item's Dublin Core view, made on first use: four fields read it.
+    const RDF::DublinCore &dc() const;
+
     RDF::Item m_item;
+    mutable std::unique_ptr<RDF::DublinCore> m_dc;
 };
 
 class ImageRDFImpl : public Image

@@ -70,9 +70,15 @@ public:
             return model.createProperty(elementUri(element));
         forgetIfStale(model);
         const QString namespaceURI = element.namespaceURI();
-        for (const Entry &entry : qAsConst(m_entries)) {
-            if (entry.localName == localName && entry.namespaceURI == namespaceURI)
+        // Items repeat one sequence of elements: the entry after the last
+        // one found is the likely next, so the search starts there.
+        const int count = m_entries.size();
+        for (int n = 0, i = m_next; n < count; ++n, i = i + 1 < count ? i + 1 : 0) {
+            const Entry &entry = m_entries.at(i);
+            if (entry.localName == localName && entry.namespaceURI == namespaceURI) {
+                m_next = i + 1 < count ? i + 1 : 0;
                 return entry.predicate;
+            }
         }
         const PropertyPtr predicate = model.createProperty(elementUri(element));
         forgetIfStale(model);
@@ -93,11 +99,13 @@ private:
     {
         if (model.d->propertiesEntered != m_propertiesEntered) {
             m_entries.clear();
+            m_next = 0;
             m_propertiesEntered = model.d->propertiesEntered;
         }
     }
 
     QVector<Entry> m_entries;
+    int m_next = 0;
     quint64 m_propertiesEntered = 0;
 };
 
