@@ -114,7 +114,7 @@ Model ModelMaker::createFromXML(const QDomDocument &doc)
     return createFromXML(doc, nullptr);
 }
 
-Model ModelMaker::createFromXML(const QDomDocument &doc, const std::function<void(const QDomElement &)> &beforeEach)
+Model ModelMaker::createFromXML(const QDomDocument &doc, const ElementHook &hook)
 {
     Model model;
     if (doc.isNull())
@@ -122,19 +122,30 @@ Model ModelMaker::createFromXML(const QDomDocument &doc, const std::function<voi
     PredicateCache predicates;
     const QDomElement root = doc.documentElement();
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement())
-            continue;
-        const QDomElement element = node.toElement();
-        if (beforeEach)
-            beforeEach(element);
-        readNodeElement(model, element, 0, predicates);
+        if (node.isElement())
+            readNodeElement(model, node.toElement(), 0, predicates, hook);
     }
     return model;
 }
 
-ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element, int depth,
-                                        PredicateCache &predicates)
+namespace {
+
+// Tells hook about the element children of parent before stop (all of them
+// when stop is null): subtrees the reader does not read.
+void skipChildren(const QDomElement &parent, const QDomElement &stop,
+                  const std::function<void(const QDomElement &, bool)> &hook)
 {
+    for (QDomElement c = parent.firstChildElement(); !c.isNull() && c != stop; c = c.nextSiblingElement())
+        hook(c, true);
+}
+
+} // namespace
+
+ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element, int depth,
+                                        PredicateCache &predicates, const ElementHook &hook)
+{
+    if (hook)
+        hook(element, false);
     RDFVocab *rdf = RDFVocab::self();
     const ResourcePtr type = model.createResource(elementUri(element));
 
@@ -159,14 +170,20 @@ ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element
         if (!n.isElement())
             continue;
         const QDomElement child = n.toElement();
+        if (hook)
+            hook(child, false);
         const PropertyPtr predicate = predicates.predicate(model, child);
 
         NodePtr object;
         QString resource;
         if (findAttribute(child, QStringLiteral("resource"), &resource)) {
             object = model.createResource(resource);
+            if (hook)
+                skipChildren(child, QDomElement(), hook);
         } else {
             const QDomElement nested = child.lastChildElement();
+            if (hook && !nested.isNull())
+                skipChildren(child, nested, hook);
             if (nested.isNull()) {
                 // Only a leaf's text is wanted; asking for it first would
                 // walk every nested subtree once per level.
@@ -184,10 +201,13 @@ ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element
                 // Each level here is two levels of the DOM, which the
                 // document source already bounds; a DOM built elsewhere is
                 // cut off at the same depth.
-                if (depth < DocumentSource::maximumDepth)
-                    object = readNodeElement(model, nested, depth + 1, predicates);
-                else
+                if (depth < DocumentSource::maximumDepth) {
+                    object = readNodeElement(model, nested, depth + 1, predicates, hook);
+                } else {
+                    if (hook && !nested.isNull())
+                        hook(nested, true);
                     object = model.createResource(QString());
+                }
             }
         }
 

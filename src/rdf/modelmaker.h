@@ -23,12 +23,16 @@ public:
 
 private:
     friend class Parser;
-    // As createFromXML(), calling beforeEach on each child element of the
-    // document element right before reading it.
-    Model createFromXML(const QDomDocument &doc, const std::function<void(const QDomElement &)> &beforeEach);
+    // Called in document order with each element right before it is read
+    // (subtree false) and with each element whose subtree is not read at
+    // all (subtree true).
+    typedef std::function<void(const QDomElement &element, bool subtree)> ElementHook;
+    // As createFromXML(), telling hook where the reading goes.
+    Model createFromXML(const QDomDocument &doc, const ElementHook &hook);
 
     class PredicateCache;
-    ResourcePtr readNodeElement(Model &model, const QDomElement &element, int depth, PredicateCache &predicates);
+    ResourcePtr readNodeElement(Model &model, const QDomElement &element, int depth, PredicateCache &predicates,
+                                const ElementHook &hook);
 };
 
 } // namespace RDF

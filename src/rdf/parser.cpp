@@ -32,25 +32,39 @@ public:
     QString privateNamespace = QStringLiteral("http://rivora.invalid/rdf/parser/");
     QString itemIndexName = QStringLiteral("itemIndex");
 
-    // Numbers the RSS 0.90 items at or under top, from *next on.
-    void indexRss090Items(QDomDocument &doc, const QDomElement &top, int *next) const;
+    // Numbers top, if it is an RSS 0.90 item, and with subtree the RSS 0.90
+    // items under it, from *next on.
+    void indexRss090Items(QDomDocument &doc, const QDomElement &top, bool subtree, int *next) const;
     void convertRss090Statements(Model &model) const;
     void buildRss090ItemSequence(Model &model) const;
 };
 
-void Parser::ParserPrivate::indexRss090Items(QDomDocument &doc, const QDomElement &top, int *next) const
+namespace {
+
+bool isRss090Item(const QDomElement &element)
 {
-    // Collected first: Qt's list of the elements under top is live and
-    // would be rebuilt after every element we add. It walks the tree through
-    // its own node pointers, without recursion or a handle per node.
-    const QString namespaceURI = RSS09Vocab::self()->namespaceURI();
-    const QString localName = QStringLiteral("item");
+    return element.tagName() == QLatin1String("item")
+        && element.namespaceURI() == RSS09Vocab::self()->namespaceURI();
+}
+
+} // namespace
+
+void Parser::ParserPrivate::indexRss090Items(QDomDocument &doc, const QDomElement &top, bool subtree,
+                                             int *next) const
+{
     QList<QDomElement> items;
-    if (top.namespaceURI() == namespaceURI && top.tagName() == localName)
+    if (isRss090Item(top))
         items.append(top);
-    const QDomNodeList below = top.elementsByTagNameNS(namespaceURI, localName);
-    for (int i = 0; i < below.count(); ++i)
-        items.append(below.item(i).toElement());
+    if (subtree) {
+        // Collected first: Qt's list of the elements under top is live and
+        // would be rebuilt after every element we add. It walks the tree
+        // through its own node pointers, without recursion or a handle per
+        // node.
+        const QDomNodeList below = top.elementsByTagNameNS(RSS09Vocab::self()->namespaceURI(),
+                                                           QStringLiteral("item"));
+        for (int i = 0; i < below.count(); ++i)
+            items.append(below.item(i).toElement());
+    }
     for (QDomElement item : qAsConst(items)) {
         QDomElement index = doc.createElementNS(privateNamespace, itemIndexName);
         index.appendChild(doc.createTextNode(QString::number((*next)++)));
@@ -153,11 +167,13 @@ SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
     if (doc.isNull())
         return SpecificDocumentPtr(new Document());
 
-    // The items are numbered in document order, each top-level element
-    // right before it is read, while its subtree is at hand.
+    // The items are numbered in document order as the graph reader meets
+    // them, so the tree is walked once: each element right before it is
+    // read, and the subtrees the reader leaves alone as it passes them.
     int nextIndex = 0;
-    Model model = ModelMaker().createFromXML(
-        doc, [&](const QDomElement &top) { d->indexRss090Items(doc, top, &nextIndex); });
+    Model model = ModelMaker().createFromXML(doc, [&](const QDomElement &element, bool subtree) {
+        d->indexRss090Items(doc, element, subtree, &nextIndex);
+    });
     // One scan answers the lookups below and the document's item order.
     model.d->resourcesWithTypes(model.d, QList<ResourcePtr>{RSS09Vocab::self()->channel(),
                                                             RSSVocab::self()->channel(), RSSVocab::self()->item()});

@@ -157,23 +157,26 @@ TEST(RDFParserRss090, StrayRss090ItemInRss10IsOnlyIndexed)
 }
 
 // Every RSS 0.90 item of the document is numbered, in document order,
-// wherever it stands: nested in another element, in an item, at the top.
+// wherever it stands: nested in another element, under an element the graph
+// reader does not descend into, in an item, at the top.
 TEST(RDFParserRss090, ItemsAreNumberedInDocumentOrderAtAnyDepth)
 {
     const QByteArray xml = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\""
                            " xmlns=\"http://purl.org/rss/1.0/\" xmlns:old=\"http://my.netscape.com/rdf/simple/0.9/\">"
                            "<channel rdf:about=\"http://example.org/c\"><title>New</title>"
-                           "<description><p><old:item><old:title>A</old:title></old:item></p></description></channel>"
+                           "<description><p><old:item><old:title>A</old:title></old:item></p></description>"
+                           "<z rdf:resource=\"http://example.org/r\"><old:item><old:title>B</old:title></old:item></z>"
+                           "<w><old:item><old:title>C</old:title></old:item><v/></w></channel>"
                            "<!-- between --><item rdf:about=\"http://example.org/i\"><title>Real</title>"
-                           "<x><old:item><old:title>B</old:title></old:item></x></item>"
-                           "<old:item><old:title>C</old:title><old:item><old:title>D</old:title></old:item></old:item>"
+                           "<x><old:item><old:title>D</old:title></old:item></x></item>"
+                           "<old:item><old:title>E</old:title><old:item><old:title>F</old:title></old:item></old:item>"
                            "</rdf:RDF>";
     const DocumentSource source(xml, QString());
     const DocumentPtr doc = parseSource(source);
     ASSERT_TRUE(doc->isValid());
     const QDomNodeList items = source.asDomDocument().elementsByTagNameNS(
         QStringLiteral("http://my.netscape.com/rdf/simple/0.9/"), QStringLiteral("item"));
-    ASSERT_EQ(items.count(), 4);
+    ASSERT_EQ(items.count(), 6);
     for (int i = 0; i < items.count(); ++i) {
         SCOPED_TRACE(i);
         const QDomElement item = items.at(i).toElement();
@@ -181,7 +184,7 @@ TEST(RDFParserRss090, ItemsAreNumberedInDocumentOrderAtAnyDepth)
         const QDomNodeList indexes = item.elementsByTagNameNS(parserNamespace, QStringLiteral("itemIndex"));
         EXPECT_STR(item.lastChildElement().localName(), QStringLiteral("itemIndex"));
         EXPECT_STR(item.lastChildElement().text(), QString::number(i));
-        EXPECT_EQ(indexes.count(), i == 2 ? 2 : 1);
+        EXPECT_EQ(indexes.count(), i == 4 ? 2 : 1);
     }
 }
 
