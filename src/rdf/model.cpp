@@ -266,12 +266,16 @@ void ModelPrivate::fileStatement(const QSharedPointer<ModelPrivate> &self, int i
         if (node && (*node)->isResource()) {
             const Resource &subject = static_cast<const Resource &>(**node);
             const bool plain = subject.d && isPlainResource(subject);
-            slot = subjectSlot(subject.uri(), plain ? &subject : nullptr);
+            // The slot the data remembers spares copying the URI.
+            if (plain && subject.d->slotModelId == modelId)
+                slot = subject.d->slot;
+            else
+                slot = subjectSlot(subject.uri(), plain ? &subject : nullptr);
         } else {
             slot = subjectSlot(emptyResource->uri(), nullptr);
         }
     } else {
-        slot = subjectSlot(records.at(index).handle->subject()->uri(), nullptr);
+        slot = subjectSlot(handleAt(records.at(index))->subject()->uri(), nullptr);
     }
     SubjectChain &chain = subjectChains[slot];
     if (chain.last >= 0)
@@ -284,24 +288,26 @@ void ModelPrivate::fileStatement(const QSharedPointer<ModelPrivate> &self, int i
 ModelPrivate::Triple ModelPrivate::tripleOf(const QSharedPointer<ModelPrivate> &self,
                                             const StatementRecord &record) const
 {
-    if (!record.handle)
+    if (!record.hasHandle())
         return Triple{record.key.subject, record.key.predicate, record.key.object, true};
-    const Statement::StatementPrivate *data = record.handle->d.data();
+    const Statement::StatementPrivate *data = handleAt(record)->d.data();
     return Triple{data->subjectId, data->predicateId, data->objectId, data->model == self};
 }
 
 StatementPtr ModelPrivate::handleOf(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const
 {
-    if (!record.handle) {
+    if (!record.hasHandle()) {
         // What the constructor makes of a subject of this graph.
-        record.handle = StatementPtr::create();
-        Statement::StatementPrivate *data = record.handle->d.data();
+        const StatementPtr handle = StatementPtr::create();
+        Statement::StatementPrivate *data = handle->d.data();
         data->model = self;
         data->subjectId = record.key.subject;
         data->predicateId = record.key.predicate;
         data->objectId = record.key.object;
+        record.handle = handles.size();
+        handles.append(handle);
     }
-    return record.handle;
+    return handleAt(record);
 }
 
 namespace {
@@ -339,7 +345,7 @@ void ModelPrivate::rebuildStatementIndex()
     statementIndexUsed = 0;
     const int mask = buckets - 1;
     for (int r = 0; r < records.size(); ++r) {
-        if (records.at(r).removed)
+        if (records.at(r).removed())
             continue;
         int i = indexBucket(records.at(r).key, buckets);
         while (statementIndex.at(i) != -1)
@@ -360,7 +366,7 @@ void ModelPrivate::indexNewRecords()
     }
     const int mask = statementIndex.size() - 1;
     for (int r = indexedRecords; r < records.size(); ++r) {
-        if (records.at(r).removed)
+        if (records.at(r).removed())
             continue;
         int i = indexBucket(records.at(r).key, statementIndex.size());
         while (statementIndex.at(i) >= 0)
@@ -391,8 +397,10 @@ int ModelPrivate::insertKey(const QSharedPointer<ModelPrivate> &self, const Reso
     // A subject whose data names another graph (or one of a class from
     // elsewhere) makes a statement that resolves there: that one is made
     // now, as the constructor makes it.
-    if (!(subject->d && isPlainResource(*subject) && subject->d->model == self))
-        record.handle = makeStatement();
+    if (!(subject->d && isPlainResource(*subject) && subject->d->model == self)) {
+        record.handle = handles.size();
+        handles.append(makeStatement());
+    }
     records.append(record);
     ++liveStatements;
     ++revision;
@@ -477,8 +485,9 @@ void ModelPrivate::removeRecord(int index)
     while (statementIndex.at(bucket) != index)
         bucket = (bucket + 1) & mask;
     statementIndex[bucket] = -2;
-    record.removed = true;
-    record.handle.reset();
+    if (record.hasHandle())
+        handles[record.handle].reset();
+    record.handle = StatementRecord::Removed;
     --liveStatements;
     ++revision;
     if (records.size() >= 64 && 2 * liveStatements < records.size())
@@ -491,7 +500,7 @@ void ModelPrivate::compactRecords()
     QVector<int> moved(records.size(), -1);
     int kept = 0;
     for (int i = 0; i < records.size(); ++i) {
-        if (!records.at(i).removed)
+        if (!records.at(i).removed())
             moved[i] = kept++;
     }
     for (SubjectChain &chain : subjectChains) {
@@ -512,11 +521,18 @@ void ModelPrivate::compactRecords()
         chain.last = previous >= 0 ? moved.at(previous) : -1;
     }
     BlockVector<StatementRecord> live;
+    QVector<StatementPtr> liveHandles;
     for (const StatementRecord &record : qAsConst(records)) {
-        if (!record.removed)
-            live.append(record);
+        if (record.removed())
+            continue;
+        live.append(record);
+        if (record.hasHandle()) {
+            live[live.size() - 1].handle = liveHandles.size();
+            liveHandles.append(handleAt(record));
+        }
     }
     records.swap(live);
+    handles.swap(liveHandles);
     rebuildStatementIndex();
 }
 
@@ -553,8 +569,8 @@ ModelPrivate::PredicateQuery::PredicateQuery(const Node &other)
 bool ModelPrivate::unresolvedPredicateEquals(const QSharedPointer<ModelPrivate> &self,
                                              const StatementRecord &record, const PredicateQuery &query) const
 {
-    if (record.handle)
-        return predicateEquals(self, *record.handle, query.node);
+    if (record.hasHandle())
+        return predicateEquals(self, *handleAt(record), query.node);
     const NodePtr *node = nodeById.findNode(record.key.predicate);
     return *(node && (*node)->isProperty() ? node->data() : emptyProperty.data()) == query.node;
 }
@@ -564,15 +580,15 @@ QString ModelPrivate::recordText(const QSharedPointer<ModelPrivate> &self, const
     // A resolved statement belongs to this live graph, so asString() would
     // read the object's text, unless the statement is null.
     if (!resolve(self, record)) {
-        if (record.handle)
-            return record.handle->asString();
+        if (record.hasHandle())
+            return handleAt(record)->asString();
         return record.key.subject == 0 ? QString() : nodeById.textAt(record.key.object);
     }
-    if ((record.handle ? record.handle->d->subjectId : record.key.subject) == 0)
+    if ((record.hasHandle() ? handleAt(record)->d->subjectId : record.key.subject) == 0)
         return QString();
     if (record.object)
         return record.object->text();
-    return nodeById.textAt(record.handle ? record.handle->d->objectId : record.key.object);
+    return nodeById.textAt(record.hasHandle() ? handleAt(record)->d->objectId : record.key.object);
 }
 
 QString ModelPrivate::propertyText(const ResourcePtr &resource, const PropertyPtr &property)
@@ -637,11 +653,11 @@ QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(const QSharedPointer<
     IdMemo predicateMatches;
     IdMemo objectMatches;
     for (const StatementRecord &record : qAsConst(records)) {
-        if (record.removed)
+        if (record.removed())
             continue;
         const Triple triple = tripleOf(self, record);
         if (!triple.resolvesHere) {
-            const Statement &statement = *record.handle;
+            const Statement &statement = *handleAt(record);
             if (!(*statement.predicate() == *typeProperty))
                 continue;
             for (int i = 0; i < types.size(); ++i) {
@@ -938,7 +954,7 @@ QList<StatementPtr> Model::statements() const
     QList<StatementPtr> result;
     result.reserve(d->liveStatements);
     for (const ModelPrivate::StatementRecord &record : qAsConst(d->records)) {
-        if (!record.removed)
+        if (!record.removed())
             result.append(d->handleOf(d, record));
     }
     return result;

@@ -256,11 +256,15 @@ public:
     // through the lookups below. Once made, the handle speaks for the
     // statement (it can be assigned over in place).
     struct StatementRecord {
+        enum { NoHandle = -1, Removed = -2 };
         // The ids it was added with; the index stays keyed by them.
         StatementKey key;
         // The next statement filed under the same subject URI, or -1.
         int nextOfSubject = -1;
-        bool removed = false;
+        // The handle's place in handles, NoHandle, or Removed once the
+        // statement is removed. Records are kept small: a large graph's
+        // lookups read them from memory.
+        mutable int handle = NoHandle;
         // The nodes the predicate and object ids gave at node revision
         // `revision` (0: none), so a lookup reads neither the handle nor
         // nodeById; object is null for a literal held as text. Statements
@@ -268,7 +272,9 @@ public:
         mutable quint32 revision = 0;
         mutable const Node *predicate = nullptr;
         mutable const Node *object = nullptr;
-        mutable StatementPtr handle;
+
+        bool removed() const { return handle == Removed; }
+        bool hasHandle() const { return handle >= 0; }
     };
     // The ids a statement holds now, and whether it resolves in this graph.
     struct Triple {
@@ -278,6 +284,8 @@ public:
         bool resolvesHere;
     };
     Triple tripleOf(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
+    // The handle of a record that has one.
+    const StatementPtr &handleAt(const StatementRecord &record) const { return handles.at(record.handle); }
     // The handle of the statement, made on first use.
     StatementPtr handleOf(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
 
@@ -358,7 +366,7 @@ public:
     {
         for (int i = firstOfSubject(resource); i >= 0; i = records.at(i).nextOfSubject) {
             const StatementRecord &record = records.at(i);
-            if (!record.removed && !f(record))
+            if (!record.removed() && !f(record))
                 return;
         }
     }
@@ -417,6 +425,8 @@ public:
     // compaction.
     BlockVector<StatementRecord> records;
     int liveStatements = 0;
+    // The handles made so far, where their records say.
+    mutable QVector<StatementPtr> handles;
     // Open addressing over records by key: -1 free, -2 a removed entry.
     // Records join it when a lookup needs it: a statement holding a node
     // that no key held before is new for sure, and a document read adds
