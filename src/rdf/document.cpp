@@ -75,15 +75,17 @@ QList<ResourcePtr> itemResourcesInOrder(const ResourcePtr &channel, bool hasSequ
     // long the sequence is. The first listing of a URI counts.
     QHash<QString, int> positions;
     if (hasSequence) {
-        int index = 0;
+        // Entered from the last member back, so the first listing is the
+        // one that stays, at one hash lookup a member.
+        QVector<const Resource *> listed;
+        listed.reserve(members.size());
         for (const NodePtr &member : members) {
-            if (!member || !member->isResource())
-                continue;
-            const QString uri = qSharedPointerCast<Resource>(member)->uri();
-            if (!positions.contains(uri))
-                positions.insert(uri, index);
-            ++index;
+            if (member && member->isResource())
+                listed.append(static_cast<const Resource *>(member.data()));
         }
+        positions.reserve(listed.size());
+        for (int index = listed.size() - 1; index >= 0; --index)
+            positions.insert(listed.at(index)->uri(), index);
         // When the sequence gives every item a place of its own, the places
         // alone decide and the order by URI below cannot show.
         QVector<std::pair<int, int>> placed;
