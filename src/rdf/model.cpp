@@ -408,6 +408,19 @@ int ModelPrivate::insertKey(const QSharedPointer<ModelPrivate> &self, const Reso
     return index;
 }
 
+template <typename NodeHandle>
+void ModelPrivate::adopt(NodeHandle &node, const Model &model)
+{
+    // Nodes of no model (the vocabulary terms) or of another one join this
+    // graph as clones; the clone shares the node's data, so the node passed
+    // in now reports this model too.
+    if (nodeById.contains(node->id()))
+        return;
+    node = NodeHandle(node->clone());
+    node->setModel(model);
+    enter(node);
+}
+
 int ModelPrivate::insertStatement(const QSharedPointer<ModelPrivate> &self, ResourcePtr subject,
                                   PropertyPtr predicate, NodePtr object)
 {
@@ -417,26 +430,10 @@ int ModelPrivate::insertStatement(const QSharedPointer<ModelPrivate> &self, Reso
     if (!subject || !predicate || !object || subject->isNull() || predicate->isNull() || object->isNull())
         return -1;
 
-    // Nodes of no model (the vocabulary terms) or of another one join this
-    // graph as clones; the clone shares the node's data, so the node passed
-    // in now reports this model too.
     const Model model(self);
-    if (!nodeById.contains(subject->id())) {
-        subject = ResourcePtr(subject->clone());
-        subject->setModel(model);
-        enter(subject);
-    }
-    if (!nodeById.contains(predicate->id())) {
-        predicate = PropertyPtr(predicate->clone());
-        predicate->setModel(model);
-        enter(predicate);
-    }
-    if (!nodeById.contains(object->id())) {
-        object = NodePtr(object->clone());
-        object->setModel(model);
-        enter(object);
-    }
-
+    adopt(subject, model);
+    adopt(predicate, model);
+    adopt(object, model);
     const StatementKey key = statementKey(subject->id(), predicate->id(), object->id());
     return insertKey(self, subject, key, [&] { return StatementPtr::create(subject, predicate, object); });
 }
@@ -461,16 +458,8 @@ int ModelPrivate::insertLiteralStatement(const QSharedPointer<ModelPrivate> &sel
         return -1;
     ResourcePtr graphSubject = subject;
     const Model model(self);
-    if (!nodeById.contains(graphSubject->id())) {
-        graphSubject = ResourcePtr(graphSubject->clone());
-        graphSubject->setModel(model);
-        enter(graphSubject);
-    }
-    if (!nodeById.contains(predicate->id())) {
-        predicate = PropertyPtr(predicate->clone());
-        predicate->setModel(model);
-        enter(predicate);
-    }
+    adopt(graphSubject, model);
+    adopt(predicate, model);
     const StatementKey key = statementKey(graphSubject->id(), predicate->id(), id);
     return insertKey(self, graphSubject, key,
                      [&] { return StatementPtr::create(graphSubject, predicate, *nodeById.find(id)); });

@@ -312,6 +312,9 @@ public:
     // literal as text while it can.
     int insertLiteralStatement(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
                                PropertyPtr predicate, const QString &text);
+    // Makes node one of this graph's if it is not.
+    template <typename NodeHandle>
+    void adopt(NodeHandle &node, const Model &model);
     // The record added with key, or -1.
     int findStatement(const StatementKey &key);
     // The record part of insertStatement(), for nodes that are in the
