@@ -57,7 +57,7 @@ if [ "$callgrind" = 1 ]; then
                 fi
             done
             awk -v f="$format" -v n="$count" -v a="${ir[floor]}" -v b="${ir[whole]}" 'BEGIN {
-                printf "%-6s %7d %16d %16s %8s %14s\n", f, n, a, (b > 0 ? b : "-"),
+                printf "%-6s %7d %16.0f %16s %8s %14s\n", f, n, a, (b > 0 ? b : "-"),
                     (a > 0 && b > 0 ? sprintf("%.3f", b / a) : "-"), (b > 0 ? sprintf("%.0f", b / n) : "-") }'
             unset ir
         done
