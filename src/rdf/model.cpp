@@ -449,9 +449,7 @@ int ModelPrivate::insertLiteralStatement(const QSharedPointer<ModelPrivate> &sel
         return insertStatement(self, subject, predicate, literal);
     }
     // What entering its node would count.
-    ++revision;
-    if (nodeRevision != 0)
-        ++nodeRevision;
+    nodesChanged();
 
     initialise();
     if (!subject || !predicate || subject->isNull() || predicate->isNull())
@@ -718,11 +716,6 @@ void ModelPrivate::nodesChanged()
         ++nodeRevision;
 }
 
-void ModelPrivate::statementAssigned()
-{
-    nodesChanged();
-}
-
 ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
     : m_model(model)
 {
@@ -742,8 +735,9 @@ bool NodeTable::reaches(unsigned int id)
     if (beyondReach(offset) && m_denseCount <= 16) {
         for (int i = 0; i < m_dense.size(); ++i) {
             Entry &entry = m_dense[i];
+            const unsigned int entryId = m_first + unsigned(i);
             if (entry.used())
-                m_others.insert(m_first + unsigned(i), entry.node ? entry.node : makeLiteral(entry.text, m_first + unsigned(i)));
+                m_others.insert(entryId, entry.node ? entry.node : makeLiteral(entry.text, entryId));
         }
         m_dense.clear();
         m_denseCount = 0;
@@ -794,9 +788,7 @@ NodePtr NodeTable::makeLiteral(QString &text, unsigned int id)
 bool ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
 {
     m_model->nodeById.insert(node->id(), node);
-    ++m_model->revision;
-    if (m_model->nodeRevision != 0)
-        ++m_model->nodeRevision;
+    m_model->nodesChanged();
     return true;
 }
 

@@ -388,11 +388,10 @@ public:
     // The noted answer for type, if there is one at this revision.
     bool findResourcesWithType(const Resource &type, QList<ResourcePtr> *result) const;
 
-    // Something a noted resolution or a derived result may rest on changed
-    // outside the graph's own methods.
+    // A node was entered, or something a noted resolution or a derived
+    // result may rest on changed: a node's data or id, a statement assigned
+    // over in place.
     void nodesChanged();
-    // A statement of this graph was assigned over in place.
-    void statementAssigned();
 
     long modelId;
     // Counts the entries made in nodeById (which never loses one) and the

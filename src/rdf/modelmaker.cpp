@@ -173,6 +173,7 @@ ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element
         if (hook)
             hook(child, false);
         const PropertyPtr predicate = predicates.predicate(model, child);
+        const bool isMember = isSequence && *predicate == *li;
 
         NodePtr object;
         QString resource;
@@ -190,7 +191,7 @@ ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element
                 // Shares the DOM's string: the graph keeps every literal.
                 const QString text = elementText(child);
                 if (!text.isEmpty()) {
-                    if (!(isSequence && *predicate == *li)) {
+                    if (!isMember) {
                         model.d->insertLiteralStatement(model.d, node, predicate, text);
                         continue;
                     }
@@ -211,7 +212,7 @@ ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element
             }
         }
 
-        if (isSequence && *predicate == *li)
+        if (isMember)
             qSharedPointerCast<Sequence>(node)->append(object);
         else
             model.d->insertStatement(model.d, node, predicate, object);
