@@ -190,7 +190,7 @@ long peakKilobytes(const char *mode, const QString &path)
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const QByteArray pathBytes = QFile::encodeName(path);
     char *argv[] = {const_cast<char *>(selfPath), const_cast<char *>("--once"), const_cast<char *>(mode),
-                    const_cast<char *>(pathBytes.constData()), nullptr};
+        const_cast<char *>(pathBytes.constData()), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, selfPath, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -233,8 +233,8 @@ void setCommonCounters(benchmark::State &state, const FeedFile &file, long peakK
     state.SetBytesProcessed(int64_t(state.iterations()) * file.bytes.size());
     state.counters["items"] = file.items;
     // Seconds per item.
-    state.counters["per_item"] = benchmark::Counter(double(file.items),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] = benchmark::Counter(
+        double(file.items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["peak_MB"] = double(peakKb) / 1024.0;
 }
 
@@ -300,14 +300,14 @@ int runOnce(const char *mode, const char *path)
     } else {
         items = runWholeJob(bytes, QStringLiteral("https://news.example.org/feed.xml"), sum);
     }
-    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now() - start).count();
+    const auto nanoseconds =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     if (items < 0) {
         std::fprintf(stderr, "%s failed on %s\n", mode, path);
         return 1;
     }
     std::printf("%ld %d %llu %lld\n", peakKilobytesOfThisProcess(), items, static_cast<unsigned long long>(sum.value),
-                static_cast<long long>(nanoseconds));
+        static_cast<long long>(nanoseconds));
     return 0;
 }
 
@@ -334,8 +334,8 @@ std::vector<FeedFile> loadFeeds(const QString &dir)
             file.bytes = input.readAll();
             ofFormat.push_back(file);
         }
-        std::sort(ofFormat.begin(), ofFormat.end(),
-                  [](const FeedFile &a, const FeedFile &b) { return a.items < b.items; });
+        std::sort(
+            ofFormat.begin(), ofFormat.end(), [](const FeedFile &a, const FeedFile &b) { return a.items < b.items; });
         files.insert(files.end(), ofFormat.begin(), ofFormat.end());
     }
     return files;
@@ -380,9 +380,11 @@ int main(int argc, char **argv)
     for (const FeedFile &file : files) {
         const std::string suffix = file.format + "/" + std::to_string(file.items);
         benchmark::RegisterBenchmark(("floor/" + suffix).c_str(), floorCase, &file)
-            ->Unit(benchmark::kMillisecond)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("whole/" + suffix).c_str(), wholeCase, &file)
-            ->Unit(benchmark::kMillisecond)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
 
     int benchArgc = int(rest.size());

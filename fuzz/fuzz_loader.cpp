@@ -21,19 +21,11 @@ public:
     {
     }
 
-    void retrieve(const QUrl &) override
-    {
-        Q_EMIT dataRetrieved(m_data, true);
-    }
+    void retrieve(const QUrl &) override { Q_EMIT dataRetrieved(m_data, true); }
 
-    int errorCode() const override
-    {
-        return 0;
-    }
+    int errorCode() const override { return 0; }
 
-    void abort() override
-    {
-    }
+    void abort() override {}
 
 private:
     QByteArray m_data;

@@ -19,7 +19,7 @@ RIVORA_EXPORT QString slashNamespace();
 namespace Atom {
 RIVORA_EXPORT QString atom1Namespace();
 RIVORA_EXPORT QString atom0_3Namespace();
-}
+} // namespace Atom
 
 } // namespace Rivora
 

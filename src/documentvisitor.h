@@ -16,7 +16,7 @@ class Document;
 namespace Atom {
 class FeedDocument;
 class EntryDocument;
-}
+} // namespace Atom
 
 // Reaches the concrete class of a SpecificDocument without casts: override
 // the hooks of the classes you handle and return true from them.

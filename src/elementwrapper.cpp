@@ -46,8 +46,9 @@ bool isPlainHttpUrl(const QString &uri)
     for (;; ++i) {
         const ushort c = i < n ? p[i] : ushort('/');
         if (c == '.' || c == '/' || c == '?' || c == '#') {
-            if (i == labelStart || (i - labelStart >= 4 && p[labelStart] == 'x' && p[labelStart + 1] == 'n'
-                                    && p[labelStart + 2] == '-' && p[labelStart + 3] == '-'))
+            if (i == labelStart
+                || (i - labelStart >= 4 && p[labelStart] == 'x' && p[labelStart + 1] == 'n' && p[labelStart + 2] == '-'
+                    && p[labelStart + 3] == '-'))
                 return false;
             if (c != '.')
                 break;
@@ -89,8 +90,8 @@ bool isPlainHttpUrl(const QString &uri)
             if (inFragment)
                 return false;
             inFragment = true;
-        } else if (!isUnreserved(c) && c != '/' && c != '?' && c != '=' && c != '&' && c != '+' && c != ','
-                   && c != ';' && c != ':' && c != '@') {
+        } else if (!isUnreserved(c) && c != '/' && c != '?' && c != '=' && c != '&' && c != '+' && c != ',' && c != ';'
+            && c != ':' && c != '@') {
             return false;
         }
     }
@@ -324,7 +325,8 @@ QString ElementWrapper::attribute(const QString &name, const QString &defaultVal
     return d->element.attribute(name, defaultValue);
 }
 
-QString ElementWrapper::attributeNS(const QString &namespaceURI, const QString &localName, const QString &defaultValue) const
+QString ElementWrapper::attributeNS(
+    const QString &namespaceURI, const QString &localName, const QString &defaultValue) const
 {
     return d->element.attributeNS(namespaceURI, localName, defaultValue);
 }

@@ -51,7 +51,8 @@ public:
 
     QString text() const;
     QString attribute(const QString &name, const QString &defaultValue = QString()) const;
-    QString attributeNS(const QString &namespaceURI, const QString &localName, const QString &defaultValue = QString()) const;
+    QString attributeNS(
+        const QString &namespaceURI, const QString &localName, const QString &defaultValue = QString()) const;
     bool hasAttribute(const QString &name) const;
     bool hasAttributeNS(const QString &namespaceURI, const QString &localName) const;
 

@@ -108,11 +108,7 @@ QString Enclosure::debugInfo() const
         appendDumpLine(info, "length: #", QString::number(bytes));
     const uint d = duration();
     if (d != 0) {
-        info += QStringLiteral("duration: #%1 (%2:%3:%4)#\n")
-                    .arg(d)
-                    .arg(d / 3600)
-                    .arg((d % 3600) / 60)
-                    .arg(d % 60);
+        info += QStringLiteral("duration: #%1 (%2:%3:%4)#\n").arg(d).arg(d / 3600).arg((d % 3600) / 60).arg(d % 60);
     }
     info += QLatin1String("# Enclosure end ###################\n");
     return info;

@@ -56,8 +56,7 @@ namespace FeedDiscovery {
 
 typedef std::array<std::uint8_t, 256> CharClass;
 
-struct Piece
-{
+struct Piece {
     enum Kind { Chars, Star, Alternation };
     Kind kind = Chars;
     std::vector<CharClass> classes; // Chars: one per character; Star: one
@@ -94,19 +93,13 @@ public:
     {
     }
 
-    bool read(std::vector<Piece> &pieces)
-    {
-        return readSequence(pieces, 0) && m_pos == m_pattern.size();
-    }
+    bool read(std::vector<Piece> &pieces) { return readSequence(pieces, 0) && m_pos == m_pattern.size(); }
 
 private:
     static constexpr int maximumNesting = 8;
 
     bool atEnd() const { return m_pos >= m_pattern.size(); }
-    QChar peek(int ahead = 0) const
-    {
-        return m_pos + ahead < m_pattern.size() ? m_pattern.at(m_pos + ahead) : QChar();
-    }
+    QChar peek(int ahead = 0) const { return m_pos + ahead < m_pattern.size() ? m_pattern.at(m_pos + ahead) : QChar(); }
 
     static void append(std::vector<Piece> &pieces, const CharClass &cls, bool star)
     {
@@ -135,7 +128,7 @@ private:
                     return false;
                 continue;
             }
-            CharClass cls {};
+            CharClass cls{};
             if (c == QLatin1Char('[')) {
                 if (!readClass(cls))
                     return false;
@@ -250,7 +243,7 @@ private:
             negated = true;
             ++m_pos;
         }
-        CharClass members {};
+        CharClass members{};
         bool first = true;
         for (;;) {
             if (atEnd())
@@ -301,8 +294,7 @@ typedef std::vector<std::uint8_t> Flags;
 // What is known of a flag array without reading it, so that the scan can
 // skip work whose outcome it knows: whether all positions are set, and the
 // highest one that may be set (-1: none).
-struct Fill
-{
+struct Fill {
     bool allSet;
     int highest;
 };
@@ -331,7 +323,7 @@ Fill scanBackwards(const std::vector<Piece> &pieces, const QByteArray &text, Fla
             }
             for (int i = std::max(0, last + 1); i <= fill.highest; ++i)
                 reach[i] = 0;
-            fill = Fill {false, highest};
+            fill = Fill{false, highest};
             break;
         }
         case Piece::Star: {
@@ -355,7 +347,7 @@ Fill scanBackwards(const std::vector<Piece> &pieces, const QByteArray &text, Fla
                 highest = std::max(highest, branchFill.highest);
             }
             reach.swap(combined);
-            fill = Fill {false, highest};
+            fill = Fill{false, highest};
             break;
         }
         }
@@ -446,7 +438,7 @@ QStringList LinkPattern::links(const QString &text, bool all) const
     }
 
     Flags starts(size_t(text.size()) + 1, 1);
-    if (scanBackwards(m_pieces, text.toLatin1(), starts, Fill {true, text.size()}).highest < 0)
+    if (scanBackwards(m_pieces, text.toLatin1(), starts, Fill{true, text.size()}).highest < 0)
         return result;
     const int n = text.size();
     int position = 0;
@@ -455,9 +447,8 @@ QStringList LinkPattern::links(const QString &text, bool all) const
             ++position;
         if (position >= n)
             break;
-        const QRegularExpressionMatch match =
-            m_regex.match(text, position, QRegularExpression::NormalMatch,
-                          QRegularExpression::AnchoredMatchOption | QRegularExpression::DontCheckSubjectStringMatchOption);
+        const QRegularExpressionMatch match = m_regex.match(text, position, QRegularExpression::NormalMatch,
+            QRegularExpression::AnchoredMatchOption | QRegularExpression::DontCheckSubjectStringMatchOption);
         // A match exists here; none means the engine gave up (match limit),
         // which ends the search as it would end an unanchored one.
         if (!match.hasMatch())

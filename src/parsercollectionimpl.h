@@ -45,10 +45,7 @@ public:
         return QSharedPointer<T>();
     }
 
-    ErrorCode lastError() const override
-    {
-        return m_lastError;
-    }
+    ErrorCode lastError() const override { return m_lastError; }
 
     bool registerParser(AbstractParser *parser, Mapper<T> *mapper) override
     {
@@ -60,10 +57,7 @@ public:
         return true;
     }
 
-    void changeMapper(const QString &format, Mapper<T> *mapper) override
-    {
-        m_mappers[format] = mapper;
-    }
+    void changeMapper(const QString &format, Mapper<T> *mapper) override { m_mappers[format] = mapper; }
 
 private:
     QSharedPointer<T> parseWith(AbstractParser *parser, const DocumentSource &source, const QString &format)

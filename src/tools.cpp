@@ -69,8 +69,8 @@ bool findAddress(const QString &text, AddressMatch *match)
         const QRegularExpressionMatch found = addressPattern().match(text);
         if (!found.hasMatch())
             return false;
-        *match = AddressMatch{found.capturedStart(0), found.capturedLength(0), found.capturedStart(1),
-                              found.capturedLength(1)};
+        *match = AddressMatch{
+            found.capturedStart(0), found.capturedLength(0), found.capturedStart(1), found.capturedLength(1)};
         return true;
     }
     // A match holds the first '@' its start reaches: the user part cannot
@@ -118,21 +118,20 @@ const QRegularExpression &anyTagPattern()
 const QRegularExpression &rfcDatePattern()
 {
     // "[ddd,] d MMM yy[yy][ hh:mm[:ss]] zone"
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[ \\t]*(?:[A-Z][a-z]+,)?[ \\t]*\\d{1,2}[ \\t]+[A-Z][a-z]+[ \\t]+"
-        "(\\d\\d\\d\\d|\\d\\d(?!\\d))"
-        "(?:[ \\t]+\\d\\d:\\d\\d(?::\\d\\d)?)?[ \\t]*"
-        "([A-Z]+)(?![A-Za-z0-9])"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[ \\t]*(?:[A-Z][a-z]+,)?[ \\t]*\\d{1,2}[ \\t]+[A-Z][a-z]+[ \\t]+"
+                       "(\\d\\d\\d\\d|\\d\\d(?!\\d))"
+                       "(?:[ \\t]+\\d\\d:\\d\\d(?::\\d\\d)?)?[ \\t]*"
+                       "([A-Z]+)(?![A-Za-z0-9])"));
     return pattern;
 }
 
 const QRegularExpression &rfcDatePatternAsctime()
 {
     // "ddd MMM dd[ hh:mm:ss] yyyy zone"
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[ \\t]*[A-Z][a-z]+[ \\t]+[A-Z][a-z]+[ \\t]+\\d\\d"
-        "(?:[ \\t]+\\d\\d:\\d\\d:\\d\\d)?[ \\t]+\\d\\d\\d\\d[ \\t]*"
-        "([A-Z]+)(?![A-Za-z0-9])"));
+    static const QRegularExpression pattern(QStringLiteral("^[ \\t]*[A-Z][a-z]+[ \\t]+[A-Z][a-z]+[ \\t]+\\d\\d"
+                                                           "(?:[ \\t]+\\d\\d:\\d\\d:\\d\\d)?[ \\t]+\\d\\d\\d\\d[ \\t]*"
+                                                           "([A-Z]+)(?![A-Za-z0-9])"));
     return pattern;
 }
 
@@ -140,9 +139,9 @@ const QRegularExpression &rfcYearPattern()
 {
     // The first shape without the zone, for a two-digit year with a numeric
     // offset or nothing after it.
-    static const QRegularExpression pattern(QStringLiteral(
-        "^[ \\t]*(?:[A-Z][a-z]+,)?[ \\t]*\\d{1,2}[ \\t]+[A-Z][a-z]+[ \\t]+"
-        "(\\d\\d)(?!\\d)"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^[ \\t]*(?:[A-Z][a-z]+,)?[ \\t]*\\d{1,2}[ \\t]+[A-Z][a-z]+[ \\t]+"
+                       "(\\d\\d)(?!\\d)"));
     return pattern;
 }
 
@@ -153,10 +152,14 @@ QString zoneOffset(const QStringRef &name)
         const char *name;
         const char *offset;
     } zones[] = {
-        {"EST", "-0500"}, {"EDT", "-0400"},
-        {"CST", "-0600"}, {"CDT", "-0500"},
-        {"MST", "-0700"}, {"MDT", "-0600"},
-        {"PST", "-0800"}, {"PDT", "-0700"},
+        {"EST", "-0500"},
+        {"EDT", "-0400"},
+        {"CST", "-0600"},
+        {"CDT", "-0500"},
+        {"MST", "-0700"},
+        {"MDT", "-0600"},
+        {"PST", "-0800"},
+        {"PDT", "-0700"},
     };
     for (const auto &zone : zones) {
         if (name == QLatin1String(zone.name))
@@ -213,8 +216,7 @@ uint toTimestamp(const QDateTime &dateTime)
     // local midnight Qt calls that midnight invalid, and the date would be
     // lost.
     const QTime time = dateTime.time();
-    if (dateTime.date().isValid()
-        && (time.isNull() || (dateTime.timeSpec() == Qt::LocalTime && time == QTime(0, 0)))) {
+    if (dateTime.date().isValid() && (time.isNull() || (dateTime.timeSpec() == Qt::LocalTime && time == QTime(0, 0)))) {
         return noonUtc(dateTime.date());
     }
     if (!dateTime.isValid())
@@ -314,7 +316,7 @@ bool readCommonRfcDate(const QString &str, uint *result)
             return false;
         offset = (hh * 60 + mm) * 60 * (zone.at(0) == QLatin1Char('+') ? 1 : -1);
     } else if (zone == QLatin1String("GMT") || zone == QLatin1String("UT") || zone == QLatin1String("UTC")
-               || zone == QLatin1String("Z")) {
+        || zone == QLatin1String("Z")) {
         offset = 0;
     } else {
         const QString named = zoneOffset(zone);

@@ -8,10 +8,7 @@
 namespace Rivora {
 
 // Which date reader parseDate() tries first.
-enum DateFormat {
-    ISODate = 0,
-    RFCDate = 1
-};
+enum DateFormat { ISODate = 0, RFCDate = 1 };
 
 // Dates are seconds since 1970-01-01T00:00:00 UTC; 0 means none. A date
 // without a time of day reads as noon UTC of that day.

@@ -41,7 +41,7 @@ constexpr NameCharTable nameChars;
 
 #ifdef __SSE2__
 // The bytes of the sixteen at `at` that are one of Cs, as 0xFF.
-template <char... Cs>
+template<char... Cs>
 __m128i blockHits(const char *at)
 {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
@@ -177,7 +177,7 @@ private:
     // pass looks for all of them, and it is inlined: the runs between markup
     // are mostly short, and a memchr call per byte sought cost more than
     // the search.
-    template <char... Cs>
+    template<char... Cs>
     int findAny(int from) const
     {
 #ifdef __SSE2__
@@ -453,7 +453,8 @@ private:
             // grow into gigabytes of text.
             m_expansion += qMax<qint64>(0, expandedLength(declared.value(), 0) - (m_i - amp));
             if (m_expansion > m_maxExpansion) {
-                m_refusal = QStringLiteral("entity references expanding by more than %1 characters").arg(m_maxExpansion);
+                m_refusal =
+                    QStringLiteral("entity references expanding by more than %1 characters").arg(m_maxExpansion);
                 m_refusalLine = lineAt(amp);
             }
             return;

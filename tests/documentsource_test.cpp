@@ -165,7 +165,8 @@ TEST(DocumentSourceEntityExpansion, RefusesReferencesAddingTooMuchText)
     };
     const QByteArray long4000 = "<!ENTITY a \"" + QByteArray(4000, 'x') + "\">";
     // Declared after the entity that names it: its length is known only at the first reference.
-    const QByteArray forward = "<!ENTITY a \"" + QByteArray("&b;").repeated(10) + "\"><!ENTITY b '" + QByteArray(400, 'y') + "'>";
+    const QByteArray forward =
+        "<!ENTITY a \"" + QByteArray("&b;").repeated(10) + "\"><!ENTITY b '" + QByteArray(400, 'y') + "'>";
     struct Case {
         const char *name;
         QByteArray xml;
@@ -176,7 +177,8 @@ TEST(DocumentSourceEntityExpansion, RefusesReferencesAddingTooMuchText)
         {"in attribute values", document(long4000, "<e v='" + QByteArray("&a;").repeated(200) + "'/>"), 0},
         {"short entity, many references", document("<!ENTITY s \"s\">", QByteArray("&s;").repeated(2000000)), 2000000},
         {"forward reference", document(forward, QByteArray("&a;").repeated(200)), 200 * 4000},
-        {"external entity counts nothing", document("<!ENTITY x SYSTEM \"x.txt\">", QByteArray("&x;").repeated(1000)), 0},
+        {"external entity counts nothing", document("<!ENTITY x SYSTEM \"x.txt\">", QByteArray("&x;").repeated(1000)),
+            0},
     };
     for (const Case &c : accepted) {
         SCOPED_TRACE(c.name);
@@ -195,7 +197,8 @@ TEST(DocumentSourceEntityExpansion, RefusesReferencesAddingTooMuchText)
         SCOPED_TRACE(c.name);
         TestSupport::LogCapture log;
         EXPECT_TRUE(DocumentSource(c.xml, QString()).asDomDocument().isNull());
-        EXPECT_EQ(log.messages(), QStringList(QStringLiteral("entity references expanding by more than 1048576 characters on line 6")));
+        EXPECT_EQ(log.messages(),
+            QStringList(QStringLiteral("entity references expanding by more than 1048576 characters on line 6")));
     }
 }
 
@@ -211,14 +214,15 @@ TEST(DocumentSourceEntities, UndeclaredReferencesKeepTheirCharacters)
     };
     const Case cases[] = {
         {"html names in text", "<r>a&nbsp;b&hellip;c&rsquo;d&mdash;&eacute;</r>",
-         QStringLiteral("a\u00a0b\u2026c\u2019d\u2014\u00e9"), QString()},
+            QStringLiteral("a\u00a0b\u2026c\u2019d\u2014\u00e9"), QString()},
         {"html name in attribute", "<r a=\"x&nbsp;y\">t</r>", QStringLiteral("t"), QStringLiteral("x\u00a0y")},
         {"two code points", "<r>&NotEqualTilde;</r>", QStringLiteral("\u2242\u0338"), QString()},
         {"unknown name kept as text", "<r a='&foo;'>&foo;</r>", QStringLiteral("&foo;"), QStringLiteral("&foo;")},
         {"cdata untouched", "<r><![CDATA[&nbsp;]]></r>", QStringLiteral("&nbsp;"), QString()},
-        {"predefined and numeric untouched", "<r>&amp;&lt;&#233;&#xE9;</r>", QStringLiteral("&<\u00e9\u00e9"), QString()},
+        {"predefined and numeric untouched", "<r>&amp;&lt;&#233;&#xE9;</r>", QStringLiteral("&<\u00e9\u00e9"),
+            QString()},
         {"declared entity wins", "<!DOCTYPE r [<!ENTITY nbsp \"[space]\">]><r>&nbsp;</r>", QStringLiteral("[space]"),
-         QString()},
+            QString()},
         {"comment untouched", "<r><!-- &nbsp; -->x</r>", QStringLiteral("x"), QString()},
     };
     for (const Case &c : cases) {
@@ -276,8 +280,9 @@ TEST(DocumentSourceEntities, WideEncodingsAreLeftAlone)
 
 TEST(DocumentSourceEntities, FeedTitlesKeepTheirCharacters)
 {
-    const FeedPtr feed = parse(DocumentSource(TestSupport::fixture(QStringLiteral("rss2/fixtures/html_entity_titles.xml")),
-                                              QStringLiteral("http://example.org/feed")));
+    const FeedPtr feed =
+        parse(DocumentSource(TestSupport::fixture(QStringLiteral("rss2/fixtures/html_entity_titles.xml")),
+            QStringLiteral("http://example.org/feed")));
     ASSERT_TRUE(feed);
     EXPECT_EQ(feed->title(), QStringLiteral("Caf\u00e9 news"));
     const QList<ItemPtr> items = feed->items();

@@ -47,7 +47,7 @@ TEST(ElementNameSet, ChildElementsNotInSkipHandledNamesAndOtherNodes)
                                        "<title/><![CDATA[x]]></channel>");
     ElementNameSet names(QString(), {"title", "date"});
     EXPECT_EQ(namesOf(childElementsNotIn(channel, names)),
-              QStringList({dublinCoreNamespace() + QStringLiteral("|title"),
-                           dublinCoreNamespace() + QStringLiteral("|date"), QStringLiteral("|other")}));
+        QStringList({dublinCoreNamespace() + QStringLiteral("|title"), dublinCoreNamespace() + QStringLiteral("|date"),
+            QStringLiteral("|other")}));
     EXPECT_TRUE(childElementsNotIn(QDomElement(), names).isEmpty());
 }

@@ -40,8 +40,8 @@ TEST(ElementWrapperNull, AnswersEveryQueryEmptily)
 
 TEST(ElementWrapperXmlBase, NestedBasesResolveOutermostFirst)
 {
-    const QDomElement root = rootOf(
-        "<feed xml:base='http://example.org/dir/'><entry xml:base='sub/'><link/></entry><other/></feed>");
+    const QDomElement root =
+        rootOf("<feed xml:base='http://example.org/dir/'><entry xml:base='sub/'><link/></entry><other/></feed>");
     const QDomElement entry = root.firstChildElement(QStringLiteral("entry"));
     const ElementWrapper link(entry.firstChildElement());
 
@@ -65,16 +65,16 @@ TEST(ElementWrapperXmlBase, WithoutBaseRelativeUrisStay)
 TEST(ElementWrapperXmlBase, LinksReadAsQUrlResolvesThem)
 {
     const char *hosts[] = {"news.example.org", "News.example.org", "a.b", "127.1", "1.2.3.4", "example.org.",
-                           "xn--caf-dma.example", "host-1.example", "example", "user@example.org", "example.org:443",
-                           "example.123", "", "ex_ample.org"};
+        "xn--caf-dma.example", "host-1.example", "example", "user@example.org", "example.org:443", "example.123", "",
+        "ex_ample.org"};
     const char *tails[] = {"", "/", "/2026/03/01/slug-0", "/a/./b", "/a/../b", "/a/.", "/a/..", "/.", "/..", "/.a/..b",
-                           "//a", "/a?x=1&y=2", "/a?", "/a#", "/a#frag", "/a#f#g", "/a%7Eb", "/a~b", "/caf\u00e9",
-                           "/a b", "/a+b?q=a+b", "/a;b=c", "/a'b", "/a:b", "?q", "#f", "/a?b=c/d?e", "/a[1]", "/A_B-c.D"};
+        "//a", "/a?x=1&y=2", "/a?", "/a#", "/a#frag", "/a#f#g", "/a%7Eb", "/a~b", "/caf\u00e9", "/a b", "/a+b?q=a+b",
+        "/a;b=c", "/a'b", "/a:b", "?q", "#f", "/a?b=c/d?e", "/a[1]", "/A_B-c.D"};
     const char *feeds[] = {"<feed><link/></feed>", "<feed xml:base='http://example.org/dir/'><link/></feed>",
-                           "<feed xml:base='sub/'><link/></feed>",
-                           "<feed xml:base='https://other.example/x/y?q=1#f'><link xml:base='../z/'/></feed>",
-                           "<feed xml:base='mailto:a@example.org'><link/></feed>",
-                           "<feed xml:base='file:///tmp/'><link/></feed>", "<feed xml:base='::'><link/></feed>"};
+        "<feed xml:base='sub/'><link/></feed>",
+        "<feed xml:base='https://other.example/x/y?q=1#f'><link xml:base='../z/'/></feed>",
+        "<feed xml:base='mailto:a@example.org'><link/></feed>", "<feed xml:base='file:///tmp/'><link/></feed>",
+        "<feed xml:base='::'><link/></feed>"};
     for (const char *feed : feeds) {
         const ElementWrapper wrapper(rootOf(feed).firstChildElement());
         for (const char *scheme : {"http://", "https://", "HTTP://", "ftp://", "https:/"}) {
@@ -92,9 +92,9 @@ TEST(ElementWrapperXmlBase, LinksReadAsQUrlResolvesThem)
 
 TEST(ElementWrapperText, SameTextAsTheDomWhateverTheChildren)
 {
-    const QDomElement root = rootOf(
-        "<r><a>plain</a><b><![CDATA[<p>x</p>]]></b><c/><d></d><e>one<![CDATA[two]]>three</e>"
-        "<f>out<g>in</g>side</f><h>  padded  </h><i><!-- note -->text</i><j>a&amp;b</j><k><l/></k></r>");
+    const QDomElement root =
+        rootOf("<r><a>plain</a><b><![CDATA[<p>x</p>]]></b><c/><d></d><e>one<![CDATA[two]]>three</e>"
+               "<f>out<g>in</g>side</f><h>  padded  </h><i><!-- note -->text</i><j>a&amp;b</j><k><l/></k></r>");
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         SCOPED_TRACE(child.tagName().toStdString());
         const QString expected = child.text();
@@ -182,17 +182,16 @@ void expectLookupsAsWalks(const QDomElement &parent)
     const QString atom = QStringLiteral("http://www.w3.org/2005/Atom");
     for (const QString &namespaceURI : {QString(), QStringLiteral(""), dublinCoreNamespace(), atom}) {
         for (const QString &localName : {QStringLiteral("title"), QStringLiteral("link"), QString(),
-                                         QStringLiteral("#text"), QStringLiteral("none")}) {
+                 QStringLiteral("#text"), QStringLiteral("none")}) {
             SCOPED_TRACE((namespaceURI + QLatin1Char('|') + localName).toStdString());
             EXPECT_TRUE(wrapper.firstElementByTagNameNS(namespaceURI, localName)
-                        == firstByWalking(parent, namespaceURI, localName));
-            EXPECT_EQ(wrapper.elementsByTagNameNS(namespaceURI, localName),
-                      allByWalking(parent, namespaceURI, localName));
+                == firstByWalking(parent, namespaceURI, localName));
+            EXPECT_EQ(
+                wrapper.elementsByTagNameNS(namespaceURI, localName), allByWalking(parent, namespaceURI, localName));
         }
     }
     for (const QString &tagName : {QStringLiteral("title"), QStringLiteral("dc:title"), QStringLiteral("a:title"),
-                                   QStringLiteral("link"), QStringLiteral("#text"), QStringLiteral("#comment"),
-                                   QString()}) {
+             QStringLiteral("link"), QStringLiteral("#text"), QStringLiteral("#comment"), QString()}) {
         SCOPED_TRACE(tagName.toStdString());
         EXPECT_STR(wrapper.extractElementText(tagName), textByWalking(parent, tagName));
         EXPECT_EQ(wrapper.elementsByTagName(tagName), allByWalking(parent, tagName));
@@ -205,9 +204,9 @@ void expectLookupsAsWalks(const QDomElement &parent)
 // that share a local name across namespaces, prefixes and node kinds.
 TEST(ElementWrapperLookup, FindTheSameChildrenAsWalkingThemAll)
 {
-    const char *children[] = {"<title>t</title>", "<dc:title>d</dc:title>", "<a:title>a</a:title>",
-                              "<?title pi?>", "text", "<!--c-->", "<link> l </link>", "<![CDATA[c]]>",
-                              "<dc:link/>", "<title xmlns='http://www.w3.org/2005/Atom'>n</title>"};
+    const char *children[] = {"<title>t</title>", "<dc:title>d</dc:title>", "<a:title>a</a:title>", "<?title pi?>",
+        "text", "<!--c-->", "<link> l </link>", "<![CDATA[c]]>", "<dc:link/>",
+        "<title xmlns='http://www.w3.org/2005/Atom'>n</title>"};
     const int size = int(sizeof children / sizeof *children);
     int documents = 0;
     for (int length = 1; length <= 4; ++length) {
@@ -252,8 +251,9 @@ TEST(ElementWrapperChildNodesAsXML, CarriesTheInheritedBaseIntoChildElements)
         "<r xml:base='http://example.org/'><content>\n  text <b>bold</b><i xml:base='http://o/'>i</i>\n</content></r>");
     const ElementWrapper content(root.firstChildElement());
     EXPECT_EQ(content.childNodesAsXML(),
-              QStringLiteral("text <b xml:base=\"http://example.org/\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">"
-                             "bold</b>\n <i xml:base=\"http://o/\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">i</i>"));
+        QStringLiteral(
+            "text <b xml:base=\"http://example.org/\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">"
+            "bold</b>\n <i xml:base=\"http://o/\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">i</i>"));
 
     const ElementWrapper plain(rootOf("<r><content> <b>x</b> </content></r>").firstChildElement());
     EXPECT_EQ(plain.childNodesAsXML(), QStringLiteral("<b>x</b>"));

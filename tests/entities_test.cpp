@@ -9,8 +9,7 @@ namespace {
 
 using namespace Rivora;
 
-struct ResolveCase
-{
+struct ResolveCase {
     const char *name;
     QString input;
     QString expected;
@@ -21,29 +20,29 @@ TEST(EntitiesResolve, Table)
     const QString replacement(QChar(0xFFFD));
     const ResolveCase cases[] = {
         {"named", QStringLiteral("&lt;p&gt; &amp; &quot;&apos; &copy;&eacute;"),
-         QStringLiteral("<p> & \"' \u00a9\u00e9")},
+            QStringLiteral("<p> & \"' \u00a9\u00e9")},
         {"names are case-sensitive", QStringLiteral("&AMP; &Amp;"), QStringLiteral("& &Amp;")},
         {"non-BMP named", QStringLiteral("&Afr;"), QString::fromUcs4(U"\U0001D504")},
         {"two code points", QStringLiteral("&acE;&NotEqualTilde;"), QStringLiteral("\u223e\u0333\u2242\u0338")},
         {"longest name", QStringLiteral("&CounterClockwiseContourIntegral;"), QStringLiteral("\u2233")},
         {"decimal", QStringLiteral("&#65;&#0066;&#8364;&#128512;"),
-         QStringLiteral("AB\u20ac") + QString::fromUcs4(U"\U0001F600")},
+            QStringLiteral("AB\u20ac") + QString::fromUcs4(U"\U0001F600")},
         {"hexadecimal", QStringLiteral("&#x41;&#X42;&#x20aC;&#x1F600;"),
-         QStringLiteral("AB\u20ac") + QString::fromUcs4(U"\U0001F600")},
+            QStringLiteral("AB\u20ac") + QString::fromUcs4(U"\U0001F600")},
         {"adjacent", QStringLiteral("&amp;&amp;&#38;&#x26;&lt;"), QStringLiteral("&&&&<")},
         {"ampersand before a reference", QStringLiteral("&&amp;& &#&lt;"), QStringLiteral("&&& &#<")},
         {"no semicolon", QStringLiteral("AT&T &copy 2024 &#65 &#x41 &amp"),
-         QStringLiteral("AT&T &copy 2024 &#65 &#x41 &amp")},
+            QStringLiteral("AT&T &copy 2024 &#65 &#x41 &amp")},
         {"unknown or malformed", QStringLiteral("&bogus; &; &#; &#x; &#xG; &#12a; &# 65; &a-b; &\u00e9;"),
-         QStringLiteral("&bogus; &; &#; &#x; &#xG; &#12a; &# 65; &a-b; &\u00e9;")},
+            QStringLiteral("&bogus; &; &#; &#x; &#xG; &#12a; &# 65; &a-b; &\u00e9;")},
         {"name longer than any known", QStringLiteral("&CounterClockwiseContourIntegralX; &amp;"),
-         QStringLiteral("&CounterClockwiseContourIntegralX; &")},
+            QStringLiteral("&CounterClockwiseContourIntegralX; &")},
         {"code point 0", QStringLiteral("&#0;&#x0;&#00000;"), replacement + replacement + replacement},
         {"surrogates", QStringLiteral("&#xD800;&#xDFFF;&#55296;"), replacement + replacement + replacement},
         {"largest code point", QStringLiteral("&#x10FFFF;"), QString::fromUcs4(U"\U0010FFFF")},
         {"beyond the largest", QStringLiteral("&#x110000;&#1114112;"), replacement + replacement},
         {"overflowing digit runs", QStringLiteral("&#99999999999999999999999999;&#xFFFFFFFFFFFFFFFFFFFF41;"),
-         replacement + replacement},
+            replacement + replacement},
         {"characters that are not ASCII digits", QStringLiteral("&#\u0661\u0662;"), QStringLiteral("&#\u0661\u0662;")},
         {"no reference", QStringLiteral("plain text"), QStringLiteral("plain text")},
         {"ampersand at the end", QStringLiteral("a &"), QStringLiteral("a &")},

@@ -121,66 +121,71 @@ TEST(PersonImplDump, NullAndEmptyStringsAreKeptApart)
 {
     const PersonImpl null;
     EXPECT_TRUE(null.isNull());
-    EXPECT_EQ(null.debugInfo(), QStringLiteral("# Person begin ####################\n"
-                                               "# Person end ######################\n"));
+    EXPECT_EQ(null.debugInfo(),
+        QStringLiteral("# Person begin ####################\n"
+                       "# Person end ######################\n"));
 
     const PersonImpl empty(QStringLiteral("J"), QStringLiteral(""), QStringLiteral(""));
     EXPECT_FALSE(empty.isNull());
-    EXPECT_EQ(empty.debugInfo(), QStringLiteral("# Person begin ####################\n"
-                                                "name: #J#\n"
-                                                "uri: ##\n"
-                                                "email: ##\n"
-                                                "# Person end ######################\n"));
+    EXPECT_EQ(empty.debugInfo(),
+        QStringLiteral("# Person begin ####################\n"
+                       "name: #J#\n"
+                       "uri: ##\n"
+                       "email: ##\n"
+                       "# Person end ######################\n"));
     EXPECT_STR(PersonImpl(QStringLiteral("J"), QString(), QString()).debugInfo(),
-              QStringLiteral("# Person begin ####################\n"
-                             "name: #J#\n"
-                             "# Person end ######################\n"));
+        QStringLiteral("# Person begin ####################\n"
+                       "name: #J#\n"
+                       "# Person end ######################\n"));
 }
 
 TEST(PersonEquality, IgnoresNullnessAndNullVersusEmpty)
 {
     EXPECT_TRUE(PersonImpl() == PersonImpl(QStringLiteral(""), QStringLiteral(""), QStringLiteral("")));
     EXPECT_TRUE(PersonImpl(QStringLiteral("a"), QString(), QStringLiteral("e"))
-                == PersonImpl(QStringLiteral("a"), QStringLiteral(""), QStringLiteral("e")));
+        == PersonImpl(QStringLiteral("a"), QStringLiteral(""), QStringLiteral("e")));
     EXPECT_FALSE(PersonImpl(QStringLiteral("a"), QString(), QString()) == PersonImpl());
 }
 
 TEST(EnclosureDump, DurationAndLengthLines)
 {
-    EXPECT_EQ(FakeEnclosure(1234, 3725).debugInfo(), QStringLiteral("# Enclosure begin #################\n"
-                                                                    "url: #http://e/a.mp3#\n"
-                                                                    "type: ##\n"
-                                                                    "length: #1234#\n"
-                                                                    "duration: #3725 (1:2:5)#\n"
-                                                                    "# Enclosure end ###################\n"));
-    EXPECT_EQ(FakeEnclosure(0, 0).debugInfo(), QStringLiteral("# Enclosure begin #################\n"
-                                                              "url: #http://e/a.mp3#\n"
-                                                              "type: ##\n"
-                                                              "# Enclosure end ###################\n"));
+    EXPECT_EQ(FakeEnclosure(1234, 3725).debugInfo(),
+        QStringLiteral("# Enclosure begin #################\n"
+                       "url: #http://e/a.mp3#\n"
+                       "type: ##\n"
+                       "length: #1234#\n"
+                       "duration: #3725 (1:2:5)#\n"
+                       "# Enclosure end ###################\n"));
+    EXPECT_EQ(FakeEnclosure(0, 0).debugInfo(),
+        QStringLiteral("# Enclosure begin #################\n"
+                       "url: #http://e/a.mp3#\n"
+                       "type: ##\n"
+                       "# Enclosure end ###################\n"));
 }
 
 TEST(ItemDump, CommentCountZeroIsShownMinusOneIsNot)
 {
     const QString zero = FakeItem(0).debugInfo();
-    EXPECT_EQ(zero, QStringLiteral("# Item begin ######################\n"
-                                   "id: #hash:1#\n"
-                                   "title: #T#\n"
-                                   "description: ##\n"
-                                   "datePublished: #Thu Jan 1 00:00:01 1970#\n"
-                                   "# Person begin ####################\n"
-                                   "name: #A#\n"
-                                   "# Person end ######################\n"
-                                   "# Category begin ##################\n"
-                                   "term: #t#\n"
-                                   "label: ##\n"
-                                   "# Category end ####################\n"
-                                   "# Enclosure begin #################\n"
-                                   "url: #http://e/a.mp3#\n"
-                                   "type: ##\n"
-                                   "# Enclosure end ###################\n"
-                                   "commentsCount: #0#\n"
-                                   "commentPostUri: #http://e/post#\n"
-                                   "# Item end ########################\n"));
+    EXPECT_EQ(zero,
+        QStringLiteral("# Item begin ######################\n"
+                       "id: #hash:1#\n"
+                       "title: #T#\n"
+                       "description: ##\n"
+                       "datePublished: #Thu Jan 1 00:00:01 1970#\n"
+                       "# Person begin ####################\n"
+                       "name: #A#\n"
+                       "# Person end ######################\n"
+                       "# Category begin ##################\n"
+                       "term: #t#\n"
+                       "label: ##\n"
+                       "# Category end ####################\n"
+                       "# Enclosure begin #################\n"
+                       "url: #http://e/a.mp3#\n"
+                       "type: ##\n"
+                       "# Enclosure end ###################\n"
+                       "commentsCount: #0#\n"
+                       "commentPostUri: #http://e/post#\n"
+                       "# Item end ########################\n"));
     EXPECT_FALSE(FakeItem(-1).debugInfo().contains(QStringLiteral("commentsCount")));
     EXPECT_FALSE(FakeItem(-1).debugInfo().contains(QStringLiteral("date")));
 }
@@ -188,15 +193,16 @@ TEST(ItemDump, CommentCountZeroIsShownMinusOneIsNot)
 TEST(FeedDump, ImageBeforeItemsAndNullIconOmitted)
 {
     const QString item = FakeItem(-1).debugInfo();
-    EXPECT_EQ(FakeFeed().debugInfo(), QStringLiteral("# Feed begin ######################\n"
-                                                     "title: #Feed#\n"
-                                                     "link: #http://e/#\n"
-                                                     "language: #en#\n"
-                                                     "# Person begin ####################\n"
-                                                     "# Person end ######################\n"
-                                                     "# Image begin #####################\n"
-                                                     "url: #http://e/i.png#\n"
-                                                     "width: #16#\n"
-                                                     "# Image end #######################\n")
-                                          + item + QStringLiteral("# Feed end ########################\n"));
+    EXPECT_EQ(FakeFeed().debugInfo(),
+        QStringLiteral("# Feed begin ######################\n"
+                       "title: #Feed#\n"
+                       "link: #http://e/#\n"
+                       "language: #en#\n"
+                       "# Person begin ####################\n"
+                       "# Person end ######################\n"
+                       "# Image begin #####################\n"
+                       "url: #http://e/i.png#\n"
+                       "width: #16#\n"
+                       "# Image end #######################\n")
+            + item + QStringLiteral("# Feed end ########################\n"));
 }

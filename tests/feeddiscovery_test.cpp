@@ -11,8 +11,7 @@ using namespace Rivora;
 
 namespace {
 
-struct DiscoveryCase
-{
+struct DiscoveryCase {
     const char *name;
     QByteArray page;
     const char *pageUrl;
@@ -39,65 +38,67 @@ QByteArray typedPage(const char *href)
 
 const DiscoveryCase discoveryCases[] = {
     {"TypedAbsoluteHref", typedPage("http://feeds.example.com/news.xml"), "http://example.org/blog/",
-     "http://feeds.example.com/news.xml"},
+        "http://feeds.example.com/news.xml"},
     {"TypedRootRelativeHref", typedPage("/feed/rss"), "https://example.org/blog/page.html?x=1#top",
-     "https://example.org/feed/rss?x=1#top"},
+        "https://example.org/feed/rss?x=1#top"},
     {"TypedSchemeRelativeHref", typedPage("//cdn.example.net/f.rss"), "https://example.org/blog",
-     "https://cdn.example.net/f.rss"},
+        "https://cdn.example.net/f.rss"},
     // Appended to the whole path: a file name in the page path becomes a
     // directory step.
     {"TypedBareFileOnDirectoryPath", typedPage("feed.xml"), "http://example.org/blog",
-     "http://example.org/blog/feed.xml"},
+        "http://example.org/blog/feed.xml"},
     {"TypedBareFileOnFilePath", typedPage("feed.xml"), "http://example.org/blog/index.html",
-     "http://example.org/blog/index.html/feed.xml"},
+        "http://example.org/blog/index.html/feed.xml"},
     {"TypedPathIsDecodedBeforeAppending", typedPage("f%20x.xml"), "http://example.org/a%20b",
-     "http://example.org/a%20b/f%20x.xml"},
+        "http://example.org/a%20b/f%20x.xml"},
     // The href's own query and fragment are kept, not turned into path text.
     {"TypedRootRelativeHrefWithQuery", typedPage("/index.php?format=feed&amp;type=rss#n"),
-     "http://example.org/blog?p=2", "http://example.org/index.php?format=feed&amp;type=rss#n"},
+        "http://example.org/blog?p=2", "http://example.org/index.php?format=feed&amp;type=rss#n"},
     {"TypedBareFileWithQuery", typedPage("feed?x=%41"), "http://example.org/d?p=2#f",
-     "http://example.org/d/feed?x=A#f"},
+        "http://example.org/d/feed?x=A#f"},
     {"UpperCaseAttributes",
-     "<LINK REL=\"ALTERNATE\" TYPE=\"APPLICATION/RSS+XML\" HREF=\"http://example.org/Feed.XML\">",
-     "http://example.org/", "http://example.org/Feed.XML"},
+        "<LINK REL=\"ALTERNATE\" TYPE=\"APPLICATION/RSS+XML\" HREF=\"http://example.org/Feed.XML\">",
+        "http://example.org/", "http://example.org/Feed.XML"},
     {"SingleQuotedHref", "<link rel='alternate' type=\"application/rss+xml\" href='/rss'>", "http://example.org/",
-     "http://example.org/rss"},
+        "http://example.org/rss"},
     {"UntypedAtomLink", "<link rel=\"alternate\" type=\"application/atom+xml\" href=\"/atom.xml\">",
-     "http://example.org/x/", "http://example.org/atom.xml"},
+        "http://example.org/x/", "http://example.org/atom.xml"},
     {"UntypedServiceFeed", "<link rel=\"service.feed\" href=\"http://example.org/s.atom\" title=\"x\">",
-     "http://example.org/", "http://example.org/s.atom"},
+        "http://example.org/", "http://example.org/s.atom"},
     // Line breaks inside the tag are simplified away before matching.
     {"TagAcrossLines", "<link\r\n  rel=\"alternate\"\n\ttype=\"application/rss+xml\"\n  href=\"/lines.rss\">",
-     "http://example.org/", "http://example.org/lines.rss"},
+        "http://example.org/", "http://example.org/lines.rss"},
     {"TypedWinsOverEarlierUntyped",
-     "<link rel=\"alternate\" type=\"text/html\" href=\"/other\">"
-     "<link rel=\"alternate\" type=\"application/rss+xml\" title=\"t\" href=\"/typed.rss\">",
-     "http://example.org/", "http://example.org/typed.rss"},
+        "<link rel=\"alternate\" type=\"text/html\" href=\"/other\">"
+        "<link rel=\"alternate\" type=\"application/rss+xml\" title=\"t\" href=\"/typed.rss\">",
+        "http://example.org/", "http://example.org/typed.rss"},
     {"AnchorOnOtherHostSkipped",
-     "<body><a href=\"http://other.example.com/feed.xml\">x</a> <a href=\"http://example.org/news.rdf\">y</a>",
-     "http://example.org/index.html", "http://example.org/news.rdf"},
-    {"AnchorHostDecoded", "<a href=\"http://xn--bcher-kva.example/f.rss\">x</a>", "http://b\xc3\xbc" "cher.example/",
-     "http://xn--bcher-kva.example/f.rss"},
+        "<body><a href=\"http://other.example.com/feed.xml\">x</a> <a href=\"http://example.org/news.rdf\">y</a>",
+        "http://example.org/index.html", "http://example.org/news.rdf"},
+    {"AnchorHostDecoded", "<a href=\"http://xn--bcher-kva.example/f.rss\">x</a>",
+        "http://b\xc3\xbc"
+        "cher.example/",
+        "http://xn--bcher-kva.example/f.rss"},
     {"AnchorUpperCaseTagAndAttribute", "<A HREF=\"http://example.org/a.rss\">x</A>", "http://example.org/",
-     "http://example.org/a.rss"},
+        "http://example.org/a.rss"},
     {"AnchorExtensionIsCaseSensitive",
-     "<a href=\"http://example.org/A.XML\">x</a><a href=\"http://example.org/b.Rss\">y</a>", "http://example.org/",
-     ""},
+        "<a href=\"http://example.org/A.XML\">x</a><a href=\"http://example.org/b.Rss\">y</a>", "http://example.org/",
+        ""},
     {"AnchorsOnlyRelativeOrForeign",
-     "<a href=\"/feed.xml\">x</a> <a href=\"feed.rss\">y</a> <a href=\"http://elsewhere.example/f.rdf\">z</a>",
-     "http://example.org/", ""},
+        "<a href=\"/feed.xml\">x</a> <a href=\"feed.rss\">y</a> <a href=\"http://elsewhere.example/f.rdf\">z</a>",
+        "http://example.org/", ""},
     {"AnchorWithoutFeedEnding", "<a href=\"http://example.org/page.html\">x</a>", "http://example.org/", ""},
     {"ZeroByteBeforeLink", QByteArray("<html>\0<link rel=\"alternate\" href=\"/f.xml\">", 44), "http://example.org/",
-     ""},
+        ""},
     {"ZeroByteAfterLink", QByteArray("<link rel=\"alternate\" href=\"/f.xml\">\0junk", 41), "http://example.org/",
-     "http://example.org/f.xml"},
+        "http://example.org/f.xml"},
     // Latin-1 bytes pass through as characters.
     {"Latin1Href", "<link rel=\"alternate\" href=\"/caf\xe9.xml\">", "http://example.org/",
-     "http://example.org/caf%C3%A9.xml"},
+        "http://example.org/caf%C3%A9.xml"},
     // An empty href advertises nothing; the anchor below is used instead.
     {"EmptyHrefFallsThrough",
-     "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"\"><a href=\"http://example.org/x.xml\">",
-     "http://example.org/", "http://example.org/x.xml"},
+        "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"\"><a href=\"http://example.org/x.xml\">",
+        "http://example.org/", "http://example.org/x.xml"},
     {"NothingAdvertised", "<html><body><p>No feed here.</p></body></html>", "http://example.org/", ""},
     {"EmptyPage", "", "http://example.org/", ""},
 };
@@ -111,21 +112,18 @@ TEST_P(FeedDiscoveryCases, FindsTheAdvertisedFeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, FeedDiscoveryCases, ::testing::ValuesIn(discoveryCases),
-                         [](const ::testing::TestParamInfo<DiscoveryCase> &info) {
-                             return std::string(info.param.name);
-                         });
+    [](const ::testing::TestParamInfo<DiscoveryCase> &info) { return std::string(info.param.name); });
 
 TEST(FeedDiscoveryText, CutsAtZeroDecodesLatin1AndSimplifies)
 {
-    EXPECT_EQ(FeedDiscovery::pageText(QByteArray(" \r\n a\t\tb\xe9\xa0 c \0 d", 17)),
-              QStringLiteral("a b\u00e9 c"));
+    EXPECT_EQ(FeedDiscovery::pageText(QByteArray(" \r\n a\t\tb\xe9\xa0 c \0 d", 17)), QStringLiteral("a b\u00e9 c"));
     EXPECT_EQ(FeedDiscovery::pageText(QByteArray()), QStringLiteral(""));
 }
 
 TEST(FeedDiscoveryPatterns, PreScanReadsEveryPattern)
 {
     for (const QString &pattern : {FeedDiscovery::typedFeedLinkPattern(), FeedDiscovery::untypedFeedLinkPattern(),
-                                   FeedDiscovery::anchorPattern()}) {
+             FeedDiscovery::anchorPattern()}) {
         SCOPED_TRACE(pattern.toStdString());
         EXPECT_TRUE(QRegularExpression(pattern).isValid());
         EXPECT_TRUE(FeedDiscovery::LinkPattern(pattern).isScanned());
@@ -143,14 +141,14 @@ TEST(FeedDiscoveryPatterns, PreScanReadsEveryPattern)
 TEST(FeedDiscoveryPatterns, SameMatchesAsThePlainSearch)
 {
     const char *const tokens[] = {"rel", "REL", "=", "\"", "'", "alternate", "ALTERNATE", "service.feed",
-                                  "service-feed", "servicefeed", "type", "\"application/rss+xml\"",
-                                  "\"application/RSS+XML\"", "href", "HREF", "<a ", "<A ", "<a", ">", " ", "s", "S",
-                                  "a", "x", "/f.xml", "<link rel=\"alternate\" ", "type=\"application/rss+xml\" ", "href=\"/f.xml\">", "//h/g.rss", "http://e.org/h.rdf", "-", "~", "$", "0", "\xe9",
-                                  "\xa0", "\t"};
+        "service-feed", "servicefeed", "type", "\"application/rss+xml\"", "\"application/RSS+XML\"", "href", "HREF",
+        "<a ", "<A ", "<a", ">", " ", "s", "S", "a", "x", "/f.xml", "<link rel=\"alternate\" ",
+        "type=\"application/rss+xml\" ", "href=\"/f.xml\">", "//h/g.rss", "http://e.org/h.rdf", "-", "~", "$", "0",
+        "\xe9", "\xa0", "\t"};
     const int tokenCount = int(sizeof(tokens) / sizeof(tokens[0]));
     std::mt19937 random(20261222);
-    const QString patterns[] = {FeedDiscovery::typedFeedLinkPattern(), FeedDiscovery::untypedFeedLinkPattern(),
-                                FeedDiscovery::anchorPattern()};
+    const QString patterns[] = {
+        FeedDiscovery::typedFeedLinkPattern(), FeedDiscovery::untypedFeedLinkPattern(), FeedDiscovery::anchorPattern()};
     int matched = 0;
     for (const QString &pattern : patterns) {
         const QRegularExpression plain(pattern, QRegularExpression::CaseInsensitiveOption);
@@ -187,7 +185,7 @@ TEST(FeedDiscoveryHostilePage, LongRunsFinishAndStillFindALateLink)
         EXPECT_TRUE(discoverFeedURL(page, QUrl(QStringLiteral("http://example.org/"))).isEmpty());
         page += "<link rel=\"alternate\" href=\"/late.xml\">";
         EXPECT_EQ(discoverFeedURL(page, QUrl(QStringLiteral("http://example.org/"))),
-                  QUrl(QStringLiteral("http://example.org/late.xml")));
+            QUrl(QStringLiteral("http://example.org/late.xml")));
     }
 }
 

@@ -189,7 +189,8 @@ protected:
 
     Loader *createLoader()
     {
-        Loader *loader = Loader::create(&receiver, SLOT(complete(Rivora::Loader *, Rivora::FeedPtr, Rivora::ErrorCode)));
+        Loader *loader =
+            Loader::create(&receiver, SLOT(complete(Rivora::Loader *, Rivora::FeedPtr, Rivora::ErrorCode)));
         QObject::connect(loader, &QObject::destroyed, [this] {
             events.append(QStringLiteral("loader deleted"));
             loaderDeleted = true;
@@ -221,14 +222,13 @@ protected:
     }
 
     QStringList events;
-    Receiver receiver {&events};
+    Receiver receiver{&events};
     bool loaderDeleted = false;
 };
 
 const QUrl feedUrl(QStringLiteral("http://example.org/feed"));
 
-struct CompletionCase
-{
+struct CompletionCase {
     const char *name;
     TestRetriever::Mode mode;
     QByteArray bytes;
@@ -248,26 +248,26 @@ class LoaderCompletion : public LoaderTest, public ::testing::WithParamInterface
 
 const CompletionCase completionCases[] = {
     {"FeedAtOnce", TestRetriever::ReportAtOnce, testFeed, true, 0,
-     "complete 0 feed=Fetched errorCode=0 retrieverError=0 discovered="},
+        "complete 0 feed=Fetched errorCode=0 retrieverError=0 discovered="},
     {"FeedLater", TestRetriever::ReportLater, testFeed, true, 3,
-     "complete 0 feed=Fetched errorCode=0 retrieverError=3 discovered="},
+        "complete 0 feed=Fetched errorCode=0 retrieverError=3 discovered="},
     {"FailureAtOnce", TestRetriever::ReportAtOnce, testFeed, false, 42,
-     "complete 5 feed=null errorCode=5 retrieverError=42 discovered="},
+        "complete 5 feed=null errorCode=5 retrieverError=42 discovered="},
     {"FailureLater", TestRetriever::ReportLater, QByteArray(), false, 42,
-     "complete 5 feed=null errorCode=5 retrieverError=42 discovered="},
+        "complete 5 feed=null errorCode=5 retrieverError=42 discovered="},
     {"Rss2Feed", TestRetriever::ReportLater,
-     "<rss version=\"2.0\"><channel><title>Real &amp; RSS</title><item><title>i</title></item></channel></rss>",
-     true, 0, "complete 0 feed=Real & RSS errorCode=0 retrieverError=0 discovered="},
+        "<rss version=\"2.0\"><channel><title>Real &amp; RSS</title><item><title>i</title></item></channel></rss>",
+        true, 0, "complete 0 feed=Real & RSS errorCode=0 retrieverError=0 discovered="},
     {"HtmlPage", TestRetriever::ReportLater,
-     "<html><head><link rel=alternate type=\"application/rss+xml\" title=t href=\"/rss.xml\"><br></head></html>", true,
-     0, "complete 6 feed=null errorCode=6 retrieverError=0 discovered=http://example.org/rss.xml"},
+        "<html><head><link rel=alternate type=\"application/rss+xml\" title=t href=\"/rss.xml\"><br></head></html>",
+        true, 0, "complete 6 feed=null errorCode=6 retrieverError=0 discovered=http://example.org/rss.xml"},
     {"XhtmlPage", TestRetriever::ReportAtOnce,
-     "<html><head><link rel=\"alternate\" href=\"http://example.org/atom\"/></head></html>", true, 0,
-     "complete 7 feed=null errorCode=7 retrieverError=0 discovered=http://example.org/atom"},
+        "<html><head><link rel=\"alternate\" href=\"http://example.org/atom\"/></head></html>", true, 0,
+        "complete 7 feed=null errorCode=7 retrieverError=0 discovered=http://example.org/atom"},
     {"NotAFeedNoLink", TestRetriever::ReportAtOnce, "<html/>", true, 0,
-     "complete 7 feed=null errorCode=7 retrieverError=0 discovered="},
+        "complete 7 feed=null errorCode=7 retrieverError=0 discovered="},
     {"EmptyBytes", TestRetriever::ReportAtOnce, QByteArray(), true, 0,
-     "complete 6 feed=null errorCode=6 retrieverError=0 discovered="},
+        "complete 6 feed=null errorCode=6 retrieverError=0 discovered="},
 };
 
 // The retriever goes first, then the one announcement, then the loader.
@@ -281,15 +281,13 @@ TEST_P(LoaderCompletion, AnnouncesOnceAndDeletesBoth)
     loader->loadFrom(feedUrl, retriever);
     waitForLoader();
     drainEvents();
-    EXPECT_EQ(events, QStringList({QStringLiteral("retrieve http://example.org/feed"),
-                                   QStringLiteral("retriever deleted"), QString::fromLatin1(c.completion),
-                                   QStringLiteral("loader deleted")}));
+    EXPECT_EQ(events,
+        QStringList({QStringLiteral("retrieve http://example.org/feed"), QStringLiteral("retriever deleted"),
+            QString::fromLatin1(c.completion), QStringLiteral("loader deleted")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Retrievers, LoaderCompletion, ::testing::ValuesIn(completionCases),
-                         [](const ::testing::TestParamInfo<CompletionCase> &info) {
-                             return std::string(info.param.name);
-                         });
+    [](const ::testing::TestParamInfo<CompletionCase> &info) { return std::string(info.param.name); });
 
 TEST_F(LoaderTest, SecondLoadIsIgnoredAndItsRetrieverLeftAlone)
 {
@@ -299,17 +297,16 @@ TEST_F(LoaderTest, SecondLoadIsIgnoredAndItsRetrieverLeftAlone)
     auto *second = new TestRetriever(&secondEvents, TestRetriever::ReportAtOnce, QByteArray(), false);
     loader->loadFrom(QUrl(QStringLiteral("http://example.org/second")), second);
     waitForLoader();
-    EXPECT_EQ(events, QStringList({QStringLiteral("retrieve http://example.org/feed"),
-                                   QStringLiteral("retriever deleted"),
-                                   QStringLiteral("complete 0 feed=Fetched errorCode=0 retrieverError=0 discovered="),
-                                   QStringLiteral("loader deleted")}));
+    EXPECT_EQ(events,
+        QStringList({QStringLiteral("retrieve http://example.org/feed"), QStringLiteral("retriever deleted"),
+            QStringLiteral("complete 0 feed=Fetched errorCode=0 retrieverError=0 discovered="),
+            QStringLiteral("loader deleted")}));
     EXPECT_TRUE(secondEvents.isEmpty());
     delete second;
     EXPECT_EQ(secondEvents, QStringList({QStringLiteral("retriever deleted")}));
 }
 
-struct AbortCase
-{
+struct AbortCase {
     const char *name;
     bool load;
     bool reportOnAbort;
@@ -344,10 +341,9 @@ TEST_P(LoaderAbort, AnnouncesAbortedOnceAndDeletesBoth)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, LoaderAbort,
-                         ::testing::Values(AbortCase {"DuringLoad", true, false},
-                                           AbortCase {"RetrieverReportsOnAbort", true, true},
-                                           AbortCase {"BeforeAnyLoad", false, false}),
-                         [](const ::testing::TestParamInfo<AbortCase> &info) { return std::string(info.param.name); });
+    ::testing::Values(AbortCase{"DuringLoad", true, false}, AbortCase{"RetrieverReportsOnAbort", true, true},
+        AbortCase{"BeforeAnyLoad", false, false}),
+    [](const ::testing::TestParamInfo<AbortCase> &info) { return std::string(info.param.name); });
 
 // Receivers that touch the loader during the announcement (against the
 // rules, but easy to write) get one announcement and one deletion.
@@ -368,10 +364,10 @@ TEST_F(LoaderTest, ReceiverActingOnTheLoaderDuringTheAnnouncement)
         Loader *loader = createLoader();
         loader->loadFrom(feedUrl, new TestRetriever(&events, TestRetriever::ReportAtOnce, testFeed, true));
         drainEvents();
-        EXPECT_EQ(events, QStringList({QStringLiteral("retrieve http://example.org/feed"),
-                                       QStringLiteral("retriever deleted"),
-                                       QStringLiteral("complete 0 feed=Fetched errorCode=0 retrieverError=0 discovered="),
-                                       QStringLiteral("loader deleted")}));
+        EXPECT_EQ(events,
+            QStringList({QStringLiteral("retrieve http://example.org/feed"), QStringLiteral("retriever deleted"),
+                QStringLiteral("complete 0 feed=Fetched errorCode=0 retrieverError=0 discovered="),
+                QStringLiteral("loader deleted")}));
     }
     // The retriever offered during the announcement stays the caller's.
     EXPECT_TRUE(spareEvents.isEmpty());
@@ -382,11 +378,10 @@ TEST_F(LoaderTest, CreateWithoutReceiverAndConnectLater)
 {
     Loader *loader = Loader::create();
     std::vector<ErrorCode> outcomes;
-    QObject::connect(loader, &Loader::loadingComplete,
-                     [&](Loader *, FeedPtr feed, ErrorCode error) {
-                         EXPECT_EQ(feed->title(), QStringLiteral("Fetched"));
-                         outcomes.push_back(error);
-                     });
+    QObject::connect(loader, &Loader::loadingComplete, [&](Loader *, FeedPtr feed, ErrorCode error) {
+        EXPECT_EQ(feed->title(), QStringLiteral("Fetched"));
+        outcomes.push_back(error);
+    });
     loader->loadFrom(feedUrl, new TestRetriever(&events, TestRetriever::ReportAtOnce, testFeed, true));
     EXPECT_EQ(outcomes, std::vector<ErrorCode>({Success}));
 }
@@ -417,13 +412,15 @@ TEST_F(LoaderTest, RetrieverErrorIsLoggedAtDebugLevel)
 
     {
         TestSupport::LogCapture log;
-        createLoader()->loadFrom(feedUrl, new TestRetriever(&events, TestRetriever::ReportAtOnce, QByteArray(), false, 42));
+        createLoader()->loadFrom(
+            feedUrl, new TestRetriever(&events, TestRetriever::ReportAtOnce, QByteArray(), false, 42));
         EXPECT_TRUE(log.messages().isEmpty());
     }
     QLoggingCategory::setFilterRules(QStringLiteral("xw.rivora.debug=true"));
     {
         TestSupport::LogCapture log;
-        createLoader()->loadFrom(feedUrl, new TestRetriever(&events, TestRetriever::ReportAtOnce, QByteArray(), false, 42));
+        createLoader()->loadFrom(
+            feedUrl, new TestRetriever(&events, TestRetriever::ReportAtOnce, QByteArray(), false, 42));
         EXPECT_EQ(log.messages(), QStringList({QStringLiteral("Retriever error: 42")}));
         EXPECT_EQ(log.types(), QList<QtMsgType>({QtDebugMsg}));
     }

@@ -113,14 +113,14 @@ class ParserCollectionDispatch : public ::testing::Test
 protected:
     void SetUp() override
     {
-        collection.registerParser(new FakeParser(QStringLiteral("one"), QStringLiteral("both")),
-                                  new FakeMapper(QStringLiteral("m1")));
-        collection.registerParser(new FakeParser(QStringLiteral("two"), QStringLiteral("both")),
-                                  new FakeMapper(QStringLiteral("m2")));
-        collection.registerParser(new FakeParser(QStringLiteral("bad"), QStringLiteral("bad"), false),
-                                  new FakeMapper(QStringLiteral("m3")));
-        collection.registerParser(new FakeParser(QStringLiteral("late"), QStringLiteral("bad")),
-                                  new FakeMapper(QStringLiteral("m4")));
+        collection.registerParser(
+            new FakeParser(QStringLiteral("one"), QStringLiteral("both")), new FakeMapper(QStringLiteral("m1")));
+        collection.registerParser(
+            new FakeParser(QStringLiteral("two"), QStringLiteral("both")), new FakeMapper(QStringLiteral("m2")));
+        collection.registerParser(
+            new FakeParser(QStringLiteral("bad"), QStringLiteral("bad"), false), new FakeMapper(QStringLiteral("m3")));
+        collection.registerParser(
+            new FakeParser(QStringLiteral("late"), QStringLiteral("bad")), new FakeMapper(QStringLiteral("m4")));
     }
 
     ParserCollectionImpl<Feed> collection;

@@ -43,8 +43,7 @@ private:
     QByteArray m_previous;
 };
 
-struct DateCase
-{
+struct DateCase {
     const char *text;
     uint expected;
 };
@@ -126,9 +125,8 @@ TEST(ToolsParseRFCDate, UsualShapesReadAsQtReadsThem)
     const char *times[] = {"00:00:00", "04:00:00", "23:59:59", "24:00:00", "12:60:00", "12:00:60", "4:00:00", "04:00"};
     // The zone as written, and as Qt is handed it.
     const char *zones[][2] = {{"+0000", "+0000"}, {"-0000", "-0000"}, {"+0530", "+0530"}, {"-0500", "-0500"},
-                              {"+1400", "+1400"}, {"+9999", "+9999"}, {"GMT", "GMT"}, {"UT", "UT"},
-                              {"UTC", "UTC"}, {"Z", "Z"}, {"EST", "-0500"}, {"PDT", "-0700"},
-                              {"+05:30", "+05:30"}, {"+0530 ", "+0530 "}};
+        {"+1400", "+1400"}, {"+9999", "+9999"}, {"GMT", "GMT"}, {"UT", "UT"}, {"UTC", "UTC"}, {"Z", "Z"},
+        {"EST", "-0500"}, {"PDT", "-0700"}, {"+05:30", "+05:30"}, {"+0530 ", "+0530 "}};
     int index = 0;
     int compared = 0;
     for (const char *weekday : weekdays)
@@ -154,12 +152,12 @@ TEST(ToolsParseRFCDate, UsualShapesReadAsQtReadsThem)
 TEST(ToolsParseISODate, UsualShapesReadAsQtReadsThem)
 {
     const ScopedTimeZone timeZone("Asia/Kolkata");
-    const char *dates[] = {"2003-06-10", "1969-12-31", "2024-02-29", "2023-02-29", "0000-01-01",
-                           "9999-12-31", "2003-13-01", "2003-00-10", "2003-6-10"};
-    const char *times[] = {"T04:00:00", "T00:00:00", "T23:59:59", "T24:00:00", "T12:60:00", "T12:00:60",
-                           "t04:00:00", " 04:00:00", "T04:00", "T04:00:00.5"};
-    const char *zones[] = {"Z", "z", "+00:00", "-00:00", "+05:30", "-05:00", "+23:59", "-23:59",
-                           "+24:00", "+01:60", "+0530", "+05", "Z ", "Zx"};
+    const char *dates[] = {"2003-06-10", "1969-12-31", "2024-02-29", "2023-02-29", "0000-01-01", "9999-12-31",
+        "2003-13-01", "2003-00-10", "2003-6-10"};
+    const char *times[] = {"T04:00:00", "T00:00:00", "T23:59:59", "T24:00:00", "T12:60:00", "T12:00:60", "t04:00:00",
+        " 04:00:00", "T04:00", "T04:00:00.5"};
+    const char *zones[] = {"Z", "z", "+00:00", "-00:00", "+05:30", "-05:00", "+23:59", "-23:59", "+24:00", "+01:60",
+        "+0530", "+05", "Z ", "Zx"};
     for (const char *date : dates)
         for (const char *time : times)
             for (const char *zone : zones) {
@@ -242,8 +240,7 @@ TEST(ToolsDateTimeToString, EnglishNamesInUtc)
     QLocale::setDefault(previous);
 }
 
-struct TextCase
-{
+struct TextCase {
     QString (*function)(const QString &);
     const char *name;
     QString input;
@@ -254,20 +251,18 @@ TEST(ToolsText, Replacements)
 {
     const TextCase cases[] = {
         {escapeSpecialCharacters, "escape all five", QStringLiteral("&\"<>'"),
-         QStringLiteral("&amp;&quot;&lt;&gt;&apos;")},
+            QStringLiteral("&amp;&quot;&lt;&gt;&apos;")},
         {escapeSpecialCharacters, "escape escapes again", QStringLiteral(" a &amp; b\n"),
-         QStringLiteral("a &amp;amp; b")},
+            QStringLiteral("a &amp;amp; b")},
         {escapeSpecialCharacters, "escape null", QString(), QString()},
-        {convertNewlines, "newlines keep whitespace", QStringLiteral(" a\nb\r\n "),
-         QStringLiteral(" a<br/>b\r<br/> ")},
+        {convertNewlines, "newlines keep whitespace", QStringLiteral(" a\nb\r\n "), QStringLiteral(" a<br/>b\r<br/> ")},
         {plainTextToHtml, "plain text", QStringLiteral("  one\ntwo > 'x' & \"y\" <z>\n"),
-         QStringLiteral("one<br/>two > 'x' &amp; &quot;y&quot; &lt;z><br/>")},
-        {htmlToPlainText, "tags and entities", QStringLiteral(" <p>a&amp;b</p>\n"),
-         QStringLiteral("a&b")},
+            QStringLiteral("one<br/>two > 'x' &amp; &quot;y&quot; &lt;z><br/>")},
+        {htmlToPlainText, "tags and entities", QStringLiteral(" <p>a&amp;b</p>\n"), QStringLiteral("a&b")},
         {htmlToPlainText, "tag spanning lines", QStringLiteral("<a\nhref=\"x\">link</a> &#x41;"),
-         QStringLiteral("link A")},
+            QStringLiteral("link A")},
         {resolveEntities, "resolve", QStringLiteral("&lt;b&gt; &quot;&apos;&#38;&#x26; AT&T"),
-         QStringLiteral("<b> \"'&& AT&T")},
+            QStringLiteral("<b> \"'&& AT&T")},
         {resolveEntities, "resolve null", QString(), QString()},
     };
     for (const TextCase &c : cases) {
@@ -287,8 +282,8 @@ TEST(ToolsText, EscapeIsTheFiveReplacementsInTurn)
         return text.trimmed();
     };
     const QString cases[] = {QString(), QStringLiteral(""), QStringLiteral("  "), QStringLiteral("plain caf\u00e9"),
-                             QStringLiteral(" \t<p class=\"x\">Tom's &amp; Jerry's</p>\n"), QStringLiteral("&&<<>>''\"\""),
-                             QStringLiteral("\u00a0a > b\u00a0"), QStringLiteral("\U0001F600 & \U0001F600")};
+        QStringLiteral(" \t<p class=\"x\">Tom's &amp; Jerry's</p>\n"), QStringLiteral("&&<<>>''\"\""),
+        QStringLiteral("\u00a0a > b\u00a0"), QStringLiteral("\U0001F600 & \U0001F600")};
     for (const QString &text : cases) {
         SCOPED_TRACE(text.toStdString());
         const QString escaped = escapeSpecialCharacters(text);
@@ -334,8 +329,8 @@ TEST(ToolsText, NormalizeByFlags)
     EXPECT_EQ(normalize(text, false, true), QStringLiteral("1 &lt; 2\n3"));
     EXPECT_EQ(normalize(text, true, false), QStringLiteral("1 &lt; 2<br/>3"));
     EXPECT_EQ(normalize(text, false, false), QStringLiteral("1 &amp;lt; 2\n3"));
-    EXPECT_EQ(normalize(QStringLiteral("\"a\" 'b' > c"), true, false),
-              QStringLiteral("&quot;a&quot; &apos;b&apos; &gt; c"));
+    EXPECT_EQ(
+        normalize(QStringLiteral("\"a\" 'b' > c"), true, false), QStringLiteral("&quot;a&quot; &apos;b&apos; &gt; c"));
 }
 
 TEST(ToolsPersonFromString, Shapes)
@@ -347,11 +342,13 @@ TEST(ToolsPersonFromString, Shapes)
     } cases[] = {
         {QStringLiteral("jane@example.org (Jane Doe)"), QStringLiteral("Jane Doe"), QStringLiteral("jane@example.org")},
         {QStringLiteral("Jane Doe <jane@example.org>"), QStringLiteral("Jane Doe"), QStringLiteral("jane@example.org")},
-        {QStringLiteral("Jane Doe &lt;jane@example.org&gt;"), QStringLiteral("Jane Doe"), QStringLiteral("jane@example.org")},
+        {QStringLiteral("Jane Doe &lt;jane@example.org&gt;"), QStringLiteral("Jane Doe"),
+            QStringLiteral("jane@example.org")},
         {QStringLiteral("mailto:jane@example.org"), QString(), QStringLiteral("jane@example.org")},
         {QStringLiteral("(jane@example.org)"), QString(), QStringLiteral("jane@example.org")},
         {QStringLiteral("  Jane   \t Doe "), QStringLiteral("Jane Doe"), QString()},
-        {QStringLiteral("jane@example.org ( Jane  Doe )"), QStringLiteral(" Jane Doe "), QStringLiteral("jane@example.org")},
+        {QStringLiteral("jane@example.org ( Jane  Doe )"), QStringLiteral(" Jane Doe "),
+            QStringLiteral("jane@example.org")},
         {QStringLiteral("jane@x.org Jane jane@x.org"), QStringLiteral("Jane"), QStringLiteral("jane@x.org")},
         {QStringLiteral("(Jane) (Doe)"), QStringLiteral("(Jane) (Doe)"), QString()},
         {QStringLiteral(" (Jane Doe) "), QStringLiteral("Jane Doe"), QString()},
@@ -370,8 +367,8 @@ TEST(ToolsPersonFromString, Shapes)
 
 TEST(ToolsPersonFromString, NullPerson)
 {
-    for (const QString &text : {QString(), QStringLiteral(""), QStringLiteral(" \t\n "),
-                                QStringLiteral("&#32;"), QStringLiteral("()")}) {
+    for (const QString &text :
+        {QString(), QStringLiteral(""), QStringLiteral(" \t\n "), QStringLiteral("&#32;"), QStringLiteral("()")}) {
         SCOPED_TRACE(text.toStdString());
         const PersonPtr person = personFromString(text);
         ASSERT_TRUE(person);
@@ -431,12 +428,10 @@ TEST(ToolsPersonFromString, AddressAsThePatternFindsIt)
         }
     }
     for (const QString &text : {QStringLiteral("Jane Doe (jane.doe@example.org)"),
-                                QStringLiteral("jane.doe@example.org (Jane Doe)"),
-                                QStringLiteral("Jane <jane@x.org> and <joe@y.org>"),
-                                QStringLiteral("a@b@c d@e"), QStringLiteral("@@x@y"),
-                                QStringLiteral("<<a@b>> a@b"), QStringLiteral("x<a@>b c@d"),
-                                QStringLiteral("Jos\u00e9 \U0001F600 <jose@example.org>"),
-                                QStringLiteral("lone ") + QChar(0xd800) + QStringLiteral(" a@b.org")}) {
+             QStringLiteral("jane.doe@example.org (Jane Doe)"), QStringLiteral("Jane <jane@x.org> and <joe@y.org>"),
+             QStringLiteral("a@b@c d@e"), QStringLiteral("@@x@y"), QStringLiteral("<<a@b>> a@b"),
+             QStringLiteral("x<a@>b c@d"), QStringLiteral("Jos\u00e9 \U0001F600 <jose@example.org>"),
+             QStringLiteral("lone ") + QChar(0xd800) + QStringLiteral(" a@b.org")}) {
         const PersonPtr person = personFromString(text);
         const auto expected = nameAndEmailByPattern(text);
         EXPECT_STR(person->name(), expected.first);

@@ -48,30 +48,30 @@ TEST(XmlPrescanAlignment, ConstructsAtEveryOffset)
     const AlignmentCase cases[] = {
         {"html name in text", "&nbsp;", noLimit, noLimit, noLimit, "&#160;", QString(), 0},
         {"html names in attribute values", "<e a='x&hellip;y' b=\"&nbsp;\">", noLimit, noLimit, noLimit,
-         "<e a='x&#8230;y' b=\"&#160;\">", QString(), 0},
+            "<e a='x&#8230;y' b=\"&#160;\">", QString(), 0},
         {"unknown name", "<e a='&foo;'>&foo;", noLimit, noLimit, noLimit, "<e a='&amp;foo;'>&amp;foo;", QString(), 0},
         {"predefined, numeric and unended references", "&lt;&amp;&#1;&gt;&quot;&apos;&nbsp &;&", noLimit, noLimit,
-         noLimit, QByteArray(), QString(), 0},
+            noLimit, QByteArray(), QString(), 0},
         {"too deep", "<a>\n<b>", 1, noLimit, noLimit, QByteArray(),
-         QStringLiteral("elements nested deeper than 1 levels"), 1},
+            QStringLiteral("elements nested deeper than 1 levels"), 1},
         {"end tags close", "<a></a >\n<b/><c>", 1, noLimit, noLimit, QByteArray(), QString(), 0},
         {"too many attributes", "<e a='1'\nb=\"2\"/>", noLimit, 1, noLimit, QByteArray(),
-         QStringLiteral("element with more than 1 attributes"), 0},
+            QStringLiteral("element with more than 1 attributes"), 0},
         {"quotes of the other kind inside values", "<e a='\"' b=\"'\"/>", noLimit, 2, noLimit, QByteArray(), QString(),
-         0},
+            0},
         {"markup inside a value", "<a t='>'/><b t=\"x>y\">", 0, noLimit, noLimit, QByteArray(),
-         QStringLiteral("elements nested deeper than 0 levels"), 0},
+            QStringLiteral("elements nested deeper than 0 levels"), 0},
         {"markup ends an unclosed value", "<a t='x<b/>", 1, noLimit, noLimit, QByteArray(), QString(), 0},
-        {"markup sections", "<![CDATA[&nbsp;<a>]]><!--<a>&nbsp;--><?p <a>&nbsp;?>", 0, noLimit, noLimit,
-         QByteArray(), QString(), 0},
+        {"markup sections", "<![CDATA[&nbsp;<a>]]><!--<a>&nbsp;--><?p <a>&nbsp;?>", 0, noLimit, noLimit, QByteArray(),
+            QString(), 0},
         {"expansion", declares + "\n&e;&e;\n&e;", noLimit, noLimit, 20, QByteArray(),
-         QStringLiteral("entity references expanding by more than 20 characters"), 2},
+            QStringLiteral("entity references expanding by more than 20 characters"), 2},
         {"expansion in attribute values", declares + "<r\na='&e;\n&e;'>", noLimit, noLimit, 10, QByteArray(),
-         QStringLiteral("entity references expanding by more than 10 characters"), 2},
+            QStringLiteral("entity references expanding by more than 10 characters"), 2},
         {"attributes refused before expansion in the same tag", declares + "<r\na='&e;\n&e;' b=''>", noLimit, 1, 10,
-         QByteArray(), QStringLiteral("element with more than 1 attributes"), 0},
-        {"depth refused before expansion in the same tag", declares + "<r\na='&e;\n&e;'>", 0, noLimit, 10,
-         QByteArray(), QStringLiteral("elements nested deeper than 0 levels"), 0},
+            QByteArray(), QStringLiteral("element with more than 1 attributes"), 0},
+        {"depth refused before expansion in the same tag", declares + "<r\na='&e;\n&e;'>", 0, noLimit, 10, QByteArray(),
+            QStringLiteral("elements nested deeper than 0 levels"), 0},
     };
     for (const AlignmentCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,8 +101,8 @@ TEST(XmlPrescanAlignment, ConstructsAtEveryOffset)
 TEST(XmlPrescanTruncated, EveryPrefix)
 {
     const QByteArray document("<?xml version='1.0'?>\n<!DOCTYPE r [<!ENTITY e 'v'>]>\n<r a=\"&e;&lt;"
-                              + QByteArray(40, 'v') + "\" b='x'>" + QByteArray(40, 't')
-                              + "&e;<![CDATA[c]]><!--m--><?p?><s/>" + QByteArray(40, 't') + "</r>");
+        + QByteArray(40, 'v') + "\" b='x'>" + QByteArray(40, 't') + "&e;<![CDATA[c]]><!--m--><?p?><s/>"
+        + QByteArray(40, 't') + "</r>");
     const int tagStart = document.indexOf("<r");
     for (int length = 0; length <= document.size(); ++length) {
         SCOPED_TRACE(length);

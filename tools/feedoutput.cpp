@@ -65,9 +65,8 @@ QJsonArray persons(const QList<Rivora::PersonPtr> &list)
     for (const Rivora::PersonPtr &person : list) {
         if (!person)
             continue;
-        array.append(QJsonObject {{QStringLiteral("name"), string(person->name())},
-                                  {QStringLiteral("uri"), string(person->uri())},
-                                  {QStringLiteral("email"), string(person->email())}});
+        array.append(QJsonObject{{QStringLiteral("name"), string(person->name())},
+            {QStringLiteral("uri"), string(person->uri())}, {QStringLiteral("email"), string(person->email())}});
     }
     return array;
 }
@@ -78,9 +77,9 @@ QJsonArray categories(const QList<Rivora::CategoryPtr> &list)
     for (const Rivora::CategoryPtr &category : list) {
         if (!category)
             continue;
-        array.append(QJsonObject {{QStringLiteral("term"), string(category->term())},
-                                  {QStringLiteral("scheme"), string(category->scheme())},
-                                  {QStringLiteral("label"), string(category->label())}});
+        array.append(QJsonObject{{QStringLiteral("term"), string(category->term())},
+            {QStringLiteral("scheme"), string(category->scheme())},
+            {QStringLiteral("label"), string(category->label())}});
     }
     return array;
 }
@@ -89,12 +88,9 @@ QJsonValue image(const Rivora::ImagePtr &image)
 {
     if (!image || image->isNull())
         return QJsonValue(QJsonValue::Null);
-    return QJsonObject {{QStringLiteral("url"), string(image->url())},
-                        {QStringLiteral("title"), string(image->title())},
-                        {QStringLiteral("link"), string(image->link())},
-                        {QStringLiteral("description"), string(image->description())},
-                        {QStringLiteral("width"), image->width()},
-                        {QStringLiteral("height"), image->height()}};
+    return QJsonObject{{QStringLiteral("url"), string(image->url())}, {QStringLiteral("title"), string(image->title())},
+        {QStringLiteral("link"), string(image->link())}, {QStringLiteral("description"), string(image->description())},
+        {QStringLiteral("width"), image->width()}, {QStringLiteral("height"), image->height()}};
 }
 
 QJsonArray enclosures(const QList<Rivora::EnclosurePtr> &list)
@@ -103,32 +99,28 @@ QJsonArray enclosures(const QList<Rivora::EnclosurePtr> &list)
     for (const Rivora::EnclosurePtr &enclosure : list) {
         if (!enclosure)
             continue;
-        array.append(QJsonObject {{QStringLiteral("url"), string(enclosure->url())},
-                                  {QStringLiteral("title"), string(enclosure->title())},
-                                  {QStringLiteral("type"), string(enclosure->type())},
-                                  {QStringLiteral("length"), enclosure->length()},
-                                  {QStringLiteral("duration"), qint64(enclosure->duration())}});
+        array.append(QJsonObject{{QStringLiteral("url"), string(enclosure->url())},
+            {QStringLiteral("title"), string(enclosure->title())}, {QStringLiteral("type"), string(enclosure->type())},
+            {QStringLiteral("length"), enclosure->length()},
+            {QStringLiteral("duration"), qint64(enclosure->duration())}});
     }
     return array;
 }
 
 QJsonObject item(const Rivora::Item &item)
 {
-    return QJsonObject {{QStringLiteral("id"), string(item.id())},
-                        {QStringLiteral("title"), string(item.title())},
-                        {QStringLiteral("link"), string(item.link())},
-                        {QStringLiteral("description"), string(item.description())},
-                        {QStringLiteral("content"), string(item.content())},
-                        {QStringLiteral("datePublished"), date(item.datePublished())},
-                        {QStringLiteral("dateUpdated"), date(item.dateUpdated())},
-                        {QStringLiteral("authors"), persons(item.authors())},
-                        {QStringLiteral("language"), string(item.language())},
-                        {QStringLiteral("categories"), categories(item.categories())},
-                        {QStringLiteral("enclosures"), enclosures(item.enclosures())},
-                        {QStringLiteral("commentsCount"), item.commentsCount()},
-                        {QStringLiteral("commentsLink"), string(item.commentsLink())},
-                        {QStringLiteral("commentsFeed"), string(item.commentsFeed())},
-                        {QStringLiteral("commentPostUri"), string(item.commentPostUri())}};
+    return QJsonObject{{QStringLiteral("id"), string(item.id())}, {QStringLiteral("title"), string(item.title())},
+        {QStringLiteral("link"), string(item.link())}, {QStringLiteral("description"), string(item.description())},
+        {QStringLiteral("content"), string(item.content())},
+        {QStringLiteral("datePublished"), date(item.datePublished())},
+        {QStringLiteral("dateUpdated"), date(item.dateUpdated())}, {QStringLiteral("authors"), persons(item.authors())},
+        {QStringLiteral("language"), string(item.language())},
+        {QStringLiteral("categories"), categories(item.categories())},
+        {QStringLiteral("enclosures"), enclosures(item.enclosures())},
+        {QStringLiteral("commentsCount"), item.commentsCount()},
+        {QStringLiteral("commentsLink"), string(item.commentsLink())},
+        {QStringLiteral("commentsFeed"), string(item.commentsFeed())},
+        {QStringLiteral("commentPostUri"), string(item.commentPostUri())}};
 }
 
 } // namespace
@@ -156,8 +148,8 @@ QString feedSummary(const Rivora::FeedPtr &feed)
         if (!item)
             continue;
         const uint date = item->datePublished() ? item->datePublished() : item->dateUpdated();
-        out << (date ? isoDate(date) : QStringLiteral("-")).leftJustified(20) << "  " << plain(item->title())
-            << "  " << item->link() << '\n';
+        out << (date ? isoDate(date) : QStringLiteral("-")).leftJustified(20) << "  " << plain(item->title()) << "  "
+            << item->link() << '\n';
     }
     out.flush();
     return text;
@@ -170,16 +162,12 @@ QByteArray feedJson(const Rivora::FeedPtr &feed)
         if (entry)
             items.append(item(*entry));
     }
-    const QJsonObject object {{QStringLiteral("format"), formatName(feed)},
-                              {QStringLiteral("title"), string(feed->title())},
-                              {QStringLiteral("link"), string(feed->link())},
-                              {QStringLiteral("description"), string(feed->description())},
-                              {QStringLiteral("language"), string(feed->language())},
-                              {QStringLiteral("copyright"), string(feed->copyright())},
-                              {QStringLiteral("authors"), persons(feed->authors())},
-                              {QStringLiteral("categories"), categories(feed->categories())},
-                              {QStringLiteral("image"), image(feed->image())},
-                              {QStringLiteral("icon"), image(feed->icon())},
-                              {QStringLiteral("items"), items}};
+    const QJsonObject object{{QStringLiteral("format"), formatName(feed)},
+        {QStringLiteral("title"), string(feed->title())}, {QStringLiteral("link"), string(feed->link())},
+        {QStringLiteral("description"), string(feed->description())},
+        {QStringLiteral("language"), string(feed->language())},
+        {QStringLiteral("copyright"), string(feed->copyright())}, {QStringLiteral("authors"), persons(feed->authors())},
+        {QStringLiteral("categories"), categories(feed->categories())}, {QStringLiteral("image"), image(feed->image())},
+        {QStringLiteral("icon"), image(feed->icon())}, {QStringLiteral("items"), items}};
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }

@@ -20,23 +20,16 @@
 namespace {
 
 // Exit statuses, as documented in --help and the README.
-enum ExitStatus {
-    ExitSuccess = 0,
-    ExitUsage = 2,
-    ExitRetrieval = 3,
-    ExitNotAFeed = 4,
-    ExitFeedNotFollowed = 5
-};
+enum ExitStatus { ExitSuccess = 0, ExitUsage = 2, ExitRetrieval = 3, ExitNotAFeed = 4, ExitFeedNotFollowed = 5 };
 
-const char *const exitStatusHelp =
-    "Exit status:\n"
-    "  0  the feed was shown\n"
-    "  2  usage error (unknown option, bad value, missing or extra SOURCE)\n"
-    "  3  retrieval failed (unreadable file, network error, HTTP error status,\n"
-    "     refused or too many redirects, --timeout, --max-bytes)\n"
-    "  4  not a feed (MalformedXml, NoParserAccepted, InvalidDocument)\n"
-    "  5  the source is a page that advertises a feed, which was not loaded\n"
-    "     (--no-follow, or the feed URL is not http or https)\n";
+const char *const exitStatusHelp = "Exit status:\n"
+                                   "  0  the feed was shown\n"
+                                   "  2  usage error (unknown option, bad value, missing or extra SOURCE)\n"
+                                   "  3  retrieval failed (unreadable file, network error, HTTP error status,\n"
+                                   "     refused or too many redirects, --timeout, --max-bytes)\n"
+                                   "  4  not a feed (MalformedXml, NoParserAccepted, InvalidDocument)\n"
+                                   "  5  the source is a page that advertises a feed, which was not loaded\n"
+                                   "     (--no-follow, or the feed URL is not http or https)\n";
 
 void writeOut(const QByteArray &bytes)
 {
@@ -78,8 +71,7 @@ bool isWebUrl(const QUrl &url)
 
 enum class Output { Summary, Json, Dump, Specific };
 
-struct Options
-{
+struct Options {
     Output output = Output::Summary;
     bool follow = true;
     int timeoutMs = 30000;
@@ -101,9 +93,8 @@ public:
         m_source = source;
         Rivora::Loader *loader = Rivora::Loader::create();
         QObject::connect(loader, &Rivora::Loader::loadingComplete,
-                         [this](Rivora::Loader *done, Rivora::FeedPtr feed, Rivora::ErrorCode error) {
-                             complete(done, feed, error);
-                         });
+            [this](
+                Rivora::Loader *done, Rivora::FeedPtr feed, Rivora::ErrorCode error) { complete(done, feed, error); });
         Rivora::DataRetriever *retriever = nullptr;
         if (web)
             retriever = new HttpRetriever(m_options.timeoutMs, m_options.maxBytes, &m_report);
@@ -113,10 +104,7 @@ public:
     }
 
 private:
-    void finish(int status)
-    {
-        QCoreApplication::exit(status);
-    }
+    void finish(int status) { QCoreApplication::exit(status); }
 
     void complete(Rivora::Loader *loader, const Rivora::FeedPtr &feed, Rivora::ErrorCode error)
     {
@@ -216,25 +204,23 @@ int main(int argc, char **argv)
                        "an HTML page that advertises a feed, the feed URL is printed on standard error and the feed\n"
                        "is loaded instead, once, if it is an http or https URL.\n\n")
         + QLatin1String(exitStatusHelp));
-    const QCommandLineOption helpOption(QStringList {QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Show this help and exit."));
-    const QCommandLineOption versionOption(QStringList {QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Show the version and exit."));
-    const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                        QStringLiteral("Print the whole format-neutral model as JSON."));
+    const QCommandLineOption helpOption(
+        QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
+    const QCommandLineOption versionOption(
+        QStringList{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version and exit."));
+    const QCommandLineOption jsonOption(
+        QStringLiteral("json"), QStringLiteral("Print the whole format-neutral model as JSON."));
     const QCommandLineOption dumpOption(QStringLiteral("dump"), QStringLiteral("Print the feed's debug dump."));
-    const QCommandLineOption specificOption(QStringLiteral("specific"),
-                                            QStringLiteral("Print the debug dump of the format-specific document."));
-    const QCommandLineOption noFollowOption(QStringLiteral("no-follow"),
-                                            QStringLiteral("Do not load a feed that an HTML page advertises."));
+    const QCommandLineOption specificOption(
+        QStringLiteral("specific"), QStringLiteral("Print the debug dump of the format-specific document."));
+    const QCommandLineOption noFollowOption(
+        QStringLiteral("no-follow"), QStringLiteral("Do not load a feed that an HTML page advertises."));
     const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
-                                           QStringLiteral("Give up an HTTP transfer after <seconds> (default 30)."),
-                                           QStringLiteral("seconds"));
+        QStringLiteral("Give up an HTTP transfer after <seconds> (default 30)."), QStringLiteral("seconds"));
     const QCommandLineOption maxBytesOption(QStringLiteral("max-bytes"),
-                                            QStringLiteral("Refuse sources larger than <bytes> (default 67108864)."),
-                                            QStringLiteral("bytes"));
-    parser.addOptions({helpOption, versionOption, jsonOption, dumpOption, specificOption, noFollowOption,
-                       timeoutOption, maxBytesOption});
+        QStringLiteral("Refuse sources larger than <bytes> (default 67108864)."), QStringLiteral("bytes"));
+    parser.addOptions({helpOption, versionOption, jsonOption, dumpOption, specificOption, noFollowOption, timeoutOption,
+        maxBytesOption});
     parser.addPositionalArgument(QStringLiteral("SOURCE"), QStringLiteral("File path, - or http(s) URL."));
 
     if (!parser.parse(QCoreApplication::arguments()))
@@ -249,7 +235,8 @@ int main(int argc, char **argv)
     }
 
     Options options;
-    const int outputs = int(parser.isSet(jsonOption)) + int(parser.isSet(dumpOption)) + int(parser.isSet(specificOption));
+    const int outputs =
+        int(parser.isSet(jsonOption)) + int(parser.isSet(dumpOption)) + int(parser.isSet(specificOption));
     if (outputs > 1)
         return usageError(QStringLiteral("--json, --dump and --specific exclude each other"));
     if (parser.isSet(jsonOption))
@@ -272,14 +259,15 @@ int main(int argc, char **argv)
         const qint64 bytes = parser.value(maxBytesOption).toLongLong(&ok);
         // QByteArray holds at most 2 GiB.
         if (!ok || bytes <= 0 || bytes > 0x7fffffe0LL)
-            return usageError(QStringLiteral("--max-bytes needs a byte count above 0, not '%1'")
-                                  .arg(parser.value(maxBytesOption)));
+            return usageError(
+                QStringLiteral("--max-bytes needs a byte count above 0, not '%1'").arg(parser.value(maxBytesOption)));
         options.maxBytes = bytes;
     }
 
     const QStringList sources = parser.positionalArguments();
     if (sources.size() != 1)
-        return usageError(sources.isEmpty() ? QStringLiteral("missing SOURCE") : QStringLiteral("more than one SOURCE"));
+        return usageError(
+            sources.isEmpty() ? QStringLiteral("missing SOURCE") : QStringLiteral("more than one SOURCE"));
     const QString source = sources.front();
 
     QUrl url;

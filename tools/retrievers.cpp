@@ -87,9 +87,8 @@ HttpRetriever::HttpRetriever(int timeoutMs, qint64 maxBytes, RetrievalReport *re
     , m_manager(new QNetworkAccessManager(this))
 {
     m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] {
-        fail(TimedOut, QStringLiteral("timed out after %1 s").arg(m_timeoutMs / 1000.0));
-    });
+    connect(&m_deadline, &QTimer::timeout, this,
+        [this] { fail(TimedOut, QStringLiteral("timed out after %1 s").arg(m_timeoutMs / 1000.0)); });
 }
 
 HttpRetriever::~HttpRetriever()

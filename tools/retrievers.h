@@ -25,8 +25,7 @@ enum RetrieverCode {
 
 // Shared by a retriever and the tool: the reason of a failure, readable after
 // the loader has deleted the retriever.
-struct RetrievalReport
-{
+struct RetrievalReport {
     QString reason;
 };
 

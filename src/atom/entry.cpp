@@ -15,9 +15,9 @@ namespace {
 
 const ElementNameSet &handledEntryNames()
 {
-    static const ElementNameSet names(atom1Namespace(), {"author", "contributor", "category", "id", "link", "rights",
-                                                         "source", "published", "updated", "summary", "title",
-                                                         "content"});
+    static const ElementNameSet names(atom1Namespace(),
+        {"author", "contributor", "category", "id", "link", "rights", "source", "published", "updated", "summary",
+            "title", "content"});
     return names;
 }
 

@@ -15,9 +15,9 @@ namespace {
 
 const ElementNameSet &handledFeedNames()
 {
-    static const ElementNameSet names(atom1Namespace(), {"author", "contributor", "category", "generator", "icon",
-                                                         "logo", "id", "rights", "title", "subtitle", "updated",
-                                                         "link", "entry"});
+    static const ElementNameSet names(atom1Namespace(),
+        {"author", "contributor", "category", "generator", "icon", "logo", "id", "rights", "title", "subtitle",
+            "updated", "link", "entry"});
     return names;
 }
 

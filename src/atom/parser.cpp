@@ -52,8 +52,8 @@ QDomElement upgradeElement(QDomDocument &target, const QDomElement &old)
     if (namespaceURI != atom1Namespace())
         return element;
 
-    static const QStringList textConstructs = {QStringLiteral("title"), QStringLiteral("rights"),
-                                               QStringLiteral("subtitle"), QStringLiteral("summary")};
+    static const QStringList textConstructs = {
+        QStringLiteral("title"), QStringLiteral("rights"), QStringLiteral("subtitle"), QStringLiteral("summary")};
     if (textConstructs.contains(localName)) {
         // Atom 0.3 gives text constructs media types; "mode" plays no part.
         const QString type = element.attribute(QStringLiteral("type"), QStringLiteral("text/plain"));

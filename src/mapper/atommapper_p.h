@@ -16,7 +16,7 @@ namespace Rivora {
 namespace Atom {
 class EntryDocument;
 class FeedDocument;
-}
+} // namespace Atom
 
 // Wraps Atom feed and entry documents in the neutral model; any other
 // kind of document gives a null pointer.

@@ -199,7 +199,8 @@ QList<EnclosurePtr> ItemRSS2Impl::enclosures() const
     const QList<RSS2::Enclosure> enclosures = m_item.enclosures();
     // Read once: per enclosure it would scan all the item's children again
     // for each of them.
-    const uint duration = itunesDurationSeconds(m_item.extractElementTextNS(itunesNamespace(), QStringLiteral("duration")));
+    const uint duration =
+        itunesDurationSeconds(m_item.extractElementTextNS(itunesNamespace(), QStringLiteral("duration")));
     QList<EnclosurePtr> list;
     list.reserve(enclosures.size());
     for (const RSS2::Enclosure &enclosure : enclosures)

@@ -115,7 +115,7 @@ QList<ResourcePtr> itemResourcesInOrder(const ResourcePtr &channel, bool hasSequ
     for (int i = 0; i < typed.size(); ++i)
         byUri.append(std::make_pair(typed.at(i)->uri(), i));
     std::sort(byUri.begin(), byUri.end(),
-              [](const std::pair<QString, int> &a, const std::pair<QString, int> &b) { return a.first < b.first; });
+        [](const std::pair<QString, int> &a, const std::pair<QString, int> &b) { return a.first < b.first; });
     QList<ResourcePtr> candidates;
     candidates.reserve(typed.size());
     for (const auto &entry : qAsConst(byUri))
@@ -131,7 +131,7 @@ QList<ResourcePtr> itemResourcesInOrder(const ResourcePtr &channel, bool hasSequ
     for (int i = 0; i < candidates.size(); ++i)
         ranked.append(std::make_pair(positions.value(byUri.at(i).first, -1), i));
     std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const std::pair<int, int> &a, const std::pair<int, int> &b) { return a.first < b.first; });
+        [](const std::pair<int, int> &a, const std::pair<int, int> &b) { return a.first < b.first; });
 
     QList<ResourcePtr> ordered;
     ordered.reserve(candidates.size());

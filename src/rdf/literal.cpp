@@ -98,9 +98,7 @@ QString Literal::text() const
     return d ? d->text : QString();
 }
 
-void Literal::setModel(const Model &)
-{
-}
+void Literal::setModel(const Model &) {}
 
 void Literal::setId(unsigned int id)
 {

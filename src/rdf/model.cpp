@@ -107,8 +107,8 @@ void ModelPrivate::initialise()
     initialised = true;
 }
 
-ModelPrivate::StatementKey ModelPrivate::statementKey(unsigned int subjectId, unsigned int predicateId,
-                                                     unsigned int objectId)
+ModelPrivate::StatementKey ModelPrivate::statementKey(
+    unsigned int subjectId, unsigned int predicateId, unsigned int objectId)
 {
     // Numbers, not text: every statement of a document is keyed once when
     // it is read, and the keys live as long as the graph.
@@ -163,8 +163,8 @@ LiteralPtr ModelPrivate::literalByID(unsigned int id) const
     return emptyLiteral;
 }
 
-bool ModelPrivate::predicateEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement,
-                                   const Node &other) const
+bool ModelPrivate::predicateEquals(
+    const QSharedPointer<ModelPrivate> &self, const Statement &statement, const Node &other) const
 {
     Statement::StatementPrivate *data = statement.d.data();
     // A statement keyed to another graph (ids can be set by hand) resolves
@@ -179,8 +179,8 @@ bool ModelPrivate::predicateEquals(const QSharedPointer<ModelPrivate> &self, con
     return *data->predicateNode == other;
 }
 
-bool ModelPrivate::objectEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement,
-                                const Node &other) const
+bool ModelPrivate::objectEquals(
+    const QSharedPointer<ModelPrivate> &self, const Statement &statement, const Node &other) const
 {
     Statement::StatementPrivate *data = statement.d.data();
     if (!(data->model == self))
@@ -196,10 +196,7 @@ namespace {
 class IdMemo
 {
 public:
-    IdMemo()
-    {
-        std::fill(std::begin(m_answers), std::end(m_answers), -1);
-    }
+    IdMemo() { std::fill(std::begin(m_answers), std::end(m_answers), -1); }
     // The answer noted for id, or -1.
     int find(unsigned int id) const
     {
@@ -285,8 +282,8 @@ void ModelPrivate::fileStatement(const QSharedPointer<ModelPrivate> &self, int i
     chain.last = index;
 }
 
-ModelPrivate::Triple ModelPrivate::tripleOf(const QSharedPointer<ModelPrivate> &self,
-                                            const StatementRecord &record) const
+ModelPrivate::Triple ModelPrivate::tripleOf(
+    const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const
 {
     if (!record.hasHandle())
         return Triple{record.key.subject, record.key.predicate, record.key.object, true};
@@ -378,9 +375,9 @@ void ModelPrivate::indexNewRecords()
     indexedRecords = records.size();
 }
 
-template <typename MakeStatement>
+template<typename MakeStatement>
 int ModelPrivate::insertKey(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
-                            const StatementKey &key, MakeStatement makeStatement)
+    const StatementKey &key, MakeStatement makeStatement)
 {
     const bool subjectInKey = nodeById.noteInKey(key.subject);
     const bool predicateInKey = nodeById.noteInKey(key.predicate);
@@ -408,7 +405,7 @@ int ModelPrivate::insertKey(const QSharedPointer<ModelPrivate> &self, const Reso
     return index;
 }
 
-template <typename NodeHandle>
+template<typename NodeHandle>
 void ModelPrivate::adopt(NodeHandle &node, const Model &model)
 {
     // Nodes of no model (the vocabulary terms) or of another one join this
@@ -421,8 +418,8 @@ void ModelPrivate::adopt(NodeHandle &node, const Model &model)
     enter(node);
 }
 
-int ModelPrivate::insertStatement(const QSharedPointer<ModelPrivate> &self, ResourcePtr subject,
-                                  PropertyPtr predicate, NodePtr object)
+int ModelPrivate::insertStatement(
+    const QSharedPointer<ModelPrivate> &self, ResourcePtr subject, PropertyPtr predicate, NodePtr object)
 {
     initialise();
     // A triple with a null node would be a null statement, and entering a
@@ -438,8 +435,8 @@ int ModelPrivate::insertStatement(const QSharedPointer<ModelPrivate> &self, Reso
     return insertKey(self, subject, key, [&] { return StatementPtr::create(subject, predicate, object); });
 }
 
-int ModelPrivate::insertLiteralStatement(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
-                                         PropertyPtr predicate, const QString &text)
+int ModelPrivate::insertLiteralStatement(
+    const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject, PropertyPtr predicate, const QString &text)
 {
     // The literal takes its id first, as createLiteral() would.
     const unsigned int id = Literal::takeId();
@@ -459,8 +456,8 @@ int ModelPrivate::insertLiteralStatement(const QSharedPointer<ModelPrivate> &sel
     adopt(graphSubject, model);
     adopt(predicate, model);
     const StatementKey key = statementKey(graphSubject->id(), predicate->id(), id);
-    return insertKey(self, graphSubject, key,
-                     [&] { return StatementPtr::create(graphSubject, predicate, *nodeById.find(id)); });
+    return insertKey(
+        self, graphSubject, key, [&] { return StatementPtr::create(graphSubject, predicate, *nodeById.find(id)); });
 }
 
 void ModelPrivate::removeRecord(int index)
@@ -553,8 +550,8 @@ ModelPrivate::PredicateQuery::PredicateQuery(const Node &other)
     hash = data->hashOfUri();
 }
 
-bool ModelPrivate::unresolvedPredicateEquals(const QSharedPointer<ModelPrivate> &self,
-                                             const StatementRecord &record, const PredicateQuery &query) const
+bool ModelPrivate::unresolvedPredicateEquals(
+    const QSharedPointer<ModelPrivate> &self, const StatementRecord &record, const PredicateQuery &query) const
 {
     if (record.hasHandle())
         return predicateEquals(self, *handleAt(record), query.node);
@@ -591,8 +588,8 @@ QString ModelPrivate::propertyText(const ResourcePtr &resource, const Property &
     // caller's own handle.
     if (!isPlainResource(*resource))
         return resource->property(PropertyPtr(property.clone()))->asString();
-    const QSharedPointer<ModelPrivate> live = resource->d ? resource->d->model.toStrongRef()
-                                                          : QSharedPointer<ModelPrivate>();
+    const QSharedPointer<ModelPrivate> live =
+        resource->d ? resource->d->model.toStrongRef() : QSharedPointer<ModelPrivate>();
     if (!live)
         return QString();
     const PredicateQuery query(property);
@@ -615,8 +612,8 @@ QList<QString> ModelPrivate::propertyTexts(const ResourcePtr &resource, const Pr
             result.append(statement->asString());
         return result;
     }
-    const QSharedPointer<ModelPrivate> live = resource->d ? resource->d->model.toStrongRef()
-                                                          : QSharedPointer<ModelPrivate>();
+    const QSharedPointer<ModelPrivate> live =
+        resource->d ? resource->d->model.toStrongRef() : QSharedPointer<ModelPrivate>();
     if (!live || !property)
         return result;
     const PredicateQuery query(*property);
@@ -628,8 +625,8 @@ QList<QString> ModelPrivate::propertyTexts(const ResourcePtr &resource, const Pr
     return result;
 }
 
-QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(const QSharedPointer<ModelPrivate> &self,
-                                                           const QList<ResourcePtr> &types)
+QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(
+    const QSharedPointer<ModelPrivate> &self, const QList<ResourcePtr> &types)
 {
     QList<QList<ResourcePtr>> result;
     for (int i = 0; i < types.size(); ++i)

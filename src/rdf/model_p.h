@@ -20,7 +20,7 @@ namespace RDF {
 // A vector in blocks of a fixed size: growing never moves what it holds,
 // so a large graph is neither copied as it grows nor touches twice the
 // memory it keeps.
-template <typename T>
+template<typename T>
 class BlockVector
 {
 public:
@@ -66,7 +66,11 @@ public:
     class const_iterator
     {
     public:
-        const_iterator(const BlockVector *vector, int i) : m_vector(vector), m_i(i) {}
+        const_iterator(const BlockVector *vector, int i)
+            : m_vector(vector)
+            , m_i(i)
+        {
+        }
         const T &operator*() const { return m_vector->at(m_i); }
         const_iterator &operator++()
         {
@@ -163,7 +167,7 @@ public:
         return true;
     }
     // Calls f for each node; literals held as text are not nodes yet.
-    template <typename F>
+    template<typename F>
     void forEach(F f) const
     {
         for (const Entry &entry : m_dense) {
@@ -246,8 +250,7 @@ public:
     // What *statement.predicate() == other and *statement.object() == other
     // answer, without a handle per lookup when the statement belongs to
     // self, the handle of this graph.
-    bool predicateEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement,
-                         const Node &other) const;
+    bool predicateEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement, const Node &other) const;
     bool objectEquals(const QSharedPointer<ModelPrivate> &self, const Statement &statement, const Node &other) const;
 
     // A statement of the graph. The graph keeps its ids and makes the
@@ -305,24 +308,24 @@ public:
 
     // Adds the statement unless it is there; the record's index, or -1 when
     // a node is null.
-    int insertStatement(const QSharedPointer<ModelPrivate> &self, ResourcePtr subject, PropertyPtr predicate,
-                        NodePtr object);
+    int insertStatement(
+        const QSharedPointer<ModelPrivate> &self, ResourcePtr subject, PropertyPtr predicate, NodePtr object);
     // Adds a statement whose object is a new literal of text, as
     // createLiteral() followed by insertStatement() would, holding the
     // literal as text while it can.
     int insertLiteralStatement(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
-                               PropertyPtr predicate, const QString &text);
+        PropertyPtr predicate, const QString &text);
     // Makes node one of this graph's if it is not.
-    template <typename NodeHandle>
+    template<typename NodeHandle>
     void adopt(NodeHandle &node, const Model &model);
     // The record added with key, or -1.
     int findStatement(const StatementKey &key);
     // The record part of insertStatement(), for nodes that are in the
     // graph; makeStatement() makes the handle of a statement that resolves
     // elsewhere.
-    template <typename MakeStatement>
+    template<typename MakeStatement>
     int insertKey(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject, const StatementKey &key,
-                  MakeStatement makeStatement);
+        MakeStatement makeStatement);
     void removeRecord(int index);
     void rebuildStatementIndex();
     // Enters the records added since the index last took them.
@@ -346,8 +349,8 @@ public:
         return resolveAfresh(self, record);
     }
     bool resolveAfresh(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
-    bool recordPredicateEquals(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record,
-                               const PredicateQuery &query) const
+    bool recordPredicateEquals(
+        const QSharedPointer<ModelPrivate> &self, const StatementRecord &record, const PredicateQuery &query) const
     {
         if (!resolve(self, record))
             return unresolvedPredicateEquals(self, record, query);
@@ -358,13 +361,13 @@ public:
             return data->hashOfUri() == query.hash && data->uri == *query.uri;
         return *record.predicate == query.node;
     }
-    bool unresolvedPredicateEquals(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record,
-                                   const PredicateQuery &query) const;
+    bool unresolvedPredicateEquals(
+        const QSharedPointer<ModelPrivate> &self, const StatementRecord &record, const PredicateQuery &query) const;
     // What asString() of the record's statement answers.
     QString recordText(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
     // Calls f(record) for each statement filed under the resource's URI
     // until it returns false.
-    template <typename F>
+    template<typename F>
     void forEachOfSubject(const Resource &resource, F f) const
     {
         for (int i = firstOfSubject(resource); i >= 0; i = records.at(i).nextOfSubject) {
@@ -383,8 +386,8 @@ public:
 
     // What resourcesWithType() gives for each type, in one scan; the
     // answers are noted for later calls at the same revision.
-    QList<QList<ResourcePtr>> resourcesWithTypes(const QSharedPointer<ModelPrivate> &self,
-                                                 const QList<ResourcePtr> &types);
+    QList<QList<ResourcePtr>> resourcesWithTypes(
+        const QSharedPointer<ModelPrivate> &self, const QList<ResourcePtr> &types);
     // The noted answer for type, if there is one at this revision.
     bool findResourcesWithType(const Resource &type, QList<ResourcePtr> *result) const;
 

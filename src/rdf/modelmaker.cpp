@@ -132,8 +132,8 @@ namespace {
 
 // Tells hook about the element children of parent before stop (all of them
 // when stop is null): subtrees the reader does not read.
-void skipChildren(const QDomElement &parent, const QDomElement &stop,
-                  const std::function<void(const QDomElement &, bool)> &hook)
+void skipChildren(
+    const QDomElement &parent, const QDomElement &stop, const std::function<void(const QDomElement &, bool)> &hook)
 {
     for (QDomElement c = parent.firstChildElement(); !c.isNull() && c != stop; c = c.nextSiblingElement())
         hook(c, true);
@@ -141,8 +141,8 @@ void skipChildren(const QDomElement &parent, const QDomElement &stop,
 
 } // namespace
 
-ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element, int depth,
-                                        PredicateCache &predicates, const ElementHook &hook)
+ResourcePtr ModelMaker::readNodeElement(
+    Model &model, const QDomElement &element, int depth, PredicateCache &predicates, const ElementHook &hook)
 {
     if (hook)
         hook(element, false);

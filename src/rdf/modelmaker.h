@@ -31,8 +31,8 @@ private:
     Model createFromXML(const QDomDocument &doc, const ElementHook &hook);
 
     class PredicateCache;
-    ResourcePtr readNodeElement(Model &model, const QDomElement &element, int depth, PredicateCache &predicates,
-                                const ElementHook &hook);
+    ResourcePtr readNodeElement(
+        Model &model, const QDomElement &element, int depth, PredicateCache &predicates, const ElementHook &hook);
 };
 
 } // namespace RDF

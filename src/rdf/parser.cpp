@@ -43,14 +43,12 @@ namespace {
 
 bool isRss090Item(const QDomElement &element)
 {
-    return element.tagName() == QLatin1String("item")
-        && element.namespaceURI() == RSS09Vocab::self()->namespaceURI();
+    return element.tagName() == QLatin1String("item") && element.namespaceURI() == RSS09Vocab::self()->namespaceURI();
 }
 
 } // namespace
 
-void Parser::ParserPrivate::indexRss090Items(QDomDocument &doc, const QDomElement &top, bool subtree,
-                                             int *next) const
+void Parser::ParserPrivate::indexRss090Items(QDomDocument &doc, const QDomElement &top, bool subtree, int *next) const
 {
     QList<QDomElement> items;
     if (isRss090Item(top))
@@ -60,8 +58,7 @@ void Parser::ParserPrivate::indexRss090Items(QDomDocument &doc, const QDomElemen
         // would be rebuilt after every element we add. It walks the tree
         // through its own node pointers, without recursion or a handle per
         // node.
-        const QDomNodeList below = top.elementsByTagNameNS(RSS09Vocab::self()->namespaceURI(),
-                                                           QStringLiteral("item"));
+        const QDomNodeList below = top.elementsByTagNameNS(RSS09Vocab::self()->namespaceURI(), QStringLiteral("item"));
         for (int i = 0; i < below.count(); ++i)
             items.append(below.item(i).toElement());
     }
@@ -171,12 +168,11 @@ SpecificDocumentPtr Parser::parse(const DocumentSource &source) const
     // them, so the tree is walked once: each element right before it is
     // read, and the subtrees the reader leaves alone as it passes them.
     int nextIndex = 0;
-    Model model = ModelMaker().createFromXML(doc, [&](const QDomElement &element, bool subtree) {
-        d->indexRss090Items(doc, element, subtree, &nextIndex);
-    });
+    Model model = ModelMaker().createFromXML(
+        doc, [&](const QDomElement &element, bool subtree) { d->indexRss090Items(doc, element, subtree, &nextIndex); });
     // One scan answers the lookups below and the document's item order.
-    model.d->resourcesWithTypes(model.d, QList<ResourcePtr>{RSS09Vocab::self()->channel(),
-                                                            RSSVocab::self()->channel(), RSSVocab::self()->item()});
+    model.d->resourcesWithTypes(model.d,
+        QList<ResourcePtr>{RSS09Vocab::self()->channel(), RSSVocab::self()->channel(), RSSVocab::self()->item()});
 
     if (!model.resourcesWithType(RSS09Vocab::self()->channel()).isEmpty()) {
         d->convertRss090Statements(model);

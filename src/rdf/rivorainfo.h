@@ -12,13 +12,7 @@ namespace RDF {
 class RIVORA_EXPORT RivoraInfo : public ResourceWrapper
 {
 public:
-    enum Period {
-        Hourly = 0,
-        Daily = 1,
-        Weekly = 2,
-        Monthly = 3,
-        Yearly = 4
-    };
+    enum Period { Hourly = 0, Daily = 1, Weekly = 2, Monthly = 3, Yearly = 4 };
 
     RivoraInfo(ResourcePtr resource);
     ~RivoraInfo() override;

@@ -18,9 +18,10 @@ namespace {
 const ElementNameSet &handledChannelElements()
 {
     static const ElementNameSet names = [] {
-        ElementNameSet set(QString(), {"title", "link", "description", "language", "copyright", "managingEditor",
-                                       "webMaster", "pubDate", "lastBuildDate", "skipDays", "skipHours", "item",
-                                       "textinput", "textInput", "image", "ttl", "generator", "docs", "cloud"});
+        ElementNameSet set(QString(),
+            {"title", "link", "description", "language", "copyright", "managingEditor", "webMaster", "pubDate",
+                "lastBuildDate", "skipDays", "skipHours", "item", "textinput", "textInput", "image", "ttl", "generator",
+                "docs", "cloud"});
         set.insert(dublinCoreNamespace(), {"language", "rights", "date"});
         return set;
     }();
@@ -29,10 +30,8 @@ const ElementNameSet &handledChannelElements()
 
 const QStringList &weekdayNames()
 {
-    static const QStringList names = {QStringLiteral("Monday"), QStringLiteral("Tuesday"),
-                                      QStringLiteral("Wednesday"), QStringLiteral("Thursday"),
-                                      QStringLiteral("Friday"), QStringLiteral("Saturday"),
-                                      QStringLiteral("Sunday")};
+    static const QStringList names = {QStringLiteral("Monday"), QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+        QStringLiteral("Thursday"), QStringLiteral("Friday"), QStringLiteral("Saturday"), QStringLiteral("Sunday")};
     return names;
 }
 
@@ -246,8 +245,8 @@ namespace {
 
 // Reads the first item for CDATA and the first ten for markup. Only the
 // first ten items are built: the guess needs no more of the channel.
-void guessFormat(const Document &document, const QString &tagName, QString (Item::*original)() const,
-                 bool *isCDATA, bool *containsMarkup)
+void guessFormat(const Document &document, const QString &tagName, QString (Item::*original)() const, bool *isCDATA,
+    bool *containsMarkup)
 {
     const int limit = 10;
     // The raw texts need no document behind the items.
@@ -277,8 +276,8 @@ void guessFormat(const Document &document, const QString &tagName, QString (Item
 void Document::getItemTitleFormatInfo(bool *isCDATA, bool *containsMarkup) const
 {
     if (!d->itemTitlesGuessed) {
-        guessFormat(*this, QStringLiteral("title"), &Item::originalTitle, &d->itemTitleIsCDATA,
-                    &d->itemTitleContainsMarkup);
+        guessFormat(
+            *this, QStringLiteral("title"), &Item::originalTitle, &d->itemTitleIsCDATA, &d->itemTitleContainsMarkup);
         d->itemTitlesGuessed = true;
     }
     if (isCDATA)
@@ -291,7 +290,7 @@ void Document::getItemDescriptionFormatInfo(bool *isCDATA, bool *containsMarkup)
 {
     if (!d->itemDescriptionsGuessed) {
         guessFormat(*this, QStringLiteral("description"), &Item::originalDescription, &d->itemDescriptionIsCDATA,
-                    &d->itemDescriptionContainsMarkup);
+            &d->itemDescriptionContainsMarkup);
         d->itemDescriptionsGuessed = true;
     }
     if (isCDATA)

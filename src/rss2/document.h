@@ -29,15 +29,7 @@ namespace RSS2 {
 class RIVORA_EXPORT Document : public SpecificDocument, public ElementWrapper
 {
 public:
-    enum Weekday {
-        Monday = 0,
-        Tuesday = 1,
-        Wednesday = 2,
-        Thursday = 3,
-        Friday = 4,
-        Saturday = 5,
-        Sunday = 6
-    };
+    enum Weekday { Monday = 0, Tuesday = 1, Wednesday = 2, Thursday = 3, Friday = 4, Saturday = 5, Sunday = 6 };
 
     // A null document: isValid() is false.
     Document();

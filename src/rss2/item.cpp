@@ -16,8 +16,9 @@ namespace {
 const ElementNameSet &handledItemElements()
 {
     static const ElementNameSet names = [] {
-        ElementNameSet set(QString(), {"title", "link", "description", "pubDate", "expirationDate", "rating",
-                                       "source", "guid", "comments", "author"});
+        ElementNameSet set(QString(),
+            {"title", "link", "description", "pubDate", "expirationDate", "rating", "source", "guid", "comments",
+                "author"});
         set.insert(dublinCoreNamespace(), {"date"});
         return set;
     }();

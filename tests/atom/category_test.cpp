@@ -24,11 +24,12 @@ TEST(AtomCategory, SchemeIsNotCompleted)
     EXPECT_EQ(category.term(), QStringLiteral("tech"));
     EXPECT_EQ(category.scheme(), QStringLiteral("tags/"));
     EXPECT_EQ(category.label(), QStringLiteral("Technology"));
-    EXPECT_EQ(category.debugInfo(), QStringLiteral("### Category: ###################\n"
-                                                   "term: #tech#\n"
-                                                   "scheme: #tags/#\n"
-                                                   "label: #Technology#\n"
-                                                   "### Category end ################\n"));
+    EXPECT_EQ(category.debugInfo(),
+        QStringLiteral("### Category: ###################\n"
+                       "term: #tech#\n"
+                       "scheme: #tags/#\n"
+                       "label: #Technology#\n"
+                       "### Category end ################\n"));
 }
 
 TEST(AtomCategory, TermLineAlwaysWritten)
@@ -37,9 +38,10 @@ TEST(AtomCategory, TermLineAlwaysWritten)
     EXPECT_TRUE(category.term().isNull());
     EXPECT_STR(category.scheme(), QStringLiteral(""));
     EXPECT_TRUE(category.label().isNull());
-    EXPECT_EQ(category.debugInfo(), QStringLiteral("### Category: ###################\n"
-                                                   "term: ##\n"
-                                                   "### Category end ################\n"));
+    EXPECT_EQ(category.debugInfo(),
+        QStringLiteral("### Category: ###################\n"
+                       "term: ##\n"
+                       "### Category end ################\n"));
     EXPECT_TRUE(Atom::Category().term().isNull());
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 Content contentOf(const QByteArray &element)
 {
-    const QByteArray xml = "<entry xmlns='http://www.w3.org/2005/Atom' xml:base='http://example.org/e/'>" + element
-        + "</entry>";
+    const QByteArray xml =
+        "<entry xmlns='http://www.w3.org/2005/Atom' xml:base='http://example.org/e/'>" + element + "</entry>";
     return Content(DocumentSource(xml, QString()).asDomDocument().documentElement().firstChildElement());
 }
 
@@ -52,8 +52,8 @@ TEST(AtomContentFormat, MapsTypeAndSrc)
         {QStringLiteral("application/octet-stream"), QString(), Content::Binary},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(qPrintable(QStringLiteral("type '%1' (null %2), src '%3'")
-                                    .arg(c.type).arg(c.type.isNull()).arg(c.src)));
+        SCOPED_TRACE(
+            qPrintable(QStringLiteral("type '%1' (null %2), src '%3'").arg(c.type).arg(c.type.isNull()).arg(c.src)));
         EXPECT_EQ(Content::mapTypeToFormat(c.type, c.src), c.expected);
     }
 }
@@ -73,8 +73,8 @@ TEST(AtomContent, EscapedHtmlIsReadUnescapedOnce)
 {
     for (const char *type : {"html", "text/html"}) {
         SCOPED_TRACE(type);
-        const Content content = contentOf(QByteArray("<content type='") + type
-                                          + "'> &lt;p&gt;A &amp;amp; B&lt;/p&gt; </content>");
+        const Content content =
+            contentOf(QByteArray("<content type='") + type + "'> &lt;p&gt;A &amp;amp; B&lt;/p&gt; </content>");
         EXPECT_TRUE(content.isEscapedHTML());
         EXPECT_EQ(content.asString(), QStringLiteral("<p>A &amp; B</p>"));
     }
@@ -86,10 +86,10 @@ TEST(AtomContent, XhtmlIsSerialisedWithTheInheritedBase)
                                       "<img src='a.png'/></div> </content>");
     EXPECT_TRUE(content.isXML());
     EXPECT_EQ(content.asString(),
-              QStringLiteral("<div xmlns=\"http://www.w3.org/1999/xhtml\" xml:base=\"http://example.org/e/\" "
-                             "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">\n"
-                             "  <img xmlns=\"http://www.w3.org/1999/xhtml\" src=\"a.png\"/>\n"
-                             " </div>"));
+        QStringLiteral("<div xmlns=\"http://www.w3.org/1999/xhtml\" xml:base=\"http://example.org/e/\" "
+                       "xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">\n"
+                       "  <img xmlns=\"http://www.w3.org/1999/xhtml\" src=\"a.png\"/>\n"
+                       " </div>"));
 }
 
 TEST(AtomContent, BinaryDecodesBase64)
@@ -99,10 +99,11 @@ TEST(AtomContent, BinaryDecodesBase64)
     EXPECT_TRUE(content.isContained());
     EXPECT_EQ(content.asByteArray(), QByteArray("\x89PNG\r\n\x1a\n", 8));
     EXPECT_TRUE(content.asString().isNull());
-    EXPECT_EQ(content.debugInfo(), QStringLiteral("### Content: ###################\n"
-                                                  "type: #image/png#\n"
-                                                  "binary length: #8#\n"
-                                                  "### Content end ################\n"));
+    EXPECT_EQ(content.debugInfo(),
+        QStringLiteral("### Content: ###################\n"
+                       "type: #image/png#\n"
+                       "binary length: #8#\n"
+                       "### Content end ################\n"));
 }
 
 TEST(AtomContent, SrcIsCompletedAndNotContained)
@@ -111,11 +112,12 @@ TEST(AtomContent, SrcIsCompletedAndNotContained)
     EXPECT_EQ(binary.src(), QStringLiteral("http://example.org/e/movie.mp4"));
     EXPECT_TRUE(binary.isBinary());
     EXPECT_FALSE(binary.isContained());
-    EXPECT_EQ(binary.debugInfo(), QStringLiteral("### Content: ###################\n"
-                                                 "type: ##\n"
-                                                 "src: #http://example.org/e/movie.mp4#\n"
-                                                 "binary length: #0#\n"
-                                                 "### Content end ################\n"));
+    EXPECT_EQ(binary.debugInfo(),
+        QStringLiteral("### Content: ###################\n"
+                       "type: ##\n"
+                       "src: #http://example.org/e/movie.mp4#\n"
+                       "binary length: #0#\n"
+                       "### Content end ################\n"));
 
     const Content html = contentOf("<content type='text/html' src='page.html'/>");
     EXPECT_TRUE(html.isEscapedHTML());
@@ -127,11 +129,12 @@ TEST(AtomContent, SrcIsCompletedAndNotContained)
     EXPECT_STR(empty.src(), QStringLiteral(""));
     EXPECT_TRUE(empty.isContained());
     EXPECT_TRUE(empty.isPlainText());
-    EXPECT_EQ(empty.debugInfo(), QStringLiteral("### Content: ###################\n"
-                                                "type: ##\n"
-                                                "src: ##\n"
-                                                "content: #x#\n"
-                                                "### Content end ################\n"));
+    EXPECT_EQ(empty.debugInfo(),
+        QStringLiteral("### Content: ###################\n"
+                       "type: ##\n"
+                       "src: ##\n"
+                       "content: #x#\n"
+                       "### Content end ################\n"));
 }
 
 TEST(AtomContent, NullContentIsContainedPlainText)

@@ -60,12 +60,12 @@ TEST(AtomEntryAuthors, DirectlyBuiltEntryHasNoFeedAuthors)
 
 TEST(AtomEntry, ReadsFieldsAndDates)
 {
-    const Atom::FeedDocument feed = feedOf(
-        "<feed xmlns='http://www.w3.org/2005/Atom'><entry>"
-        "<id> urn:1 </id><title type='html'>&lt;b&gt;T&lt;/b&gt;</title><summary>S &amp; s</summary>"
-        "<rights>R</rights><updated>2024-01-02T03:04:05Z</updated><published>2024-01-01</published>"
-        "<link href='http://a/'/><category term='c'/><content type='html'>&lt;p&gt;C&lt;/p&gt;</content>"
-        "</entry><entry><updated>garbage</updated></entry></feed>");
+    const Atom::FeedDocument feed =
+        feedOf("<feed xmlns='http://www.w3.org/2005/Atom'><entry>"
+               "<id> urn:1 </id><title type='html'>&lt;b&gt;T&lt;/b&gt;</title><summary>S &amp; s</summary>"
+               "<rights>R</rights><updated>2024-01-02T03:04:05Z</updated><published>2024-01-01</published>"
+               "<link href='http://a/'/><category term='c'/><content type='html'>&lt;p&gt;C&lt;/p&gt;</content>"
+               "</entry><entry><updated>garbage</updated></entry></feed>");
     const QList<Atom::Entry> entries = feed.entries();
     ASSERT_EQ(entries.size(), 2);
     const Atom::Entry &entry = entries[0];
@@ -91,12 +91,12 @@ TEST(AtomEntry, ReadsFieldsAndDates)
 
 TEST(AtomEntry, UnhandledElementsInDocumentOrder)
 {
-    const Atom::FeedDocument feed = feedOf(
-        "<feed xmlns='http://www.w3.org/2005/Atom' xmlns:dc='http://purl.org/dc/elements/1.1/'"
-        " xmlns:itunes='http://www.itunes.com/dtds/podcast-1.0.dtd'><entry>"
-        "<dc:title>foreign title</dc:title> text <published>2024-01-01</published><!-- c -->"
-        "<itunes:duration>1:00</itunes:duration><generator>not read here</generator><author/><title/>"
-        "<content/><source/><summary/><rights/><updated/><link/><id/><category/><contributor/></entry></feed>");
+    const Atom::FeedDocument feed =
+        feedOf("<feed xmlns='http://www.w3.org/2005/Atom' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+               " xmlns:itunes='http://www.itunes.com/dtds/podcast-1.0.dtd'><entry>"
+               "<dc:title>foreign title</dc:title> text <published>2024-01-01</published><!-- c -->"
+               "<itunes:duration>1:00</itunes:duration><generator>not read here</generator><author/><title/>"
+               "<content/><source/><summary/><rights/><updated/><link/><id/><category/><contributor/></entry></feed>");
     const QList<QDomElement> unhandled = feed.entries()[0].unhandledElements();
     ASSERT_EQ(unhandled.size(), 3);
     EXPECT_EQ(unhandled[0].namespaceURI(), dublinCoreNamespace());
@@ -126,10 +126,11 @@ title: #No authors here#
 ### Source end ################
 ### Entry end ################
 )"));
-    EXPECT_EQ(Atom::Entry().debugInfo(), QStringLiteral("### Entry: ###################\n"
-                                                        "### Authors: ###################\n"
-                                                        "### Contributors: ###################\n"
-                                                        "### Entry end ################\n"));
+    EXPECT_EQ(Atom::Entry().debugInfo(),
+        QStringLiteral("### Entry: ###################\n"
+                       "### Authors: ###################\n"
+                       "### Contributors: ###################\n"
+                       "### Entry end ################\n"));
 }
 
 TEST(AtomEntry, DumpOrderIgnoresDocumentOrder)
@@ -139,7 +140,8 @@ TEST(AtomEntry, DumpOrderIgnoresDocumentOrder)
         "<contributor><name>Co</name></contributor><author><name>Au</name></author><category term='k'/>"
         "<link rel='related' href='http://r/'/><published>2024-01-01T00:00:00Z</published>"
         "<updated>2024-01-02T00:00:00Z</updated><rights>R</rights><content type='html'>&lt;p&gt;C&lt;/p&gt;</content>"
-        "<id>urn:e</id><summary>S</summary><title>T</title></entry></feed>").entries();
+        "<id>urn:e</id><summary>S</summary><title>T</title></entry></feed>")
+                                           .entries();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].debugInfo(), QStringLiteral(R"(### Entry: ###################
 title: #T#

@@ -47,8 +47,9 @@ TEST(AtomEntryDocument, DefaultConstructedIsInvalid)
     const Atom::EntryDocument document;
     EXPECT_FALSE(document.isValid());
     EXPECT_TRUE(document.entry().isNull());
-    EXPECT_EQ(document.debugInfo(), QStringLiteral("### EntryDocument: ##################\n"
-                                                   "### EntryDocument end ###############\n"));
+    EXPECT_EQ(document.debugInfo(),
+        QStringLiteral("### EntryDocument: ##################\n"
+                       "### EntryDocument end ###############\n"));
 }
 
 class EntryDocumentVisitor : public DocumentVisitor

@@ -140,11 +140,11 @@ TEST(AtomFeedDocument, IconAndLogoUseTheFeedBase)
 TEST(AtomFeedDocument, DumpPlacesFeedMetadataBeforeTheLists)
 {
     // Written out of order on purpose: the dump has its own fixed order.
-    const Atom::FeedDocument feed = feedOf(
-        "<feed xmlns='http://www.w3.org/2005/Atom' xml:base='http://example.org/'>"
-        "<contributor><name>Cy</name></contributor><category term='c' label='C'/><link rel='self' href='f'/>"
-        "<updated>2024-03-01T10:00:00Z</updated><generator version='3'>Gen</generator><logo>l.png</logo>"
-        "<icon>i.png</icon><rights>R</rights><id>urn:f</id><title>T</title></feed>");
+    const Atom::FeedDocument feed =
+        feedOf("<feed xmlns='http://www.w3.org/2005/Atom' xml:base='http://example.org/'>"
+               "<contributor><name>Cy</name></contributor><category term='c' label='C'/><link rel='self' href='f'/>"
+               "<updated>2024-03-01T10:00:00Z</updated><generator version='3'>Gen</generator><logo>l.png</logo>"
+               "<icon>i.png</icon><rights>R</rights><id>urn:f</id><title>T</title></feed>");
     EXPECT_EQ(feed.debugInfo(), QStringLiteral(R"(### FeedDocument: ###################
 title: #T#
 id: #urn:f#
@@ -200,10 +200,11 @@ TEST(AtomFeedDocument, DefaultConstructedIsInvalidAndEmpty)
     EXPECT_TRUE(feed.entries().isEmpty());
     EXPECT_TRUE(feed.unhandledElements().isEmpty());
     EXPECT_TRUE(feed.generator().isNull());
-    EXPECT_EQ(feed.debugInfo(), QStringLiteral("### FeedDocument: ###################\n"
-                                               "### Authors: ###################\n"
-                                               "### Contributors: ###################\n"
-                                               "### FeedDocument end ################\n"));
+    EXPECT_EQ(feed.debugInfo(),
+        QStringLiteral("### FeedDocument: ###################\n"
+                       "### Authors: ###################\n"
+                       "### Contributors: ###################\n"
+                       "### FeedDocument end ################\n"));
     // An empty feed element is still a valid document.
     EXPECT_TRUE(feedOf("<feed xmlns='http://www.w3.org/2005/Atom'/>").isValid());
 }

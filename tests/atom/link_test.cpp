@@ -28,9 +28,10 @@ TEST(AtomLink, NullLinkReadsEmptyButRelIsAlternate)
     EXPECT_TRUE(link.hrefLanguage().isEmpty());
     EXPECT_TRUE(link.title().isEmpty());
     EXPECT_EQ(link.length(), 0u);
-    EXPECT_EQ(link.debugInfo(), QStringLiteral("### Link: ###################\n"
-                                               "rel: #alternate#\n"
-                                               "### Link end ################\n"));
+    EXPECT_EQ(link.debugInfo(),
+        QStringLiteral("### Link: ###################\n"
+                       "rel: #alternate#\n"
+                       "### Link end ################\n"));
 }
 
 TEST(AtomLink, RelDefaultsOnlyWhenMissing)
@@ -56,9 +57,18 @@ TEST(AtomLink, LengthIsAPlainUnsignedDecimal)
         const char *value;
         uint expected;
     } cases[] = {
-        {"12345", 12345u}, {"0", 0u},          {"4294967295", 4294967295u}, {"4294967296", 0u},
-        {"-1", 0u},        {"+5", 0u},         {" 5", 0u},                  {"5 ", 0u},
-        {"12abc", 0u},     {"", 0u},           {"1.5", 0u},                 {"99999999999999999999999", 0u},
+        {"12345", 12345u},
+        {"0", 0u},
+        {"4294967295", 4294967295u},
+        {"4294967296", 0u},
+        {"-1", 0u},
+        {"+5", 0u},
+        {" 5", 0u},
+        {"5 ", 0u},
+        {"12abc", 0u},
+        {"", 0u},
+        {"1.5", 0u},
+        {"99999999999999999999999", 0u},
         {"007", 7u},
     };
     for (const auto &c : cases) {
@@ -71,17 +81,17 @@ TEST(AtomLink, LengthIsAPlainUnsignedDecimal)
 TEST(AtomLink, DumpLeavesOutEmptyValues)
 {
     EXPECT_EQ(linkOf("title='T' href='a.mp3' rel='enclosure' type='audio/mpeg' length='42' hreflang='de'").debugInfo(),
-              QStringLiteral("### Link: ###################\n"
-                             "title: #T#\n"
-                             "href: #http://example.org/dir/a.mp3#\n"
-                             "rel: #enclosure#\n"
-                             "type: #audio/mpeg#\n"
-                             "length: #42#\n"
-                             "hrefLanguage: #de#\n"
-                             "### Link end ################\n"));
+        QStringLiteral("### Link: ###################\n"
+                       "title: #T#\n"
+                       "href: #http://example.org/dir/a.mp3#\n"
+                       "rel: #enclosure#\n"
+                       "type: #audio/mpeg#\n"
+                       "length: #42#\n"
+                       "hrefLanguage: #de#\n"
+                       "### Link end ################\n"));
     EXPECT_EQ(linkOf("rel='' title='' length='x'").debugInfo(),
-              QStringLiteral("### Link: ###################\n"
-                             "### Link end ################\n"));
+        QStringLiteral("### Link: ###################\n"
+                       "### Link end ################\n"));
 }
 
 } // namespace

@@ -60,8 +60,8 @@ TEST(AtomParser, ReturnsTheDocumentKindOfTheRoot)
     ASSERT_TRUE(feed.dynamicCast<Atom::FeedDocument>());
     EXPECT_TRUE(feed->isValid());
 
-    const SpecificDocumentPtr entry = Atom::Parser().parse(
-        sourceOf("<entry xmlns='http://www.w3.org/2005/Atom'><id>e</id></entry>"));
+    const SpecificDocumentPtr entry =
+        Atom::Parser().parse(sourceOf("<entry xmlns='http://www.w3.org/2005/Atom'><id>e</id></entry>"));
     const auto entryDocument = entry.dynamicCast<Atom::EntryDocument>();
     ASSERT_TRUE(entryDocument);
     EXPECT_TRUE(entryDocument->isValid());
@@ -111,8 +111,9 @@ TEST(AtomParser, Atom03IsReadThroughAtom1Names)
 
     EXPECT_EQ(feed->title(), QStringLiteral("Old &amp; plain"));
     EXPECT_EQ(feed->subtitle(), QStringLiteral("<em>Still</em> here"));
-    EXPECT_EQ(feed->rights(), QStringLiteral("<div xmlns=\"http://www.w3.org/1999/xhtml\">(c) "
-                                             "<b xmlns=\"http://www.w3.org/1999/xhtml\">2004</b>\n </div>"));
+    EXPECT_EQ(feed->rights(),
+        QStringLiteral("<div xmlns=\"http://www.w3.org/1999/xhtml\">(c) "
+                       "<b xmlns=\"http://www.w3.org/1999/xhtml\">2004</b>\n </div>"));
     EXPECT_EQ(feed->updated(), 1088683200u);
     EXPECT_EQ(feed->xmlLang(), QStringLiteral("en-US"));
     EXPECT_EQ(feed->generator().name(), QStringLiteral("Old Gen"));
@@ -177,7 +178,7 @@ TEST(AtomParser, Atom03TextConstructTypesAreRewritten)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.attributes);
         const auto feed = parseFeed(QByteArray("<feed version='0.3' xmlns='http://purl.org/atom/ns#'><title ")
-                                    + c.attributes + ">a &lt;b&gt; &amp;amp;</title></feed>");
+            + c.attributes + ">a &lt;b&gt; &amp;amp;</title></feed>");
         ASSERT_TRUE(feed);
         const QDomElement title = feed->firstElementByTagNameNS(Atom::atom1Namespace(), QStringLiteral("title"));
         EXPECT_EQ(title.attribute(QStringLiteral("type")), QString::fromLatin1(c.type));
@@ -191,8 +192,9 @@ TEST(AtomParser, Atom03XhtmlTitleIsSerialised)
                                 "<title type='application/xhtml+xml' mode='xml'>"
                                 "<div xmlns='http://www.w3.org/1999/xhtml'>A <b>b</b></div></title></feed>");
     ASSERT_TRUE(feed);
-    EXPECT_EQ(feed->title(), QStringLiteral("<div xmlns=\"http://www.w3.org/1999/xhtml\">A "
-                                            "<b xmlns=\"http://www.w3.org/1999/xhtml\">b</b>\n </div>"));
+    EXPECT_EQ(feed->title(),
+        QStringLiteral("<div xmlns=\"http://www.w3.org/1999/xhtml\">A "
+                       "<b xmlns=\"http://www.w3.org/1999/xhtml\">b</b>\n </div>"));
 }
 
 TEST(AtomParser, Atom03KeepsNodesAndAttributesAsWritten)
@@ -211,8 +213,9 @@ TEST(AtomParser, Atom03KeepsNodesAndAttributesAsWritten)
     QStringList topLevel;
     for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling())
         topLevel.append(node.nodeName());
-    EXPECT_EQ(topLevel, (QStringList{QStringLiteral("xml"), QStringLiteral("keep"), QStringLiteral("#comment"),
-                                     QStringLiteral("feed")}));
+    EXPECT_EQ(topLevel,
+        (QStringList{
+            QStringLiteral("xml"), QStringLiteral("keep"), QStringLiteral("#comment"), QStringLiteral("feed")}));
 
     const QDomElement root = feed->element();
     EXPECT_EQ(root.attribute(QStringLiteral("version")), QStringLiteral("0.3"));

@@ -14,7 +14,8 @@ namespace {
 Atom::Person personOf(const QByteArray &children)
 {
     const QByteArray xml = "<feed xmlns='http://www.w3.org/2005/Atom' xml:base='http://example.org/people/'>"
-                           "<author>" + children + "</author></feed>";
+                           "<author>"
+        + children + "</author></feed>";
     return Atom::Person(DocumentSource(xml, QString()).asDomDocument().documentElement().firstChildElement());
 }
 
@@ -25,11 +26,12 @@ TEST(AtomPerson, ReadsTrimmedChildrenAndCompletesUri)
     EXPECT_EQ(person.name(), QStringLiteral("Jane Doe"));
     EXPECT_EQ(person.uri(), QStringLiteral("http://example.org/people/jane/"));
     EXPECT_EQ(person.email(), QStringLiteral("jane@example.org"));
-    EXPECT_EQ(person.debugInfo(), QStringLiteral("### Person: ###################\n"
-                                                 "name: #Jane Doe#\n"
-                                                 "email: #jane@example.org#\n"
-                                                 "uri: #http://example.org/people/jane/#\n"
-                                                 "### Person end ################\n"));
+    EXPECT_EQ(person.debugInfo(),
+        QStringLiteral("### Person: ###################\n"
+                       "name: #Jane Doe#\n"
+                       "email: #jane@example.org#\n"
+                       "uri: #http://example.org/people/jane/#\n"
+                       "### Person end ################\n"));
 }
 
 TEST(AtomPerson, MissingUriStaysEmptyUnderABase)
@@ -38,11 +40,12 @@ TEST(AtomPerson, MissingUriStaysEmptyUnderABase)
     EXPECT_TRUE(person.uri().isNull());
     EXPECT_TRUE(person.email().isNull());
     // All three lines are written, empty or not.
-    EXPECT_EQ(person.debugInfo(), QStringLiteral("### Person: ###################\n"
-                                                 "name: #Jane#\n"
-                                                 "email: ##\n"
-                                                 "uri: ##\n"
-                                                 "### Person end ################\n"));
+    EXPECT_EQ(person.debugInfo(),
+        QStringLiteral("### Person: ###################\n"
+                       "name: #Jane#\n"
+                       "email: ##\n"
+                       "uri: ##\n"
+                       "### Person end ################\n"));
 }
 
 TEST(AtomPerson, NullPersonReadsNull)

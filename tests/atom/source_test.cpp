@@ -26,7 +26,8 @@ TEST(AtomSource, ReadsFeedMetadataWithoutCompletingIconAndLogo)
         "<rights type='text/plain'>dropped</rights><icon>i.png</icon><logo>l.png</logo>"
         "<updated>2023-12-31T23:59:59Z</updated><generator version='1'>Gen</generator>"
         "<link href='home'/><link rel='self' href='feed'/><category term='t'/>"
-        "<author><name>A</name></author><contributor><name>C1</name></contributor><contributor><name>C2</name></contributor>");
+        "<author><name>A</name></author><contributor><name>C1</name></contributor><contributor><name>C2</name></"
+        "contributor>");
     EXPECT_EQ(source.id(), QStringLiteral("urn:origin"));
     EXPECT_EQ(source.title(), QStringLiteral("<b>Origin</b>"));
     EXPECT_EQ(source.subtitle(), QStringLiteral("A &amp; B"));
@@ -90,10 +91,11 @@ TEST(AtomSource, EmptySourceStillWritesListHeaders)
     const Atom::Source source = sourceOf("<updated>not a date</updated>");
     EXPECT_EQ(source.updated(), 0u);
     EXPECT_TRUE(source.generator().isNull());
-    EXPECT_EQ(source.debugInfo(), QStringLiteral("### Source: ###################\n"
-                                                 "### Authors: ###################\n"
-                                                 "### Contributors: ###################\n"
-                                                 "### Source end ################\n"));
+    EXPECT_EQ(source.debugInfo(),
+        QStringLiteral("### Source: ###################\n"
+                       "### Authors: ###################\n"
+                       "### Contributors: ###################\n"
+                       "### Source end ################\n"));
 }
 
 TEST(AtomSource, NullSourceReadsEmpty)

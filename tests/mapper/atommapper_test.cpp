@@ -270,15 +270,15 @@ email: #eve@example.org#
 )DUMP"));
     // Unmapped Atom 0.3 and foreign elements are extensions of the feed.
     const QMultiMap<QString, QDomElement> extensions = feed->extensionElements();
-    EXPECT_EQ(extensions.keys(), (QStringList{dublinCoreNamespace() + QStringLiteral("subject"),
-                                              Atom::atom1Namespace() + QStringLiteral("info")}));
+    EXPECT_EQ(extensions.keys(),
+        (QStringList{
+            dublinCoreNamespace() + QStringLiteral("subject"), Atom::atom1Namespace() + QStringLiteral("info")}));
 }
 
 TEST(AtomMapperParse, UnusableAtomIsAnInvalidDocument)
 {
     for (const char *xml : {"<a:feed xmlns:a='http://www.w3.org/2005/Atom'/>",
-                            "<feed xmlns='http://purl.org/atom/ns#'/>",
-                            "<entry xmlns='http://purl.org/atom/ns#' version='0.3'/>"}) {
+             "<feed xmlns='http://purl.org/atom/ns#'/>", "<entry xmlns='http://purl.org/atom/ns#' version='0.3'/>"}) {
         SCOPED_TRACE(xml);
         EXPECT_FALSE(parseBytes(xml));
         EXPECT_EQ(parserCollection()->lastError(), InvalidDocument);
@@ -311,12 +311,12 @@ TEST(AtomMapperItem, DatesFallBackOnEachOther)
 
 TEST(AtomMapperItem, IdentifierDigestFollowsTheContent)
 {
-    const FeedPtr feed = parseBytes(inFeed(
-        "<entry><title>T</title><summary>S</summary><link href='http://a/'/><content>C</content></entry>"
-        "<entry><title>T</title><summary>S</summary><link href='http://a/'/><content>C</content>"
-        "<updated>2024-01-01T00:00:00Z</updated></entry>"
-        "<entry><title>T</title><summary>S</summary><link href='http://a/'/><content>C!</content></entry>"
-        "<entry><id>  </id></entry>"));
+    const FeedPtr feed = parseBytes(
+        inFeed("<entry><title>T</title><summary>S</summary><link href='http://a/'/><content>C</content></entry>"
+               "<entry><title>T</title><summary>S</summary><link href='http://a/'/><content>C</content>"
+               "<updated>2024-01-01T00:00:00Z</updated></entry>"
+               "<entry><title>T</title><summary>S</summary><link href='http://a/'/><content>C!</content></entry>"
+               "<entry><id>  </id></entry>"));
     ASSERT_TRUE(feed);
     const QList<ItemPtr> items = feed->items();
     ASSERT_EQ(items.size(), 4);
@@ -353,7 +353,7 @@ TEST(AtomMapperItem, CommentsCountReadsDecimals)
         const FeedPtr feed = parseBytes(QByteArray("<feed xmlns='http://www.w3.org/2005/Atom' "
                                                    "xmlns:slash='http://purl.org/rss/1.0/modules/slash/'><entry>"
                                                    "<slash:comments>")
-                                        + c.text + "</slash:comments></entry></feed>");
+            + c.text + "</slash:comments></entry></feed>");
         ASSERT_TRUE(feed);
         EXPECT_EQ(feed->items()[0]->commentsCount(), c.expected);
     }

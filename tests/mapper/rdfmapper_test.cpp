@@ -66,8 +66,9 @@ TEST(RDFMapper, OtherDocumentsGiveANullFeed)
 
 TEST(RDFMapperParse, Rss10FeedDump)
 {
-    const FeedPtr feed = parse(DocumentSource(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss10_seq_order_modules.xml")),
-                                              QStringLiteral("http://example.org/feed.rdf")));
+    const FeedPtr feed =
+        parse(DocumentSource(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss10_seq_order_modules.xml")),
+            QStringLiteral("http://example.org/feed.rdf")));
     ASSERT_TRUE(feed);
     EXPECT_EQ(parserCollection()->lastError(), Success);
     EXPECT_TRUE(feed->specificDocument().dynamicCast<RDF::Document>());
@@ -141,8 +142,9 @@ commentPostUri: #http://example.org/x/post#
 
 TEST(RDFMapperParse, Rss090FeedDump)
 {
-    const FeedPtr feed = parse(DocumentSource(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss090_three_items.xml")),
-                                              QStringLiteral("http://old.example.com/rss.rdf")));
+    const FeedPtr feed =
+        parse(DocumentSource(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss090_three_items.xml")),
+            QStringLiteral("http://old.example.com/rss.rdf")));
     ASSERT_TRUE(feed);
     EXPECT_STR(feed->debugInfo(), QStringLiteral(R"(# Feed begin ######################
 title: #Old Times#
@@ -232,10 +234,11 @@ TEST(ItemRDFImplId, AboutOrDigestOfTheTexts)
                                        "<item rdf:about=\"http://example.org/i\"><title>T</title></item>"));
     EXPECT_STR(named->items().first()->id(), QStringLiteral("http://example.org/i"));
 
-    const FeedPtr anonymous = mapRdf(rss090("<item><title>Same</title><link>http://e/1</link><description>d</description></item>"
-                                            "<item><title>Same</title><link>http://e/1</link><description>d</description></item>"
-                                            "<item><title>Same</title><link>http://e/2</link><description>d</description></item>"
-                                            "<item><title>Same</title><link>http://e/1</link><description>e</description></item>"));
+    const FeedPtr anonymous =
+        mapRdf(rss090("<item><title>Same</title><link>http://e/1</link><description>d</description></item>"
+                      "<item><title>Same</title><link>http://e/1</link><description>d</description></item>"
+                      "<item><title>Same</title><link>http://e/2</link><description>d</description></item>"
+                      "<item><title>Same</title><link>http://e/1</link><description>e</description></item>"));
     const QList<ItemPtr> items = anonymous->items();
     ASSERT_EQ(items.size(), 4);
     const QRegularExpression shape(QStringLiteral("^hash:[0-9a-f]{32}$"));
@@ -249,13 +252,14 @@ TEST(ItemRDFImplId, AboutOrDigestOfTheTexts)
 
 TEST(ItemRDFImplComments, SlashCountAndCommentApi)
 {
-    const FeedPtr feed = mapRdf(rss10(
-        "<channel rdf:about=\"http://example.org/c\"/>"
-        "<item rdf:about=\"http://example.org/1\" xmlns:wfw=\"http://wellformedweb.org/CommentAPI/\">"
-        "<slash:comments>12</slash:comments><wfw:commentRss>http://e/feed</wfw:commentRss><wfw:comment>http://e/post</wfw:comment></item>"
-        "<item rdf:about=\"http://example.org/2\"><slash:comments>twelve</slash:comments></item>"
-        "<item rdf:about=\"http://example.org/3\"><slash:comments>-3</slash:comments></item>"
-        "<item rdf:about=\"http://example.org/4\"/>"));
+    const FeedPtr feed =
+        mapRdf(rss10("<channel rdf:about=\"http://example.org/c\"/>"
+                     "<item rdf:about=\"http://example.org/1\" xmlns:wfw=\"http://wellformedweb.org/CommentAPI/\">"
+                     "<slash:comments>12</slash:comments><wfw:commentRss>http://e/feed</"
+                     "wfw:commentRss><wfw:comment>http://e/post</wfw:comment></item>"
+                     "<item rdf:about=\"http://example.org/2\"><slash:comments>twelve</slash:comments></item>"
+                     "<item rdf:about=\"http://example.org/3\"><slash:comments>-3</slash:comments></item>"
+                     "<item rdf:about=\"http://example.org/4\"/>"));
     const QList<ItemPtr> items = feed->items();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items.at(0)->commentsCount(), 12);
@@ -316,8 +320,9 @@ TEST(FeedRDFImplLargeFeed, EveryFieldOfTenThousandItems)
     body += "</rdf:Seq></items></channel>";
     for (int i = 0; i < count; ++i) {
         const QByteArray n = QByteArray::number(i);
-        body += "<item rdf:about=\"http://example.org/i" + n + "\"><title>Title " + n + "</title><link>http://example.org/"
-            + n + "</link><description>Text " + n + "</description><dc:creator>Author " + n
+        body += "<item rdf:about=\"http://example.org/i" + n + "\"><title>Title " + n
+            + "</title><link>http://example.org/" + n + "</link><description>Text " + n
+            + "</description><dc:creator>Author " + n
             + "</dc:creator><dc:date>2024-01-01T00:00:00Z</dc:date><slash:comments>" + n + "</slash:comments></item>";
     }
     const FeedPtr feed = parse(DocumentSource(rss10(body), QString()));

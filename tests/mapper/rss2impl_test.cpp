@@ -22,8 +22,7 @@ const char namespaces[] = " xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.
 QSharedPointer<RSS2::Document> documentOf(const QByteArray &channelContent)
 {
     return QSharedPointer<RSS2::Document>(new RSS2::Document(RSS2::Document::fromXML(
-        DocumentSource("<rss" + QByteArray(namespaces) + "><channel>" + channelContent + "</channel></rss>",
-                       QString())
+        DocumentSource("<rss" + QByteArray(namespaces) + "><channel>" + channelContent + "</channel></rss>", QString())
             .asDomDocument())));
 }
 
@@ -51,9 +50,20 @@ TEST(RSS2ImplDuration, ItunesDurationRules)
         const char *text;
         uint seconds;
     } cases[] = {
-        {"1:02:03", 3723}, {"5:30", 330},     {"90", 90},         {"1:75", 135},       {"0:0:61", 61},
-        {"1:2:3:4", 0},    {"abc", 0},       {"-5", 0},          {"1::3", 0},         {":30", 0},
-        {"", 0},           {" 7 ", 7},       {"1:-5", 60},       {"1.5", 0},
+        {"1:02:03", 3723},
+        {"5:30", 330},
+        {"90", 90},
+        {"1:75", 135},
+        {"0:0:61", 61},
+        {"1:2:3:4", 0},
+        {"abc", 0},
+        {"-5", 0},
+        {"1::3", 0},
+        {":30", 0},
+        {"", 0},
+        {" 7 ", 7},
+        {"1:-5", 60},
+        {"1.5", 0},
         // Too long to count in seconds: treated as unreadable instead of overflowing.
         {"2147483647:59:59", 0},
         {"1193046:28:15", 4294967295u},
@@ -101,12 +111,12 @@ TEST(RSS2ImplItemId, GuidOrHashOfTheNeutralTexts)
     EXPECT_STR(itemOf("<guid isPermaLink=\"false\">abc</guid>")->id(), QStringLiteral("abc"));
 
     // md5 of "T" + "D" + "http://e/x" + "C"; an empty guid counts as none.
-    const QList<ItemPtr> items = itemsOf(
-        "<item><title>T</title><description>D</description><guid/><link>http://e/x</link>"
-        "<content:encoded xmlns:content=\"http://purl.org/rss/1.0/modules/content/\">C</content:encoded></item>"
-        "<item><title>T</title><description>D</description><link>http://e/x</link>"
-        "<content:encoded xmlns:content=\"http://purl.org/rss/1.0/modules/content/\">C</content:encoded></item>"
-        "<item><title>T</title></item>");
+    const QList<ItemPtr> items =
+        itemsOf("<item><title>T</title><description>D</description><guid/><link>http://e/x</link>"
+                "<content:encoded xmlns:content=\"http://purl.org/rss/1.0/modules/content/\">C</content:encoded></item>"
+                "<item><title>T</title><description>D</description><link>http://e/x</link>"
+                "<content:encoded xmlns:content=\"http://purl.org/rss/1.0/modules/content/\">C</content:encoded></item>"
+                "<item><title>T</title></item>");
     ASSERT_EQ(items.size(), 3);
     EXPECT_STR(items[0]->id(), QStringLiteral("hash:80d858f85c0ac8332d1a34aeeda1f2b5"));
     EXPECT_STR(items[1]->id(), items[0]->id());
@@ -148,9 +158,8 @@ TEST(RSS2ImplItemDates, UpdatedFromAtomElseWhenPublished)
     const ItemPtr published = itemOf("<pubDate>Mon, 05 Apr 2021 08:00:00 GMT</pubDate><atom:updated/>");
     EXPECT_EQ(published->dateUpdated(), 1617609600u);
     EXPECT_EQ(itemOf("")->dateUpdated(), 0u);
-    EXPECT_EQ(itemOf("<pubDate>Mon, 05 Apr 2021 08:00:00 GMT</pubDate><atom:updated>soon</atom:updated>")
-                  ->dateUpdated(),
-              0u);
+    EXPECT_EQ(
+        itemOf("<pubDate>Mon, 05 Apr 2021 08:00:00 GMT</pubDate><atom:updated>soon</atom:updated>")->dateUpdated(), 0u);
 }
 
 TEST(RSS2ImplItemAuthors, OnePersonOrNone)
@@ -199,8 +208,8 @@ TEST(RSS2ImplExtensions, KeyedByNamespaceAndLocalName)
     const QMultiMap<QString, QDomElement> extensions = feed.extensionElements();
     EXPECT_EQ(extensions.size(), 4);
     EXPECT_EQ(extensions.uniqueKeys(),
-              QStringList({QStringLiteral("category"), QStringLiteral("foo"),
-                           QStringLiteral("http://www.w3.org/2005/Atomlink")}));
+        QStringList(
+            {QStringLiteral("category"), QStringLiteral("foo"), QStringLiteral("http://www.w3.org/2005/Atomlink")}));
     // Multi-insert: the latest element of a key comes first.
     const QList<QDomElement> links = extensions.values(QStringLiteral("http://www.w3.org/2005/Atomlink"));
     ASSERT_EQ(links.size(), 2);

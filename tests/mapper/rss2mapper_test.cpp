@@ -30,7 +30,7 @@ public:
 FeedPtr parseFixture(const char *name)
 {
     return Rivora::parse(DocumentSource(TestSupport::fixture(QStringLiteral("rss2/fixtures/") + QLatin1String(name)),
-                                        QStringLiteral("http://feeds.example/")));
+        QStringLiteral("http://feeds.example/")));
 }
 
 } // namespace
@@ -51,8 +51,8 @@ TEST(RSS2MapperMap, OnlyRSS2DocumentsBecomeFeeds)
 
 TEST(RSS2MapperParse, RegisteredFirstUnderRss2)
 {
-    const DocumentSource source(QByteArray("<rss version=\"2.0\"><channel><title>T</title></channel></rss>"),
-                                QString());
+    const DocumentSource source(
+        QByteArray("<rss version=\"2.0\"><channel><title>T</title></channel></rss>"), QString());
     const FeedPtr feed = Rivora::parse(source, QStringLiteral("rss2"));
     ASSERT_TRUE(feed);
     EXPECT_EQ(parserCollection()->lastError(), Success);
@@ -79,10 +79,8 @@ TEST_P(RSS2MapperFixtures, GiveTheExactFeedDump)
     EXPECT_STR(feed->debugInfo(), QString::fromUtf8(GetParam().dump));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Feeds, RSS2MapperFixtures,
-    testing::Values(
-        FixtureDump{"rss091_channel.xml", R"(# Feed begin ######################
+INSTANTIATE_TEST_SUITE_P(Feeds, RSS2MapperFixtures,
+    testing::Values(FixtureDump{"rss091_channel.xml", R"(# Feed begin ######################
 title: #Harbour Notes#
 link: #http://harbour.example.org/#
 description: #Tides &amp; ships, daily#
@@ -282,8 +280,9 @@ TEST(RSS2MapperNeutralValues, PodcastBeyondTheDump)
     EXPECT_EQ(feed->image()->width(), 144);
     EXPECT_STR(feed->copyright(), QString());
     const QMultiMap<QString, QDomElement> extensions = feed->extensionElements();
-    EXPECT_EQ(extensions.keys(), QStringList({QStringLiteral("http://www.itunes.com/dtds/podcast-1.0.dtdauthor"),
-                                              QStringLiteral("http://www.itunes.com/dtds/podcast-1.0.dtdexplicit")}));
+    EXPECT_EQ(extensions.keys(),
+        QStringList({QStringLiteral("http://www.itunes.com/dtds/podcast-1.0.dtdauthor"),
+            QStringLiteral("http://www.itunes.com/dtds/podcast-1.0.dtdexplicit")}));
 
     const QList<ItemPtr> items = feed->items();
     ASSERT_EQ(items.size(), 2);
@@ -296,8 +295,8 @@ TEST(RSS2MapperNeutralValues, PodcastBeyondTheDump)
     EXPECT_EQ(first->datePublished(), 1583881200u);
     EXPECT_EQ(first->dateUpdated(), 1583881200u);
     EXPECT_EQ(first->extensionElements().keys(),
-              QStringList({QStringLiteral("enclosure"), QStringLiteral("http://www.itunes.com/dtds/podcast-1.0.dtdduration"),
-                           QStringLiteral("http://www.itunes.com/dtds/podcast-1.0.dtdepisode")}));
+        QStringList({QStringLiteral("enclosure"), QStringLiteral("http://www.itunes.com/dtds/podcast-1.0.dtdduration"),
+            QStringLiteral("http://www.itunes.com/dtds/podcast-1.0.dtdepisode")}));
 
     const QList<EnclosurePtr> enclosures = items[1]->enclosures();
     ASSERT_EQ(enclosures.size(), 2);

@@ -29,8 +29,8 @@ using namespace Rivora::RDF;
 
 namespace {
 
-using Rivora::RDF::Item;
 using Rivora::RDF::Image;
+using Rivora::RDF::Item;
 
 DocumentPtr parseRdf(const QByteArray &xml)
 {
@@ -114,19 +114,21 @@ TEST(DocumentDump, NullDocument)
     EXPECT_TRUE(doc.textInput().isNull());
     EXPECT_STR(doc.title(), normalize(QString()));
     EXPECT_STR(doc.link(), QString());
-    EXPECT_STR(doc.debugInfo(), QStringLiteral("### Document: ###################\n"
-                                              "title: ##\n"
-                                              "link: ##\n"
-                                              "description: ##\n"
-                                              "riv:updateFrequency: #1#\n"
-                                              "### Document end ################\n"));
+    EXPECT_STR(doc.debugInfo(),
+        QStringLiteral("### Document: ###################\n"
+                       "title: ##\n"
+                       "link: ##\n"
+                       "description: ##\n"
+                       "riv:updateFrequency: #1#\n"
+                       "### Document end ################\n"));
 }
 
 TEST(DocumentItems, SeqOrderWithUnlistedItemsFirst)
 {
     const DocumentPtr doc = parseRdf(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss10_seq_order_modules.xml")));
-    EXPECT_EQ(uris(doc->items()), (QStringList{QStringLiteral("http://example.org/z"), QStringLiteral("http://example.org/y"),
-                                               QStringLiteral("http://example.org/x")}));
+    EXPECT_EQ(uris(doc->items()),
+        (QStringList{QStringLiteral("http://example.org/z"), QStringLiteral("http://example.org/y"),
+            QStringLiteral("http://example.org/x")}));
 }
 
 TEST(DocumentItems, UriOrderWithoutASequence)
@@ -134,14 +136,14 @@ TEST(DocumentItems, UriOrderWithoutASequence)
     const QByteArray items = "<item rdf:about=\"http://example.org/b\"/><item rdf:about=\"http://example.org/C\"/>"
                              "<item rdf:about=\"http://example.org/a\"/>";
     const QStringList uriOrder{QStringLiteral("http://example.org/C"), QStringLiteral("http://example.org/a"),
-                               QStringLiteral("http://example.org/b")};
+        QStringLiteral("http://example.org/b")};
     const struct {
         const char *name;
         QByteArray channel;
     } cases[] = {
         {"no rss:items", "<channel rdf:about=\"http://example.org/c\"/>"},
         {"rss:items is a plain resource",
-         "<channel rdf:about=\"http://example.org/c\"><items rdf:resource=\"http://example.org/list\"/></channel>"},
+            "<channel rdf:about=\"http://example.org/c\"><items rdf:resource=\"http://example.org/list\"/></channel>"},
         {"rss:items is a literal", "<channel rdf:about=\"http://example.org/c\"><items>a b c</items></channel>"},
     };
     for (const auto &c : cases) {
@@ -153,33 +155,35 @@ TEST(DocumentItems, UriOrderWithoutASequence)
 
 TEST(DocumentItems, SequencePositionsCountResourcesAndTheirFirstListing)
 {
-    const DocumentPtr doc = parseRdf(rss10(
-        "<channel rdf:about=\"http://example.org/c\"><items><rdf:Seq>"
-        "<rdf:li>just text</rdf:li>"
-        "<rdf:li rdf:resource=\"http://example.org/b\"/>"
-        "<rdf:li rdf:resource=\"http://example.org/a\"/>"
-        "<rdf:li rdf:resource=\"http://example.org/b\"/>"
-        "<rdf:li rdf:resource=\"http://example.org/not-an-item\"/>"
-        "</rdf:Seq></items></channel>"
-        "<item rdf:about=\"http://example.org/a\"/><item rdf:about=\"http://example.org/b\"/>"
-        "<item rdf:about=\"http://example.org/d\"/><item rdf:about=\"http://example.org/c2\"/>"));
-    EXPECT_EQ(uris(doc->items()), (QStringList{QStringLiteral("http://example.org/c2"), QStringLiteral("http://example.org/d"),
-                                               QStringLiteral("http://example.org/b"), QStringLiteral("http://example.org/a")}));
+    const DocumentPtr doc =
+        parseRdf(rss10("<channel rdf:about=\"http://example.org/c\"><items><rdf:Seq>"
+                       "<rdf:li>just text</rdf:li>"
+                       "<rdf:li rdf:resource=\"http://example.org/b\"/>"
+                       "<rdf:li rdf:resource=\"http://example.org/a\"/>"
+                       "<rdf:li rdf:resource=\"http://example.org/b\"/>"
+                       "<rdf:li rdf:resource=\"http://example.org/not-an-item\"/>"
+                       "</rdf:Seq></items></channel>"
+                       "<item rdf:about=\"http://example.org/a\"/><item rdf:about=\"http://example.org/b\"/>"
+                       "<item rdf:about=\"http://example.org/d\"/><item rdf:about=\"http://example.org/c2\"/>"));
+    EXPECT_EQ(uris(doc->items()),
+        (QStringList{QStringLiteral("http://example.org/c2"), QStringLiteral("http://example.org/d"),
+            QStringLiteral("http://example.org/b"), QStringLiteral("http://example.org/a")}));
 
     // Every item listed: the sequence alone orders them.
-    const DocumentPtr listed = parseRdf(rss10(
-        "<channel rdf:about=\"http://example.org/c\"><items><rdf:Seq>"
-        "<rdf:li>just text</rdf:li>"
-        "<rdf:li rdf:resource=\"http://example.org/b\"/>"
-        "<rdf:li rdf:resource=\"http://example.org/not-an-item\"/>"
-        "<rdf:li rdf:resource=\"http://example.org/a\"/>"
-        "<rdf:li rdf:resource=\"http://example.org/c2\"/>"
-        "<rdf:li rdf:resource=\"http://example.org/b\"/>"
-        "</rdf:Seq></items></channel>"
-        "<item rdf:about=\"http://example.org/a\"/><item rdf:about=\"http://example.org/b\"/>"
-        "<item rdf:about=\"http://example.org/c2\"/>"));
-    EXPECT_EQ(uris(listed->items()), (QStringList{QStringLiteral("http://example.org/b"), QStringLiteral("http://example.org/a"),
-                                                  QStringLiteral("http://example.org/c2")}));
+    const DocumentPtr listed =
+        parseRdf(rss10("<channel rdf:about=\"http://example.org/c\"><items><rdf:Seq>"
+                       "<rdf:li>just text</rdf:li>"
+                       "<rdf:li rdf:resource=\"http://example.org/b\"/>"
+                       "<rdf:li rdf:resource=\"http://example.org/not-an-item\"/>"
+                       "<rdf:li rdf:resource=\"http://example.org/a\"/>"
+                       "<rdf:li rdf:resource=\"http://example.org/c2\"/>"
+                       "<rdf:li rdf:resource=\"http://example.org/b\"/>"
+                       "</rdf:Seq></items></channel>"
+                       "<item rdf:about=\"http://example.org/a\"/><item rdf:about=\"http://example.org/b\"/>"
+                       "<item rdf:about=\"http://example.org/c2\"/>"));
+    EXPECT_EQ(uris(listed->items()),
+        (QStringList{QStringLiteral("http://example.org/b"), QStringLiteral("http://example.org/a"),
+            QStringLiteral("http://example.org/c2")}));
 }
 
 // Against the rule itself: by URI, then stably by the first place in the
@@ -215,12 +219,11 @@ TEST(DocumentItems, OrderAgreesWithTheRuleOverRandomSequences)
             expected.append(uri);
         }
         std::sort(expected.begin(), expected.end());
-        std::stable_sort(expected.begin(), expected.end(), [&listed](const QString &a, const QString &b) {
-            return listed.indexOf(a) < listed.indexOf(b);
-        });
-        const QByteArray channel = next(4) == 0 ? QByteArray("<channel rdf:about=\"http://example.org/c\"/>")
-                                                : "<channel rdf:about=\"http://example.org/c\"><items><rdf:Seq>" + seq
-                + "</rdf:Seq></items></channel>";
+        std::stable_sort(expected.begin(), expected.end(),
+            [&listed](const QString &a, const QString &b) { return listed.indexOf(a) < listed.indexOf(b); });
+        const QByteArray channel = next(4) == 0
+            ? QByteArray("<channel rdf:about=\"http://example.org/c\"/>")
+            : "<channel rdf:about=\"http://example.org/c\"><items><rdf:Seq>" + seq + "</rdf:Seq></items></channel>";
         if (!channel.contains("rdf:Seq"))
             std::sort(expected.begin(), expected.end());
         EXPECT_EQ(uris(parseRdf(rss10(channel + items))->items()), expected) << channel.constData();
@@ -234,8 +237,8 @@ QByteArray numberedItems(int count, int markupAt)
         // Zero-padded, so URI order is document order.
         const QByteArray n = QByteArray::number(i).rightJustified(2, '0');
         const QByteArray title = i == markupAt ? "a &lt;b&gt;bold&lt;/b&gt; &amp; 1" : "a &lt; b &amp; 1";
-        body += "<item rdf:about=\"http://example.org/" + n + "\"><title>" + title + "</title>"
-            + "<description>" + title + "</description></item>";
+        body += "<item rdf:about=\"http://example.org/" + n + "\"><title>" + title + "</title>" + "<description>"
+            + title + "</description></item>";
     }
     return rss10(body);
 }
@@ -281,43 +284,45 @@ TEST(DocumentItemOrder, GraphChangedAfterItemsIsSeen)
     seqItems.replace("<channel rdf:about=\"http://example.org/c\"/>", emptySeq);
     const Case cases[] = {
         {"new item sorts first", numberedItems(11, 10), false, true, QStringLiteral("http://example.org/0"),
-         [](Model &model, const ResourcePtr &) {
-             const ResourcePtr item = model.createResource(QStringLiteral("http://example.org/0"));
-             model.addStatement(item, RDFVocab::self()->type(), RSSVocab::self()->item());
-             model.addStatement(item, RSSVocab::self()->title(), model.createLiteral(QStringLiteral("<b>x</b>")));
-         }},
+            [](Model &model, const ResourcePtr &) {
+                const ResourcePtr item = model.createResource(QStringLiteral("http://example.org/0"));
+                model.addStatement(item, RDFVocab::self()->type(), RSSVocab::self()->item());
+                model.addStatement(item, RSSVocab::self()->title(), model.createLiteral(QStringLiteral("<b>x</b>")));
+            }},
         {"first item loses its type", numberedItems(11, 10), false, true, QStringLiteral("http://example.org/01"),
-         [](Model &model, const ResourcePtr &) {
-             // The graph's own node for the class: statements are keyed by node.
-             model.removeStatement(model.createResource(QStringLiteral("http://example.org/00")),
-                                   RDFVocab::self()->type(), model.createResource(RSSVocab::self()->item()->uri()));
-         }},
+            [](Model &model, const ResourcePtr &) {
+                // The graph's own node for the class: statements are keyed by node.
+                model.removeStatement(model.createResource(QStringLiteral("http://example.org/00")),
+                    RDFVocab::self()->type(), model.createResource(RSSVocab::self()->item()->uri()));
+            }},
         {"item node takes other data", numberedItems(11, 10), false, false, QStringLiteral("http://example.org/0"),
-         [](Model &model, const ResourcePtr &) {
-             *model.createResource(QStringLiteral("http://example.org/10")) = Resource(QStringLiteral("http://example.org/0"));
-         }},
+            [](Model &model, const ResourcePtr &) {
+                *model.createResource(QStringLiteral("http://example.org/10")) =
+                    Resource(QStringLiteral("http://example.org/0"));
+            }},
         {"item node of two graphs takes other data", numberedItems(11, 10), false, false,
-         QStringLiteral("http://example.org/0"),
-         [](Model &model, const ResourcePtr &) {
-             const ResourcePtr node = model.createResource(QStringLiteral("http://example.org/10"));
-             // The other graph adopts the node's data and hears of the change.
-             Model second;
-             second.addStatement(node, RDFVocab::self()->type(), second.createLiteral(QStringLiteral("x")));
-             *node = Resource(QStringLiteral("http://example.org/0"));
-         }},
+            QStringLiteral("http://example.org/0"),
+            [](Model &model, const ResourcePtr &) {
+                const ResourcePtr node = model.createResource(QStringLiteral("http://example.org/10"));
+                // The other graph adopts the node's data and hears of the change.
+                Model second;
+                second.addStatement(node, RDFVocab::self()->type(), second.createLiteral(QStringLiteral("x")));
+                *node = Resource(QStringLiteral("http://example.org/0"));
+            }},
         {"sequence gains a member", seqItems, true, false, QStringLiteral("http://example.org/01"),
-         [](Model &model, const ResourcePtr &channel) {
-             const NodePtr seq = channel->property(RSSVocab::self()->items())->object();
-             ASSERT_TRUE(seq->isSequence());
-             qSharedPointerCast<Sequence>(seq)->append(model.createResource(QStringLiteral("http://example.org/00")));
-         }},
+            [](Model &model, const ResourcePtr &channel) {
+                const NodePtr seq = channel->property(RSSVocab::self()->items())->object();
+                ASSERT_TRUE(seq->isSequence());
+                qSharedPointerCast<Sequence>(seq)->append(
+                    model.createResource(QStringLiteral("http://example.org/00")));
+            }},
         {"sequence replaced", seqItems, true, false, QStringLiteral("http://example.org/01"),
-         [](Model &model, const ResourcePtr &channel) {
-             model.removeStatement(channel->property(RSSVocab::self()->items()));
-             const SequencePtr seq = model.createSequence();
-             seq->append(model.createResource(QStringLiteral("http://example.org/00")));
-             model.addStatement(channel, RSSVocab::self()->items(), seq);
-         }},
+            [](Model &model, const ResourcePtr &channel) {
+                model.removeStatement(channel->property(RSSVocab::self()->items()));
+                const SequencePtr seq = model.createSequence();
+                seq->append(model.createResource(QStringLiteral("http://example.org/00")));
+                model.addStatement(channel, RSSVocab::self()->items(), seq);
+            }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,7 +417,8 @@ TEST(DocumentLifetime, ViewsKeepTheGraphStatementsDoNot)
     StatementPtr title;
     ResourcePtr channel;
     {
-        const DocumentPtr doc = parseRdf(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss10_seq_order_modules.xml")));
+        const DocumentPtr doc =
+            parseRdf(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss10_seq_order_modules.xml")));
         items = doc->items();
         image = doc->image();
         dc = doc->dc();

@@ -30,7 +30,7 @@ TEST(DublinCore, AllSingleValuesAndTheDump)
 {
     QByteArray body;
     const char *names[] = {"contributor", "coverage", "creator", "date", "description", "format", "identifier",
-                           "language", "publisher", "relation", "rights", "source", "subject", "title", "type"};
+        "language", "publisher", "relation", "rights", "source", "subject", "title", "type"};
     for (const char *name : names) {
         const QByteArray value = qstrcmp(name, "date") == 0 ? "2001-02-03T04:05:06Z" : QByteArray("v-") + name;
         body += QByteArray("<dc:") + name + ">" + value + "</dc:" + name + ">";
@@ -38,21 +38,22 @@ TEST(DublinCore, AllSingleValuesAndTheDump)
     const DublinCore dc = channelDc(body);
     EXPECT_EQ(dc.date(), 981173106u);
     EXPECT_STR(dc.publisher(), QStringLiteral("v-publisher"));
-    EXPECT_STR(dc.debugInfo(), QStringLiteral("dc:contributor: #v-contributor#\n"
-                                             "dc:coverage: #v-coverage#\n"
-                                             "dc:creator: #v-creator#\n"
-                                             "dc:date: #Sat Feb 3 04:05:06 2001#\n"
-                                             "dc:description: #v-description#\n"
-                                             "dc:format: #v-format#\n"
-                                             "dc:identifier: #v-identifier#\n"
-                                             "dc:language: #v-language#\n"
-                                             "dc:publisher: #v-publisher#\n"
-                                             "dc:relation: #v-relation#\n"
-                                             "dc:rights: #v-rights#\n"
-                                             "dc:source: #v-source#\n"
-                                             "dc:subject: #v-subject#\n"
-                                             "dc:title: #v-title#\n"
-                                             "dc:type: #v-type#\n"));
+    EXPECT_STR(dc.debugInfo(),
+        QStringLiteral("dc:contributor: #v-contributor#\n"
+                       "dc:coverage: #v-coverage#\n"
+                       "dc:creator: #v-creator#\n"
+                       "dc:date: #Sat Feb 3 04:05:06 2001#\n"
+                       "dc:description: #v-description#\n"
+                       "dc:format: #v-format#\n"
+                       "dc:identifier: #v-identifier#\n"
+                       "dc:language: #v-language#\n"
+                       "dc:publisher: #v-publisher#\n"
+                       "dc:relation: #v-relation#\n"
+                       "dc:rights: #v-rights#\n"
+                       "dc:source: #v-source#\n"
+                       "dc:subject: #v-subject#\n"
+                       "dc:title: #v-title#\n"
+                       "dc:type: #v-type#\n"));
 }
 
 TEST(DublinCore, ListsKeepDocumentOrderAndSkipResources)

@@ -20,17 +20,19 @@ TEST(RDFImage, FieldsUnchangedAndDump)
     Model model;
     const ResourcePtr resource = model.createResource(QStringLiteral("http://example.org/logo"));
     model.addStatement(resource, RSSVocab::self()->title(), model.createLiteral(QStringLiteral(" A & B ")));
-    model.addStatement(resource, RSSVocab::self()->url(), model.createLiteral(QStringLiteral("http://example.org/l.png")));
+    model.addStatement(
+        resource, RSSVocab::self()->url(), model.createLiteral(QStringLiteral("http://example.org/l.png")));
     const Image image(resource);
     EXPECT_FALSE(image.isNull());
     EXPECT_STR(image.title(), QStringLiteral(" A & B "));
     EXPECT_STR(image.url(), QStringLiteral("http://example.org/l.png"));
     EXPECT_STR(image.link(), QString());
-    EXPECT_STR(image.debugInfo(), QStringLiteral("### Image: ###################\n"
-                                                "url: #http://example.org/l.png#\n"
-                                                "title: # A & B #\n"
-                                                "link: ##\n"
-                                                "### Image end ################\n"));
+    EXPECT_STR(image.debugInfo(),
+        QStringLiteral("### Image: ###################\n"
+                       "url: #http://example.org/l.png#\n"
+                       "title: # A & B #\n"
+                       "link: ##\n"
+                       "### Image end ################\n"));
     EXPECT_TRUE(Image().isNull());
 }
 

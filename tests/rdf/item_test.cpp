@@ -45,13 +45,14 @@ TEST(RDFItem, FieldsAndNormalisation)
     EXPECT_STR(item.link(), QStringLiteral("http://example.org/i"));
     EXPECT_STR(item.encodedContent(), QStringLiteral("<p>Hi</p>"));
     EXPECT_STR(item.dc().creator(), QStringLiteral("Cook"));
-    EXPECT_STR(item.debugInfo(), QStringLiteral("### Item: ###################\n"
-                                               "title: #Fish &amp; Chips#\n"
-                                               "link: #http://example.org/i#\n"
-                                               "description: #Tasty\n&quot;food&quot;#\n"
-                                               "content:encoded: #<p>Hi</p>#\n"
-                                               "dc:creator: #Cook#\n"
-                                               "### Item end ################\n"));
+    EXPECT_STR(item.debugInfo(),
+        QStringLiteral("### Item: ###################\n"
+                       "title: #Fish &amp; Chips#\n"
+                       "link: #http://example.org/i#\n"
+                       "description: #Tasty\n&quot;food&quot;#\n"
+                       "content:encoded: #<p>Hi</p>#\n"
+                       "dc:creator: #Cook#\n"
+                       "### Item end ################\n"));
 }
 
 TEST(RDFItem, WithoutDocumentTitlesStayRaw)
@@ -64,12 +65,13 @@ TEST(RDFItem, WithoutDocumentTitlesStayRaw)
     const Item null;
     EXPECT_TRUE(null.isNull());
     EXPECT_STR(null.title(), QString());
-    EXPECT_STR(null.debugInfo(), QStringLiteral("### Item: ###################\n"
-                                               "title: ##\n"
-                                               "link: ##\n"
-                                               "description: ##\n"
-                                               "content:encoded: ##\n"
-                                               "### Item end ################\n"));
+    EXPECT_STR(null.debugInfo(),
+        QStringLiteral("### Item: ###################\n"
+                       "title: ##\n"
+                       "link: ##\n"
+                       "description: ##\n"
+                       "content:encoded: ##\n"
+                       "### Item end ################\n"));
 }
 
 TEST(RDFItem, CopiesAndEquality)

@@ -266,9 +266,8 @@ TEST(ModelLookups, AgreeWithAPlainScanWhileTheGraphChanges)
         resources.append(model.createResource(base + QString::number(i)));
     resources.append(model.createResource());
     QList<PropertyPtr> properties{model.createProperty(base + QStringLiteral("p")),
-                                  model.createProperty(base + QStringLiteral("q")), RDFVocab::self()->type(),
-                                  PropertyPtr(new Property(base + QStringLiteral("p"))),
-                                  PropertyPtr(new Property(base + QString::number(1)))};
+        model.createProperty(base + QStringLiteral("q")), RDFVocab::self()->type(),
+        PropertyPtr(new Property(base + QStringLiteral("p"))), PropertyPtr(new Property(base + QString::number(1)))};
     // Where each statement was filed: under its subject's URI when added.
     QHash<const Statement *, QString> filedUnder;
 
@@ -373,11 +372,11 @@ TEST(ModelLookups, StatementsSurviveRemovingMostOthers)
     for (int i = 0; i < 5; ++i)
         subjects.append(model.createResource(u + QString::number(i)));
     const QList<PropertyPtr> predicates{model.createProperty(QStringLiteral("http://example.org/p")),
-                                        model.createProperty(QStringLiteral("http://example.org/q"))};
+        model.createProperty(QStringLiteral("http://example.org/q"))};
     QList<StatementPtr> added;
     for (int i = 0; i < 300; ++i) {
-        added.append(model.addStatement(subjects.at(i % 5), predicates.at(i % 2),
-                                        model.createLiteral(QString::number(i))));
+        added.append(
+            model.addStatement(subjects.at(i % 5), predicates.at(i % 2), model.createLiteral(QString::number(i))));
     }
     QList<StatementPtr> kept;
     for (int i = 0; i < added.size(); ++i) {
@@ -396,16 +395,16 @@ TEST(ModelLookups, StatementsSurviveRemovingMostOthers)
                     expected.append(statement);
             }
             EXPECT_EQ(subject->properties(predicate), expected);
-            EXPECT_EQ(subject->property(predicate), expected.isEmpty() ? model.resourceProperty(nullptr, predicate)
-                                                                      : expected.first());
+            EXPECT_EQ(subject->property(predicate),
+                expected.isEmpty() ? model.resourceProperty(nullptr, predicate) : expected.first());
         }
     }
     // A kept triple added again is the same statement; a removed one comes
     // back as a new one, last.
-    EXPECT_EQ(model.addStatement(kept.first()->subject(), kept.first()->predicate(), kept.first()->object()),
-              kept.first());
-    const StatementPtr again = model.addStatement(added.at(0)->subject(), added.at(0)->predicate(),
-                                                  added.at(0)->object());
+    EXPECT_EQ(
+        model.addStatement(kept.first()->subject(), kept.first()->predicate(), kept.first()->object()), kept.first());
+    const StatementPtr again =
+        model.addStatement(added.at(0)->subject(), added.at(0)->predicate(), added.at(0)->object());
     EXPECT_NE(again, added.at(0));
     EXPECT_EQ(model.statements().last(), again);
     EXPECT_EQ(model.statements().size(), kept.size() + 1);
@@ -573,14 +572,15 @@ TEST(ModelDump, OneLinePerStatement)
     Model model;
     const ResourcePtr s = model.createResource(QStringLiteral("http://example.org/s"));
     model.addStatement(s, model.createProperty(QStringLiteral("http://example.org/p")),
-                       model.createLiteral(QStringLiteral("text %1")));
+        model.createLiteral(QStringLiteral("text %1")));
     EXPECT_STR(model.debugInfo(), QStringLiteral("<http://example.org/s> <http://example.org/p> \"text %1\"\n"));
 
     Model links;
     const ResourcePtr t = links.createResource(QStringLiteral("http://example.org/t"));
     links.addStatement(t, links.createProperty(QStringLiteral("http://example.org/q")),
-                       links.createResource(QStringLiteral("http://example.org/o")));
-    EXPECT_STR(links.debugInfo(), QStringLiteral("<http://example.org/t> <http://example.org/q> <http://example.org/o>\n"));
+        links.createResource(QStringLiteral("http://example.org/o")));
+    EXPECT_STR(
+        links.debugInfo(), QStringLiteral("<http://example.org/t> <http://example.org/q> <http://example.org/o>\n"));
 
     EXPECT_STR(Model().debugInfo(), QString());
 }

@@ -43,8 +43,8 @@ QStringList describe(const QList<StatementPtr> &statements)
     for (const StatementPtr &statement : statements) {
         const NodePtr object = statement->object();
         result.append(statement->predicate()->uri() + QLatin1Char(' ')
-                      + (object->isLiteral() ? QLatin1Char('"') + object->text() + QLatin1Char('"')
-                                             : QLatin1Char('<') + statement->asResource()->uri() + QLatin1Char('>')));
+            + (object->isLiteral() ? QLatin1Char('"') + object->text() + QLatin1Char('"')
+                                   : QLatin1Char('<') + statement->asResource()->uri() + QLatin1Char('>')));
     }
     return result;
 }
@@ -53,32 +53,33 @@ TEST(ModelMakerNodes, NodeElementGivesTypeAndPropertyStatements)
 {
     ModelMaker maker;
     const Model model = maker.createFromXML(dom(QStringLiteral("<item rdf:about=\"http://example.org/u\">"
-                                                                "<title>T</title></item>")));
+                                                               "<title>T</title></item>")));
     Model m = model;
     const ResourcePtr item = m.createResource(QStringLiteral("http://example.org/u"));
     EXPECT_FALSE(item->isAnon());
     const QList<StatementPtr> statements = m.resourceProperties(item.data(), RDFVocab::self()->type())
         + m.resourceProperties(item.data(), property(rssNs + QStringLiteral("title")));
     EXPECT_EQ(describe(statements),
-              (QStringList{rdfNs + QStringLiteral("type <") + rssNs + QStringLiteral("item>"),
-                           rssNs + QStringLiteral("title \"T\"")}));
+        (QStringList{rdfNs + QStringLiteral("type <") + rssNs + QStringLiteral("item>"),
+            rssNs + QStringLiteral("title \"T\"")}));
     EXPECT_EQ(m.statements().size(), 2);
 }
 
 TEST(ModelMakerObjects, PropertyElementKinds)
 {
-    Model model = ModelMaker().createFromXML(dom(QStringLiteral(
-        "<x:Thing rdf:about=\"http://example.org/s\">"
-        "<x:ref rdf:resource=\"http://example.org/v\">ignored text<x:Other/></x:ref>"
-        "<x:blank>  </x:blank>"
-        "<x:empty/>"
-        "<x:nested><x:First rdf:about=\"http://example.org/first\"/><x:Second rdf:about=\"http://example.org/second\"/></x:nested>"
-        "</x:Thing>")));
+    Model model = ModelMaker().createFromXML(
+        dom(QStringLiteral("<x:Thing rdf:about=\"http://example.org/s\">"
+                           "<x:ref rdf:resource=\"http://example.org/v\">ignored text<x:Other/></x:ref>"
+                           "<x:blank>  </x:blank>"
+                           "<x:empty/>"
+                           "<x:nested><x:First rdf:about=\"http://example.org/first\"/><x:Second "
+                           "rdf:about=\"http://example.org/second\"/></x:nested>"
+                           "</x:Thing>")));
     const ResourcePtr s = model.createResource(QStringLiteral("http://example.org/s"));
     const QString x = QStringLiteral("http://example.org/x#");
 
-    EXPECT_STR(s->property(property(x + QStringLiteral("ref")))->asResource()->uri(),
-              QStringLiteral("http://example.org/v"));
+    EXPECT_STR(
+        s->property(property(x + QStringLiteral("ref")))->asResource()->uri(), QStringLiteral("http://example.org/v"));
     // The DOM drops white-space-only text, so such an element reads as an
     // empty one: a link to a new blank node.
     EXPECT_TRUE(s->property(property(x + QStringLiteral("blank")))->asResource()->isAnon());
@@ -89,10 +90,11 @@ TEST(ModelMakerObjects, PropertyElementKinds)
     EXPECT_TRUE(emptyType->isAnon());
 
     EXPECT_STR(s->property(property(x + QStringLiteral("nested")))->asResource()->uri(),
-              QStringLiteral("http://example.org/second"));
+        QStringLiteral("http://example.org/second"));
     EXPECT_EQ(s->properties(property(x + QStringLiteral("nested"))).size(), 1);
     // The first nested node element is not read at all.
-    EXPECT_FALSE(model.createResource(QStringLiteral("http://example.org/first"))->hasProperty(RDFVocab::self()->type()));
+    EXPECT_FALSE(
+        model.createResource(QStringLiteral("http://example.org/first"))->hasProperty(RDFVocab::self()->type()));
 }
 
 TEST(ModelMakerSequences, LiMembersBecomeSequenceItems)
@@ -111,8 +113,9 @@ TEST(ModelMakerSequences, LiMembersBecomeSequenceItems)
     QStringList members;
     for (const NodePtr &member : sequence->items())
         members.append(qSharedPointerCast<Resource>(member)->uri());
-    EXPECT_EQ(members, (QStringList{QStringLiteral("http://example.org/1"), QStringLiteral("http://example.org/2"),
-                                    QStringLiteral("http://example.org/3")}));
+    EXPECT_EQ(members,
+        (QStringList{QStringLiteral("http://example.org/1"), QStringLiteral("http://example.org/2"),
+            QStringLiteral("http://example.org/3")}));
     EXPECT_FALSE(sequence->hasProperty(RDFVocab::self()->li()));
     EXPECT_EQ(sequence->properties(RDFVocab::self()->type()).size(), 1);
 
@@ -123,11 +126,11 @@ TEST(ModelMakerSequences, LiMembersBecomeSequenceItems)
 
 TEST(ModelMakerNodes, AnonymousAndRepeatedNodes)
 {
-    Model model = ModelMaker().createFromXML(dom(QStringLiteral(
-        "<item><title>A</title></item><item><title>B</title></item>"
-        "<item rdf:about=\"http://example.org/u\"><title>first</title></item>"
-        "text between <!-- and a comment -->"
-        "<item rdf:about=\"http://example.org/u\"><title>second</title><link>L</link></item>")));
+    Model model = ModelMaker().createFromXML(
+        dom(QStringLiteral("<item><title>A</title></item><item><title>B</title></item>"
+                           "<item rdf:about=\"http://example.org/u\"><title>first</title></item>"
+                           "text between <!-- and a comment -->"
+                           "<item rdf:about=\"http://example.org/u\"><title>second</title><link>L</link></item>")));
     const QList<ResourcePtr> items = model.resourcesWithType(ResourcePtr(new Resource(rssNs + QStringLiteral("item"))));
     // Each type statement of u is the same triple, so it is there once.
     EXPECT_EQ(items.size(), 3);
@@ -149,7 +152,7 @@ TEST(ModelMakerObjects, LiteralNodesOnDemand)
 {
     ModelMaker maker;
     Model model = maker.createFromXML(dom(QStringLiteral("<item rdf:about=\"http://example.org/u\">"
-                                                          "<title>One</title><x:a>Two</x:a></item>")));
+                                                         "<title>One</title><x:a>Two</x:a></item>")));
     const ResourcePtr item = model.createResource(QStringLiteral("http://example.org/u"));
     const PropertyPtr title = property(rssNs + QStringLiteral("title"));
     const PropertyPtr a = property(QStringLiteral("http://example.org/x#a"));
@@ -173,9 +176,8 @@ TEST(ModelMakerObjects, LiteralNodesOnDemand)
     EXPECT_STR(ModelPrivate::propertyText(item, title), QStringLiteral("Changed"));
     EXPECT_STR(titleStatement->asString(), QStringLiteral("Changed"));
     EXPECT_EQ(describe(model.statements()),
-              (QStringList{rdfNs + QStringLiteral("type <") + rssNs + QStringLiteral("item>"),
-                           rssNs + QStringLiteral("title \"Changed\""),
-                           QStringLiteral("http://example.org/x#a \"Two\"")}));
+        (QStringList{rdfNs + QStringLiteral("type <") + rssNs + QStringLiteral("item>"),
+            rssNs + QStringLiteral("title \"Changed\""), QStringLiteral("http://example.org/x#a \"Two\"")}));
 }
 
 TEST(ModelMakerNodes, AttributesCountByLocalName)
@@ -185,14 +187,14 @@ TEST(ModelMakerNodes, AttributesCountByLocalName)
     const ResourcePtr item = model.createResource(QStringLiteral("http://example.org/plain"));
     EXPECT_TRUE(item->hasProperty(RDFVocab::self()->type()));
     EXPECT_STR(item->property(property(rssNs + QStringLiteral("link")))->asResource()->uri(),
-              QStringLiteral("http://example.org/target"));
+        QStringLiteral("http://example.org/target"));
 }
 
 TEST(ModelMakerNodes, NestedNodeStatementsPrecedeTheLink)
 {
-    Model model = ModelMaker().createFromXML(dom(QStringLiteral(
-        "<x:A rdf:about=\"http://example.org/a\"><x:has><x:B rdf:about=\"http://example.org/b\">"
-        "<x:name>b</x:name></x:B></x:has></x:A>")));
+    Model model = ModelMaker().createFromXML(
+        dom(QStringLiteral("<x:A rdf:about=\"http://example.org/a\"><x:has><x:B rdf:about=\"http://example.org/b\">"
+                           "<x:name>b</x:name></x:B></x:has></x:A>")));
     const ResourcePtr a = model.createResource(QStringLiteral("http://example.org/a"));
     const ResourcePtr b = model.createResource(QStringLiteral("http://example.org/b"));
     EXPECT_EQ(a->property(property(QStringLiteral("http://example.org/x#has")))->asResource(), b);
@@ -209,8 +211,8 @@ TEST(ModelMakerNodes, PropertyElementsNameTheGraphsPropertyForTheirUri)
         names += QStringLiteral("<x:p%1>v</x:p%1>").arg(i);
     const QString item = QStringLiteral("<item rdf:about=\"http://example.org/%1\" xmlns:a=\"http://example.org/x#a\">"
                                         "<x:ab>one</x:ab><a:b>two</a:b><title>t</title>%2</item>");
-    Model model = ModelMaker().createFromXML(
-        dom(item.arg(QStringLiteral("1"), names) + item.arg(QStringLiteral("2"), names)));
+    Model model =
+        ModelMaker().createFromXML(dom(item.arg(QStringLiteral("1"), names) + item.arg(QStringLiteral("2"), names)));
     QSet<unsigned int> ids;
     QSet<QString> uris;
     for (const StatementPtr &statement : model.statements()) {
@@ -261,8 +263,8 @@ TEST(ModelMakerDocuments, DeepInMemoryDomIsCutOff)
     doc.appendChild(parent);
     const int levels = 6000;
     for (int i = 0; i < levels; ++i) {
-        QDomElement child = doc.createElementNS(QStringLiteral("http://example.org/x#"),
-                                                (i % 2) ? QStringLiteral("x:p") : QStringLiteral("x:N"));
+        QDomElement child = doc.createElementNS(
+            QStringLiteral("http://example.org/x#"), (i % 2) ? QStringLiteral("x:p") : QStringLiteral("x:N"));
         parent.appendChild(child);
         parent = child;
     }

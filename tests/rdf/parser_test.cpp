@@ -25,8 +25,8 @@ using namespace Rivora::RDF;
 
 namespace {
 
-using Rivora::RDF::Item;
 using Rivora::RDF::Image;
+using Rivora::RDF::Item;
 
 const QString parserNamespace = QStringLiteral("http://rivora.invalid/rdf/parser/");
 
@@ -69,10 +69,12 @@ TEST(RDFParserFormat, IsRdfAlsoForCopies)
 
 TEST(RDFParserInvalid, NoChannelOrNoXml)
 {
-    const QByteArray noChannel = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\""
-                                 " xmlns=\"http://purl.org/rss/1.0/\"><item rdf:about=\"http://example.org/i\"/></rdf:RDF>";
-    const QByteArray rss090NoChannel = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\""
-                                       " xmlns=\"http://my.netscape.com/rdf/simple/0.9/\"><item><title>x</title></item></rdf:RDF>";
+    const QByteArray noChannel =
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\""
+        " xmlns=\"http://purl.org/rss/1.0/\"><item rdf:about=\"http://example.org/i\"/></rdf:RDF>";
+    const QByteArray rss090NoChannel =
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\""
+        " xmlns=\"http://my.netscape.com/rdf/simple/0.9/\"><item><title>x</title></item></rdf:RDF>";
     for (const QByteArray &xml : {noChannel, rss090NoChannel, QByteArray("broken <")}) {
         const SpecificDocumentPtr doc = Parser().parse(DocumentSource(xml, QString()));
         ASSERT_TRUE(doc);
@@ -84,7 +86,7 @@ TEST(RDFParserInvalid, NoChannelOrNoXml)
 TEST(RDFParserRss090, ConvertedToRss10InDocumentOrder)
 {
     const DocumentSource source(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss090_three_items.xml")),
-                                QStringLiteral("http://old.example.com/rss.rdf"));
+        QStringLiteral("http://old.example.com/rss.rdf"));
     const DocumentPtr doc = parseSource(source);
     ASSERT_TRUE(doc->isValid());
     EXPECT_STR(doc->title(), QStringLiteral("Old Times"));
@@ -118,8 +120,8 @@ TEST(RDFParserRss090, ItemIndexElementsAreAddedToTheSourceDom)
     const DocumentSource source(TestSupport::fixture(QStringLiteral("rdf/fixtures/rss090_three_items.xml")), QString());
     parseSource(source);
     QDomDocument dom = source.asDomDocument();
-    const QDomNodeList items = dom.elementsByTagNameNS(QStringLiteral("http://my.netscape.com/rdf/simple/0.9/"),
-                                                       QStringLiteral("item"));
+    const QDomNodeList items =
+        dom.elementsByTagNameNS(QStringLiteral("http://my.netscape.com/rdf/simple/0.9/"), QStringLiteral("item"));
     ASSERT_EQ(items.count(), 3);
     for (int i = 0; i < items.count(); ++i) {
         SCOPED_TRACE(i);
@@ -216,7 +218,8 @@ TEST(RDFParserRobustness, SelfListingSequences)
                            "<channel rdf:about=\"http://example.org/c\"><items>"
                            "<rdf:Seq rdf:about=\"http://example.org/s\">"
                            "<rdf:li rdf:resource=\"http://example.org/s\"/>"
-                           "<rdf:li><rdf:Seq rdf:about=\"http://example.org/t\"><rdf:li rdf:resource=\"http://example.org/s\"/></rdf:Seq></rdf:li>"
+                           "<rdf:li><rdf:Seq rdf:about=\"http://example.org/t\"><rdf:li "
+                           "rdf:resource=\"http://example.org/s\"/></rdf:Seq></rdf:li>"
                            "<rdf:li rdf:resource=\"http://example.org/i\"/>"
                            "</rdf:Seq></items></channel>"
                            "<item rdf:about=\"http://example.org/i\"><title>i</title></item>"
@@ -234,8 +237,8 @@ TEST(RDFParserRobustness, SelfListingSequences)
 // winning, and freed completely afterwards.
 TEST(RDFParserRobustness, TangledGraph)
 {
-    const DocumentPtr doc = parseSource(DocumentSource(TestSupport::fixture(QStringLiteral("rdf/fixtures/tangled_graph.xml")),
-                                                       QString()));
+    const DocumentPtr doc =
+        parseSource(DocumentSource(TestSupport::fixture(QStringLiteral("rdf/fixtures/tangled_graph.xml")), QString()));
     ASSERT_TRUE(doc->isValid());
     EXPECT_TRUE(doc->resource()->isSequence());
     EXPECT_STR(doc->title(), normalize(QString()));
@@ -277,8 +280,9 @@ content:encoded: ##
 TEST(RDFParserRobustness, DeeplyNestedNodes)
 {
     const int pairs = (DocumentSource::maximumDepth - 4) / 2;
-    QByteArray xml = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\""
-                     " xmlns:x=\"http://example.org/x#\"><channel rdf:about=\"http://example.org/c\"><title>Deep</title></channel>";
+    QByteArray xml =
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\""
+        " xmlns:x=\"http://example.org/x#\"><channel rdf:about=\"http://example.org/c\"><title>Deep</title></channel>";
     for (int i = 0; i < pairs; ++i)
         xml += "<x:N><x:p>";
     xml += "leaf";

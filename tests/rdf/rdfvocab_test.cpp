@@ -62,9 +62,8 @@ const QByteArray smallFeed = R"(<?xml version="1.0"?>
 // The six singletons' term nodes, one per vocabulary.
 QList<NodePtr> oneTermOfEach()
 {
-    return {RDFVocab::self()->type(),         RSSVocab::self()->item(),
-            RSS09Vocab::self()->channel(),    DublinCoreVocab::self()->creator(),
-            ContentVocab::self()->encoded(),  RivoraVocab::self()->updateFrequency()};
+    return {RDFVocab::self()->type(), RSSVocab::self()->item(), RSS09Vocab::self()->channel(),
+        DublinCoreVocab::self()->creator(), ContentVocab::self()->encoded(), RivoraVocab::self()->updateFrequency()};
 }
 
 // What the views read of smallFeed, as one line.

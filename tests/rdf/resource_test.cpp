@@ -23,8 +23,8 @@ TEST(ResourceUri, NullUriIsAnonymousWithBracedUuid)
     EXPECT_TRUE(anonymous.isAnon());
     EXPECT_FALSE(anonymous.isNull());
     EXPECT_EQ(anonymous.uri().size(), 38);
-    const QRegularExpression uuid(QStringLiteral(
-        "^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"));
+    const QRegularExpression uuid(
+        QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"));
     EXPECT_TRUE(uuid.match(anonymous.uri()).hasMatch()) << qPrintable(anonymous.uri());
 
     const Resource empty(QStringLiteral(""));

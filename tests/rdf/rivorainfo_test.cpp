@@ -13,9 +13,10 @@ namespace {
 
 RivoraInfo channelInfo(const QByteArray &channelBody)
 {
-    const QByteArray xml = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\""
-                           " xmlns=\"http://purl.org/rss/1.0/\" xmlns:sy=\"http://purl.org/rss/1.0/modules/syndication/\">"
-                           "<channel rdf:about=\"http://example.org/c\">"
+    const QByteArray xml =
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\""
+        " xmlns=\"http://purl.org/rss/1.0/\" xmlns:sy=\"http://purl.org/rss/1.0/modules/syndication/\">"
+        "<channel rdf:about=\"http://example.org/c\">"
         + channelBody + "</channel></rdf:RDF>";
     const DocumentSource source(xml, QString());
     return Parser().parse(source).dynamicCast<Document>()->riv();
@@ -27,9 +28,15 @@ TEST(RivoraInfoPeriod, FromAndToText)
         const char *text;
         RivoraInfo::Period period;
     } cases[] = {
-        {"hourly", RivoraInfo::Hourly}, {"daily", RivoraInfo::Daily},   {"weekly", RivoraInfo::Weekly},
-        {"monthly", RivoraInfo::Monthly}, {"yearly", RivoraInfo::Yearly}, {"Hourly", RivoraInfo::Daily},
-        {" hourly", RivoraInfo::Daily},  {"", RivoraInfo::Daily},       {"fortnightly", RivoraInfo::Daily},
+        {"hourly", RivoraInfo::Hourly},
+        {"daily", RivoraInfo::Daily},
+        {"weekly", RivoraInfo::Weekly},
+        {"monthly", RivoraInfo::Monthly},
+        {"yearly", RivoraInfo::Yearly},
+        {"Hourly", RivoraInfo::Daily},
+        {" hourly", RivoraInfo::Daily},
+        {"", RivoraInfo::Daily},
+        {"fortnightly", RivoraInfo::Daily},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -68,11 +75,12 @@ TEST(RivoraInfoDump, Lines)
                                         "<sy:updateBase>1970-01-02T00:00:00Z</sy:updateBase>");
     EXPECT_EQ(full.updatePeriod(), RivoraInfo::Weekly);
     EXPECT_EQ(full.updateBase(), 86400u);
-    EXPECT_STR(full.debugInfo(), QStringLiteral("riv:updatePeriod: #weekly#\n"
-                                               "riv:updateFrequency: #4#\n"
-                                               "riv:updateBase: #Fri Jan 2 00:00:00 1970#\n"));
+    EXPECT_STR(full.debugInfo(),
+        QStringLiteral("riv:updatePeriod: #weekly#\n"
+                       "riv:updateFrequency: #4#\n"
+                       "riv:updateBase: #Fri Jan 2 00:00:00 1970#\n"));
     EXPECT_STR(channelInfo("<sy:updatePeriod>daily</sy:updatePeriod>").debugInfo(),
-              QStringLiteral("riv:updateFrequency: #1#\n"));
+        QStringLiteral("riv:updateFrequency: #1#\n"));
 }
 
 } // namespace

@@ -16,9 +16,9 @@ TEST(RSS09Vocab, TermsAndUriLists)
     const QString ns = QStringLiteral("http://my.netscape.com/rdf/simple/0.9/");
     EXPECT_EQ(vocab->namespaceURI(), ns);
     EXPECT_EQ(vocab->properties(),
-              (QStringList{ns + QStringLiteral("title"), ns + QStringLiteral("link"), ns + QStringLiteral("description"),
-                           ns + QStringLiteral("name"), ns + QStringLiteral("url"), ns + QStringLiteral("image"),
-                           ns + QStringLiteral("textinput")}));
+        (QStringList{ns + QStringLiteral("title"), ns + QStringLiteral("link"), ns + QStringLiteral("description"),
+            ns + QStringLiteral("name"), ns + QStringLiteral("url"), ns + QStringLiteral("image"),
+            ns + QStringLiteral("textinput")}));
     EXPECT_EQ(vocab->classes(), (QStringList{ns + QStringLiteral("item"), ns + QStringLiteral("channel")}));
     EXPECT_STR(vocab->channel()->uri(), ns + QStringLiteral("channel"));
     EXPECT_FALSE(vocab->channel()->isProperty());

@@ -18,9 +18,15 @@ TEST(RSSVocab, TermsAreNamespacePlusLocalName)
     const QString ns = QStringLiteral("http://purl.org/rss/1.0/");
     EXPECT_EQ(vocab->namespaceURI(), ns);
     const QList<std::pair<ResourcePtr, const char *>> terms = {
-        {vocab->title(), "title"},   {vocab->link(), "link"},   {vocab->description(), "description"},
-        {vocab->name(), "name"},     {vocab->url(), "url"},     {vocab->image(), "image"},
-        {vocab->textinput(), "textinput"}, {vocab->items(), "items"}, {vocab->channel(), "channel"},
+        {vocab->title(), "title"},
+        {vocab->link(), "link"},
+        {vocab->description(), "description"},
+        {vocab->name(), "name"},
+        {vocab->url(), "url"},
+        {vocab->image(), "image"},
+        {vocab->textinput(), "textinput"},
+        {vocab->items(), "items"},
+        {vocab->channel(), "channel"},
         {vocab->item(), "item"},
     };
     for (int i = 0; i < terms.size(); ++i) {

@@ -75,8 +75,7 @@ TEST(Statement, StatementOutlivingItsModelAnswersEmptily)
     {
         Model model;
         statement = model.addStatement(model.createResource(QStringLiteral("http://example.org/s")),
-                                       model.createProperty(QStringLiteral("http://example.org/p")),
-                                       model.createLiteral(QStringLiteral("x")));
+            model.createProperty(QStringLiteral("http://example.org/p")), model.createLiteral(QStringLiteral("x")));
         ASSERT_EQ(statement->asString(), QStringLiteral("x"));
     }
     EXPECT_FALSE(statement->isNull());

@@ -24,12 +24,13 @@ TEST(RDFTextInput, FieldsUnchangedAndDump)
     const TextInput input(resource);
     EXPECT_STR(input.description(), QStringLiteral("<b>go</b>"));
     EXPECT_STR(input.link(), QStringLiteral(""));
-    EXPECT_STR(input.debugInfo(), QStringLiteral("### TextInput: ###################\n"
-                                                "title: #Search#\n"
-                                                "link: ##\n"
-                                                "description: #<b>go</b>#\n"
-                                                "name: #q#\n"
-                                                "### TextInput end ################\n"));
+    EXPECT_STR(input.debugInfo(),
+        QStringLiteral("### TextInput: ###################\n"
+                       "title: #Search#\n"
+                       "link: ##\n"
+                       "description: #<b>go</b>#\n"
+                       "name: #q#\n"
+                       "### TextInput end ################\n"));
     EXPECT_TRUE(TextInput().isNull());
     EXPECT_STR(TextInput().name(), QString());
 }

@@ -94,33 +94,35 @@ TEST(BadInput, ExternalEntitiesAreNeverRead)
     auto subset = [](const QByteArray &root, const QByteArray &declarations) {
         return "<!DOCTYPE " + root + " [" + declarations + "]>\n";
     };
-    const QByteArray atom = "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>&secret;</title><entry><content "
-                            "type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">&secret;</div></content></entry></feed>";
-    const QByteArray rdf = "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\">"
-                           "<channel rdf:about=\"http://example.org/\"><title>&secret;</title><items><rdf:Seq>"
-                           "<rdf:li rdf:resource=\"http://example.org/1\"/></rdf:Seq></items></channel>"
-                           "<item rdf:about=\"http://example.org/1\"><title>&secret;</title>"
-                           "<description rdf:parseType=\"Literal\">&secret;</description></item></rdf:RDF>";
+    const QByteArray atom =
+        "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>&secret;</title><entry><content "
+        "type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\">&secret;</div></content></entry></feed>";
+    const QByteArray rdf =
+        "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\">"
+        "<channel rdf:about=\"http://example.org/\"><title>&secret;</title><items><rdf:Seq>"
+        "<rdf:li rdf:resource=\"http://example.org/1\"/></rdf:Seq></items></channel>"
+        "<item rdf:about=\"http://example.org/1\"><title>&secret;</title>"
+        "<description rdf:parseType=\"Literal\">&secret;</description></item></rdf:RDF>";
     const Case cases[] = {
-        {"general entity by file URI", rss("<title>&secret;</title>", subset("rss", secret)), Success, QStringLiteral("")},
+        {"general entity by file URI", rss("<title>&secret;</title>", subset("rss", secret)), Success,
+            QStringLiteral("")},
         {"general entity by path",
-         rss("<title>&secret;</title><description>[&secret;]</description>",
-             subset("rss", "<!ENTITY secret SYSTEM \"" + path + "\">")),
-         Success, QStringLiteral("")},
+            rss("<title>&secret;</title><description>[&secret;]</description>",
+                subset("rss", "<!ENTITY secret SYSTEM \"" + path + "\">")),
+            Success, QStringLiteral("")},
         {"nested in an internal entity",
-         rss("<title>&wrap;</title>", subset("rss", secret + "<!ENTITY wrap \"(&secret;)\">")), Success,
-         QStringLiteral("()")},
+            rss("<title>&wrap;</title>", subset("rss", secret + "<!ENTITY wrap \"(&secret;)\">")), Success,
+            QStringLiteral("()")},
         {"public identifier",
-         rss("<title>&secret;</title>", subset("rss", "<!ENTITY secret PUBLIC \"-//X//Y//EN\" \"" + uri + "\">")),
-         Success, QStringLiteral("")},
-        {"parameter entity",
-         rss("<title>t</title>", subset("rss", "<!ENTITY % ext SYSTEM \"" + uri + "\">\n%ext;\n")), Success,
-         QStringLiteral("t")},
+            rss("<title>&secret;</title>", subset("rss", "<!ENTITY secret PUBLIC \"-//X//Y//EN\" \"" + uri + "\">")),
+            Success, QStringLiteral("")},
+        {"parameter entity", rss("<title>t</title>", subset("rss", "<!ENTITY % ext SYSTEM \"" + uri + "\">\n%ext;\n")),
+            Success, QStringLiteral("t")},
         {"external subset", rss("<title>&secret;</title>", "<!DOCTYPE rss SYSTEM \"" + uri + "\">\n"), Success,
-         QStringLiteral("&secret;")},
+            QStringLiteral("&secret;")},
         {"in an attribute value",
-         rss("<title>t</title><image><url a=\"&secret;\">u</url></image>", subset("rss", secret)), MalformedXml,
-         QString()},
+            rss("<title>t</title><image><url a=\"&secret;\">u</url></image>", subset("rss", secret)), MalformedXml,
+            QString()},
         {"atom", subset("feed", secret) + atom, Success, QStringLiteral("")},
         {"rdf", subset("rdf:RDF", secret) + rdf, Success, QString()},
     };
@@ -158,16 +160,26 @@ TEST(BadInput, NestingAtTheLimitIsRead)
         const char *name;
         QByteArray xml;
     } cases[] = {
-        {"rss2", rss("<title>t</title><item><title>i</title><description>" + open + "x" + close
-             + "</description><foo>" + open + close + "</foo></item>")},
-        {"atom", "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>t</title><entry><title>i</title><content type=\"xhtml\">"
-             + xhtml + "x" + close + "</content><foo>" + open + close + "</foo></entry></feed>"},
-        {"atom 0.3", "<feed version=\"0.3\" xmlns=\"http://purl.org/atom/ns#\"><title>t</title><entry><title>i</title>"
-             "<content type=\"application/xhtml+xml\" mode=\"xml\">" + xhtml + "x" + close + "</content></entry></feed>"},
-        {"rdf", "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\">"
-             "<channel rdf:about=\"http://example.org/\"><title>t</title></channel><item rdf:about=\"http://example.org/1\">"
-             "<title>i</title><description rdf:parseType=\"Literal\">" + open + "x" + close + "</description>"
-             "<foo>" + open + close + "</foo></item></rdf:RDF>"},
+        {"rss2",
+            rss("<title>t</title><item><title>i</title><description>" + open + "x" + close + "</description><foo>"
+                + open + close + "</foo></item>")},
+        {"atom",
+            "<feed xmlns=\"http://www.w3.org/2005/Atom\"><title>t</title><entry><title>i</title><content "
+            "type=\"xhtml\">"
+                + xhtml + "x" + close + "</content><foo>" + open + close + "</foo></entry></feed>"},
+        {"atom 0.3",
+            "<feed version=\"0.3\" xmlns=\"http://purl.org/atom/ns#\"><title>t</title><entry><title>i</title>"
+            "<content type=\"application/xhtml+xml\" mode=\"xml\">"
+                + xhtml + "x" + close + "</content></entry></feed>"},
+        {"rdf",
+            "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\">"
+            "<channel rdf:about=\"http://example.org/\"><title>t</title></channel><item "
+            "rdf:about=\"http://example.org/1\">"
+            "<title>i</title><description rdf:parseType=\"Literal\">"
+                + open + "x" + close
+                + "</description>"
+                  "<foo>"
+                + open + close + "</foo></item></rdf:RDF>"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,8 +203,8 @@ TEST(BadInput, MillionAttributesAreRefused)
 TEST(BadInput, FiftyMegabyteTextNode)
 {
     const int size = 50 * 1024 * 1024;
-    const Outcome outcome = parseBytes(rss("<title>t</title><item><title>i</title><description>" + QByteArray(size, 'x')
-        + "</description></item>"));
+    const Outcome outcome = parseBytes(
+        rss("<title>t</title><item><title>i</title><description>" + QByteArray(size, 'x') + "</description></item>"));
     EXPECT_EQ(outcome.error, Success);
     ASSERT_TRUE(outcome.feed);
     ASSERT_EQ(outcome.feed->items().size(), 1);
@@ -202,7 +214,9 @@ TEST(BadInput, FiftyMegabyteTextNode)
 // Qt decodes what it cannot read as U+FFFD and keeps going.
 TEST(BadInput, InvalidUtf8BecomesReplacementCharacters)
 {
-    const Outcome outcome = parseBytes(rss("<title>a\xC3(b\xFF" "c\xE2\x82" "d</title>"));
+    const Outcome outcome = parseBytes(rss("<title>a\xC3(b\xFF"
+                                           "c\xE2\x82"
+                                           "d</title>"));
     EXPECT_EQ(outcome.error, Success);
     ASSERT_TRUE(outcome.feed);
     EXPECT_EQ(outcome.feed->title(), QStringLiteral("a\uFFFD(b\uFFFDc\uFFFD\uFFFDd"));
@@ -210,8 +224,9 @@ TEST(BadInput, InvalidUtf8BecomesReplacementCharacters)
 
 TEST(BadInput, Utf16WithByteOrderMark)
 {
-    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<rss version=\"2.0\"><channel>"
-                                        "<title>Caf\u00E9&nbsp;\u4E2D</title><item><title>x</title></item></channel></rss>");
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<rss version=\"2.0\"><channel>"
+                       "<title>Caf\u00E9&nbsp;\u4E2D</title><item><title>x</title></item></channel></rss>");
     const struct {
         const char *codec;
         QByteArray bom;

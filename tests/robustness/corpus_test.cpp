@@ -61,10 +61,10 @@ struct Exception {
 };
 const Exception realExceptions[] = {
     {"real/rss090-mozilla-1.xml", InvalidDocument,
-     "RSS 0.90 in the channel.netscape.com variant of its namespace; only the my.netscape.com one is RSS 0.90"},
+        "RSS 0.90 in the channel.netscape.com variant of its namespace; only the my.netscape.com one is RSS 0.90"},
     {"real/rss20-oren-ru-cp1251-1.xml", Success,
-     "no items: every element is in the default namespace http://backend.userland.com/rss2, and RSS 2.0 names are "
-     "read in no namespace"},
+        "no items: every element is in the default namespace http://backend.userland.com/rss2, and RSS 2.0 names are "
+        "read in no namespace"},
 };
 
 const Exception *exceptionFor(const QString &name)

@@ -59,8 +59,8 @@ inline QString readEverything(const FeedPtr &feed)
         for (const CategoryPtr &c : item->categories())
             category(c);
         for (const EnclosurePtr &e : item->enclosures()) {
-            texts << QString::number(e->isNull()) << e->url() << e->title() << e->type()
-                  << QString::number(e->length()) << QString::number(e->duration()) << e->debugInfo();
+            texts << QString::number(e->isNull()) << e->url() << e->title() << e->type() << QString::number(e->length())
+                  << QString::number(e->duration()) << e->debugInfo();
         }
         extensions(item->extensionElements());
         texts << item->debugInfo();

@@ -46,6 +46,7 @@ TEST(RSS2Category, NullRecord)
     EXPECT_TRUE(category.isNull());
     EXPECT_STR(category.category(), QString());
     EXPECT_STR(category.domain(), QString());
-    EXPECT_STR(category.debugInfo(), QStringLiteral("### Category: ###################\n"
-                                                   "### Category end ################\n"));
+    EXPECT_STR(category.debugInfo(),
+        QStringLiteral("### Category: ###################\n"
+                       "### Category end ################\n"));
 }

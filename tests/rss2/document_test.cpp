@@ -19,8 +19,8 @@ RSS2::Document documentOf(const QByteArray &xml)
 
 RSS2::Document channelOf(const QByteArray &content)
 {
-    return documentOf("<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel>" + content
-                      + "</channel></rss>");
+    return documentOf(
+        "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel>" + content + "</channel></rss>");
 }
 
 QByteArray itemsWithTitles(const QList<QByteArray> &titles)
@@ -90,8 +90,9 @@ TEST(RSS2DocumentFromXML, InvalidDocumentAnswersEmptily)
     EXPECT_TRUE(document.textInput().isNull());
     EXPECT_EQ(titleInfo(document).isCDATA, false);
     EXPECT_EQ(titleInfo(document).containsMarkup, false);
-    EXPECT_STR(document.debugInfo(), QStringLiteral("### Document: ###################\n"
-                                                   "### Document end ################\n"));
+    EXPECT_STR(document.debugInfo(),
+        QStringLiteral("### Document: ###################\n"
+                       "### Document end ################\n"));
     EXPECT_FALSE(RSS2::Document().isValid());
 }
 
@@ -131,8 +132,8 @@ TEST(RSS2DocumentAccessors, PlainTextFields)
     EXPECT_STR(document.generator(), QStringLiteral("gen 1.0"));
     EXPECT_STR(document.docs(), QStringLiteral("http://e/docs"));
 
-    EXPECT_STR(channelOf("<description>&lt;p&gt;Hi&lt;/p&gt; </description>").description(),
-              QStringLiteral("<p>Hi</p>"));
+    EXPECT_STR(
+        channelOf("<description>&lt;p&gt;Hi&lt;/p&gt; </description>").description(), QStringLiteral("<p>Hi</p>"));
     EXPECT_STR(channelOf("<description/>").description(), QStringLiteral(""));
 }
 
@@ -142,7 +143,11 @@ TEST(RSS2DocumentAccessors, Ttl)
         const char *content;
         int ttl;
     } cases[] = {
-        {"<ttl>60</ttl>", 60}, {"<ttl> 15 </ttl>", 15}, {"<ttl>abc</ttl>", 0}, {"", 0}, {"<ttl>-5</ttl>", -5},
+        {"<ttl>60</ttl>", 60},
+        {"<ttl> 15 </ttl>", 15},
+        {"<ttl>abc</ttl>", 0},
+        {"", 0},
+        {"<ttl>-5</ttl>", -5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.content);
@@ -153,9 +158,8 @@ TEST(RSS2DocumentAccessors, Ttl)
 TEST(RSS2DocumentAccessors, SkipHoursKeepsEveryNumber)
 {
     const QSet<int> expected = {25, 7};
-    EXPECT_EQ(channelOf("<skipHours><hour>25</hour><hour>x</hour><hour>7</hour><hour>7</hour></skipHours>")
-                  .skipHours(),
-              expected);
+    EXPECT_EQ(channelOf("<skipHours><hour>25</hour><hour>x</hour><hour>7</hour><hour>7</hour></skipHours>").skipHours(),
+        expected);
     EXPECT_TRUE(channelOf("").skipHours().isEmpty());
     EXPECT_TRUE(channelOf("<hour>3</hour>").skipHours().isEmpty());
 }
@@ -163,16 +167,15 @@ TEST(RSS2DocumentAccessors, SkipHoursKeepsEveryNumber)
 TEST(RSS2DocumentAccessors, SkipDaysMatchesExactNames)
 {
     const QSet<RSS2::Document::Weekday> friday = {RSS2::Document::Friday};
-    EXPECT_EQ(channelOf("<skipDays><day>monday</day><day> Sunday</day><day>Friday</day></skipDays>").skipDays(),
-              friday);
-    const QSet<RSS2::Document::Weekday> all = {RSS2::Document::Monday,   RSS2::Document::Tuesday,
-                                               RSS2::Document::Wednesday, RSS2::Document::Thursday,
-                                               RSS2::Document::Friday,   RSS2::Document::Saturday,
-                                               RSS2::Document::Sunday};
+    EXPECT_EQ(
+        channelOf("<skipDays><day>monday</day><day> Sunday</day><day>Friday</day></skipDays>").skipDays(), friday);
+    const QSet<RSS2::Document::Weekday> all = {RSS2::Document::Monday, RSS2::Document::Tuesday,
+        RSS2::Document::Wednesday, RSS2::Document::Thursday, RSS2::Document::Friday, RSS2::Document::Saturday,
+        RSS2::Document::Sunday};
     EXPECT_EQ(channelOf("<skipDays><day>Sunday</day><day>Saturday</day><day>Friday</day><day>Thursday</day>"
                         "<day>Wednesday</day><day>Tuesday</day><day>Monday</day></skipDays>")
                   .skipDays(),
-              all);
+        all);
     EXPECT_TRUE(channelOf("").skipDays().isEmpty());
 }
 
@@ -199,17 +202,17 @@ TEST(RSS2DocumentAccessors, RecordsAndCategories)
 
 TEST(RSS2DocumentUnhandled, ReportsUnknownForeignAndCategories)
 {
-    const RSS2::Document document = channelOf(
-        "<title>t</title><category>c</category><dc:language>x</dc:language>"
-        "<atom:link xmlns:atom=\"http://www.w3.org/2005/Atom\" href=\"h\"/><dc:creator>me</dc:creator>"
-        "<rating>r</rating><item/><ttl>1</ttl>text<!-- comment --><textinput/><cloud/>");
+    const RSS2::Document document =
+        channelOf("<title>t</title><category>c</category><dc:language>x</dc:language>"
+                  "<atom:link xmlns:atom=\"http://www.w3.org/2005/Atom\" href=\"h\"/><dc:creator>me</dc:creator>"
+                  "<rating>r</rating><item/><ttl>1</ttl>text<!-- comment --><textinput/><cloud/>");
     const QList<QDomElement> unhandled = document.unhandledElements();
     QStringList names;
     for (const QDomElement &element : unhandled)
         names << element.namespaceURI() + QLatin1Char('|') + element.localName();
-    EXPECT_EQ(names, QStringList({QStringLiteral("|category"), QStringLiteral("http://www.w3.org/2005/Atom|link"),
-                                  QStringLiteral("http://purl.org/dc/elements/1.1/|creator"),
-                                  QStringLiteral("|rating")}));
+    EXPECT_EQ(names,
+        QStringList({QStringLiteral("|category"), QStringLiteral("http://www.w3.org/2005/Atom|link"),
+            QStringLiteral("http://purl.org/dc/elements/1.1/|creator"), QStringLiteral("|rating")}));
 }
 
 TEST(RSS2DocumentItems, ShareOneDocumentInOrder)
@@ -247,8 +250,8 @@ TEST(RSS2DocumentFormatInfo, MarkupIsReadFromTheFirstTenItems)
     QList<QByteArray> titles;
     for (int i = 0; i < 10; ++i)
         titles << "plain";
-    EXPECT_FALSE(titleInfo(channelOf(itemsWithTitles(titles + QList<QByteArray>{"&lt;b&gt;x&lt;/b&gt;"})))
-                     .containsMarkup);
+    EXPECT_FALSE(
+        titleInfo(channelOf(itemsWithTitles(titles + QList<QByteArray>{"&lt;b&gt;x&lt;/b&gt;"}))).containsMarkup);
     titles[9] = "&lt;b&gt;x&lt;/b&gt;";
     EXPECT_TRUE(titleInfo(channelOf(itemsWithTitles(titles))).containsMarkup);
     // Entity references count as markup, and the texts are joined without separator.
@@ -406,10 +409,10 @@ guid is PL: #true#
 TEST(RSS2DocumentDump, EmptyValuesKeepTheirLines)
 {
     EXPECT_STR(channelOf("<title/><pubDate>not a date</pubDate><webMaster></webMaster>").debugInfo(),
-              QStringLiteral("### Document: ###################\n"
-                             "title: ##\n"
-                             "webMaster: ##\n"
-                             "### Document end ################\n"));
+        QStringLiteral("### Document: ###################\n"
+                       "title: ##\n"
+                       "webMaster: ##\n"
+                       "### Document end ################\n"));
 }
 
 namespace {

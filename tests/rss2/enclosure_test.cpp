@@ -49,8 +49,9 @@ TEST(RSS2Enclosure, LengthRules)
         SCOPED_TRACE(c.attribute);
         const RSS2::Enclosure enclosure(rootOf(QByteArray("<enclosure") + c.attribute + "/>"));
         EXPECT_EQ(enclosure.length(), c.length);
-        EXPECT_STR(enclosure.debugInfo(), QStringLiteral("### Enclosure: ###################\n")
-                      + QLatin1String(c.line) + QStringLiteral("### Enclosure end ################\n"));
+        EXPECT_STR(enclosure.debugInfo(),
+            QStringLiteral("### Enclosure: ###################\n") + QLatin1String(c.line)
+                + QStringLiteral("### Enclosure end ################\n"));
     }
 }
 

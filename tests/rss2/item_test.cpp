@@ -55,7 +55,8 @@ TEST(RSS2ItemLink, JoinsRelativeLinksToTheChannelLink)
         {"http://e/news", nullptr, QString()},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 + %2").arg(QLatin1String(c.channelLink), QLatin1String(c.itemLink)).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 + %2").arg(QLatin1String(c.channelLink), QLatin1String(c.itemLink)).toStdString());
         const QByteArray channel = c.channelLink ? "<link>" + QByteArray(c.channelLink) + "</link>" : QByteArray();
         const QByteArray item = c.itemLink ? "<link>" + QByteArray(c.itemLink) + "</link>" : QByteArray();
         EXPECT_STR(itemOf(item, channel).link(), c.expected);
@@ -78,13 +79,13 @@ TEST(RSS2ItemContent, FirstKindPresentDecides)
         const char *content;
         QString expected;
     } cases[] = {
-        {"encoded wins over body", "<xhtml:body><p>b</p></xhtml:body><content:encoded> <![CDATA[<p>e</p>]]> </content:encoded>",
-         QStringLiteral("<p>e</p>")},
+        {"encoded wins over body",
+            "<xhtml:body><p>b</p></xhtml:body><content:encoded> <![CDATA[<p>e</p>]]> </content:encoded>",
+            QStringLiteral("<p>e</p>")},
         {"empty encoded still wins", "<content:encoded/><xhtml:body><p>b</p></xhtml:body>", QStringLiteral("")},
         {"body over div", "<xhtml:div><i>d</i></xhtml:div><xhtml:body><b>b</b></xhtml:body>",
-         QStringLiteral("<b>b</b>")},
-        {"div", "<xhtml:div><i>d</i></xhtml:div>",
-         QStringLiteral("<i>d</i>")},
+            QStringLiteral("<b>b</b>")},
+        {"div", "<xhtml:div><i>d</i></xhtml:div>", QStringLiteral("<i>d</i>")},
         {"empty body still wins", "<xhtml:body/><xhtml:div><i>d</i></xhtml:div>", QStringLiteral("")},
         {"plain encoded is not content", "<encoded>x</encoded>", QString()},
         {"none", "<description>d</description>", QString()},
@@ -124,8 +125,7 @@ TEST(RSS2ItemAccessors, AuthorAndDateFallbacksOnlyWhenAbsent)
     EXPECT_EQ(itemOf("<dc:date>2021-04-05T08:00:00Z</dc:date>").pubDate(), 1617609600u);
     EXPECT_EQ(itemOf("<pubDate/><dc:date>2021-04-05T08:00:00Z</dc:date>").pubDate(), 0u);
     EXPECT_EQ(itemOf("<pubDate>Mon, 05 Apr 2021 08:00:00 GMT</pubDate>").pubDate(), 1617609600u);
-    EXPECT_EQ(itemOf("<expirationDate>Mon, 05 Apr 2021 08:00:00 GMT</expirationDate>").expirationDate(),
-              1617609600u);
+    EXPECT_EQ(itemOf("<expirationDate>Mon, 05 Apr 2021 08:00:00 GMT</expirationDate>").expirationDate(), 1617609600u);
 }
 
 TEST(RSS2ItemAccessors, RecordsAndPlainFields)
@@ -194,9 +194,10 @@ TEST(RSS2ItemNull, AnswersEmptily)
     EXPECT_TRUE(item.guidIsPermaLink());
     EXPECT_TRUE(item.enclosures().isEmpty());
     EXPECT_TRUE(item.source().isNull());
-    EXPECT_STR(item.debugInfo(), QStringLiteral("### Item: ###################\n"
-                                               "guid is PL: #true#\n"
-                                               "### Item end ################\n"));
+    EXPECT_STR(item.debugInfo(),
+        QStringLiteral("### Item: ###################\n"
+                       "guid is PL: #true#\n"
+                       "### Item end ################\n"));
     const RSS2::Item owned(QSharedPointer<RSS2::Document>(new RSS2::Document(channelOf("<item/>"))));
     EXPECT_TRUE(owned.isNull());
     EXPECT_STR(owned.title(), QString());
@@ -211,20 +212,21 @@ TEST(RSS2ItemUnhandled, ReportsEverythingOutsideTheCoreSet)
     QStringList names;
     for (const QDomElement &element : item.unhandledElements())
         names << element.localName();
-    EXPECT_EQ(names, QStringList({QStringLiteral("category"), QStringLiteral("enclosure"),
-                                  QStringLiteral("creator"), QStringLiteral("encoded"), QStringLiteral("body"),
-                                  QStringLiteral("title")}));
+    EXPECT_EQ(names,
+        QStringList({QStringLiteral("category"), QStringLiteral("enclosure"), QStringLiteral("creator"),
+            QStringLiteral("encoded"), QStringLiteral("body"), QStringLiteral("title")}));
 }
 
 TEST(RSS2ItemDump, AllLinesInOrder)
 {
-    const RSS2::Item item = itemOf("<enclosure url=\"http://e/a.mp3\" type=\"audio/mpeg\" length=\"5\"/>"
-                                   "<category>c</category><source url=\"http://o/\">O</source>"
-                                   "<guid isPermaLink=\"true\">http://e/g</guid><pubDate>Mon, 05 Apr 2021 08:00:00 GMT</pubDate>"
-                                   "<comments>http://e/c</comments><author>a@e</author>"
-                                   "<content:encoded>full</content:encoded><description>d</description>"
-                                   "<link>x</link><title>t</title><rating>r</rating>",
-                                   "<link>http://e</link>");
+    const RSS2::Item item =
+        itemOf("<enclosure url=\"http://e/a.mp3\" type=\"audio/mpeg\" length=\"5\"/>"
+               "<category>c</category><source url=\"http://o/\">O</source>"
+               "<guid isPermaLink=\"true\">http://e/g</guid><pubDate>Mon, 05 Apr 2021 08:00:00 GMT</pubDate>"
+               "<comments>http://e/c</comments><author>a@e</author>"
+               "<content:encoded>full</content:encoded><description>d</description>"
+               "<link>x</link><title>t</title><rating>r</rating>",
+            "<link>http://e</link>");
     EXPECT_STR(item.debugInfo(), QStringLiteral(R"(### Item: ###################
 title: #t#
 link: #http://e/x#
@@ -253,14 +255,15 @@ length: #5#
 
 TEST(RSS2ItemDump, NoGuidStillPermaLinkAndFalseGuidNot)
 {
-    EXPECT_STR(itemOf("<title>t</title>").debugInfo(), QStringLiteral("### Item: ###################\n"
-                                                                     "title: #t#\n"
-                                                                     "guid is PL: #true#\n"
-                                                                     "### Item end ################\n"));
+    EXPECT_STR(itemOf("<title>t</title>").debugInfo(),
+        QStringLiteral("### Item: ###################\n"
+                       "title: #t#\n"
+                       "guid is PL: #true#\n"
+                       "### Item end ################\n"));
     EXPECT_STR(itemOf("<guid isPermaLink=\"false\">g</guid>").debugInfo(),
-              QStringLiteral("### Item: ###################\n"
-                             "guid: #g#\n"
-                             "### Item end ################\n"));
+        QStringLiteral("### Item: ###################\n"
+                       "guid: #g#\n"
+                       "### Item end ################\n"));
 }
 
 namespace {

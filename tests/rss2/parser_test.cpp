@@ -23,7 +23,7 @@ TEST(RSS2ParserAccept, LooksAtTheRootNameOnly)
         {"<r:rss xmlns:r=\"urn:r\"><channel/></r:rss>", false},
         {"<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns=\"http://purl.org/rss/1.0/\">"
          "<channel/></rdf:RDF>",
-         false},
+            false},
         {"<feed xmlns=\"http://www.w3.org/2005/Atom\"/>", false},
         {"<rss><channel></rss>", false},
         {"", false},

@@ -10,10 +10,10 @@ using namespace Rivora;
 
 TEST(RSS2Source, KeepsTextUntrimmed)
 {
-    const QDomElement element = DocumentSource(QByteArray("<source url=\"http://o/feed\">  Other feed </source>"),
-                                               QString())
-                                    .asDomDocument()
-                                    .documentElement();
+    const QDomElement element =
+        DocumentSource(QByteArray("<source url=\"http://o/feed\">  Other feed </source>"), QString())
+            .asDomDocument()
+            .documentElement();
     const RSS2::Source source(element);
     EXPECT_STR(source.source(), QStringLiteral("  Other feed "));
     EXPECT_STR(source.url(), QStringLiteral("http://o/feed"));
@@ -30,5 +30,6 @@ TEST(RSS2Source, NullRecord)
     EXPECT_TRUE(source.isNull());
     EXPECT_STR(source.source(), QString());
     EXPECT_STR(source.url(), QString());
-    EXPECT_STR(source.debugInfo(), QStringLiteral("### Source: ###################\n### Source end ################\n"));
+    EXPECT_STR(
+        source.debugInfo(), QStringLiteral("### Source: ###################\n### Source end ################\n"));
 }

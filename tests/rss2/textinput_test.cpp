@@ -13,7 +13,7 @@ TEST(RSS2TextInput, ReadsChildrenInDumpOrder)
     const QDomElement element = DocumentSource(QByteArray("<textInput><name> q </name><title>Search</title>"
                                                           "<description>Find</description><link>http://e/s</link>"
                                                           "</textInput>"),
-                                               QString())
+        QString())
                                     .asDomDocument()
                                     .documentElement();
     const RSS2::TextInput input(element);
@@ -35,6 +35,6 @@ TEST(RSS2TextInput, NullRecord)
     const RSS2::TextInput input;
     EXPECT_TRUE(input.isNull());
     EXPECT_STR(input.title(), QString());
-    EXPECT_STR(input.debugInfo(),
-              QStringLiteral("### TextInput: ###################\n### TextInput end ################\n"));
+    EXPECT_STR(
+        input.debugInfo(), QStringLiteral("### TextInput: ###################\n### TextInput end ################\n"));
 }

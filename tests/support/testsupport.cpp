@@ -33,8 +33,8 @@ void captureHandler(QtMsgType type, const QMessageLogContext &, const QString &m
 }
 } // namespace
 
-::testing::AssertionResult exactString(const char *actualExpr, const char *expectedExpr, const QString &actual,
-                                       const QString &expected)
+::testing::AssertionResult exactString(
+    const char *actualExpr, const char *expectedExpr, const QString &actual, const QString &expected)
 {
     if (actual == expected && actual.isNull() == expected.isNull())
         return ::testing::AssertionSuccess();

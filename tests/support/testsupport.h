@@ -20,8 +20,8 @@ namespace Rivora {
 namespace TestSupport {
 
 // QString's == takes a null string for an empty one; this check does not.
-::testing::AssertionResult exactString(const char *actualExpr, const char *expectedExpr, const QString &actual,
-                                       const QString &expected);
+::testing::AssertionResult exactString(
+    const char *actualExpr, const char *expectedExpr, const QString &actual, const QString &expected);
 
 // Reads tests/<relativePath>; fails the current test when the file is missing.
 QByteArray fixture(const QString &relativePath);

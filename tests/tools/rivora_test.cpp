@@ -25,8 +25,7 @@ using namespace Rivora;
 
 namespace {
 
-struct ToolRun
-{
+struct ToolRun {
     int exitCode = -1;
     QString out;
     QString err;
@@ -40,8 +39,7 @@ ToolRun runTool(const QStringList &arguments, const QByteArray &input = QByteArr
     process.setProcessEnvironment(environment);
     // The server lives in this thread, so wait in an event loop, not blocking.
     QEventLoop loop;
-    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
-                     &QEventLoop::quit);
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
     QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             loop.quit();
@@ -115,8 +113,7 @@ TEST_F(RivoraTool, SummaryOfTheBundledSampleFromFileAndStandardInput)
     EXPECT_EQ(fromStdin.err, QStringLiteral(""));
 }
 
-struct JsonCase
-{
+struct JsonCase {
     const char *fixture;
     const char *json;
 };
@@ -189,8 +186,7 @@ TEST_F(RivoraTool, DumpsAreTheLibrarysOwn)
     EXPECT_EQ(specific.out, feed->specificDocument()->debugInfo());
 }
 
-struct FailureCase
-{
+struct FailureCase {
     const char *name;
     QStringList arguments;
     QByteArray input;
@@ -211,32 +207,32 @@ TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
         {"BrokenBytes", {broken}, {}, 4, QStringLiteral("rivora: MalformedXml: %1\n").arg(broken)},
         {"BrokenBytesOnStdin", {QStringLiteral("-")}, readFile(broken), 4, QStringLiteral("rivora: MalformedXml: -\n")},
         {"InvalidDocument", {QStringLiteral("-")}, "<rss version=\"2.0\"/>", 4,
-         QStringLiteral("rivora: InvalidDocument: -\n")},
+            QStringLiteral("rivora: InvalidDocument: -\n")},
         {"MissingFile", {missing}, {}, 3,
-         QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)\n").arg(missing)},
+            QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)\n").arg(missing)},
         {"Directory", {QStringLiteral(RIVORA_SAMPLES_DIR)}, {}, 3,
-         QStringLiteral("rivora: RetrieverError: %1: file to open is a directory (retriever error 1)\n")
-             .arg(QStringLiteral(RIVORA_SAMPLES_DIR))},
+            QStringLiteral("rivora: RetrieverError: %1: file to open is a directory (retriever error 1)\n")
+                .arg(QStringLiteral(RIVORA_SAMPLES_DIR))},
         {"FileBeyondMaxBytes", {QStringLiteral("--max-bytes"), QStringLiteral("100"), sample}, {}, 3,
-         QStringLiteral("rivora: RetrieverError: %1: larger than the limit of 100 bytes (retriever error 2)\n")
-             .arg(sample)},
+            QStringLiteral("rivora: RetrieverError: %1: larger than the limit of 100 bytes (retriever error 2)\n")
+                .arg(sample)},
         // A file page's feed link is a file URL, which is not followed.
         {"LocalPageAdvertisingAFeed", {page}, {}, 5,
-         QStringLiteral("rivora: %1 advertises the feed file:///feed.xml\n"
-                        "rivora: MalformedXml: %1 (not following the feed: not an http or https URL)\n")
-             .arg(page)},
+            QStringLiteral("rivora: %1 advertises the feed file:///feed.xml\n"
+                           "rivora: MalformedXml: %1 (not following the feed: not an http or https URL)\n")
+                .arg(page)},
         {"NoSource", {}, {}, 2, QStringLiteral("rivora: missing SOURCE\n") + help},
         {"TwoSources", {sample, sample}, {}, 2, QStringLiteral("rivora: more than one SOURCE\n") + help},
         {"UnknownOption", {QStringLiteral("--nope"), sample}, {}, 2,
-         QStringLiteral("rivora: Unknown option 'nope'.\n") + help},
+            QStringLiteral("rivora: Unknown option 'nope'.\n") + help},
         {"BadTimeout", {QStringLiteral("--timeout"), QStringLiteral("0"), sample}, {}, 2,
-         QStringLiteral("rivora: --timeout needs a number of seconds above 0, not '0'\n") + help},
+            QStringLiteral("rivora: --timeout needs a number of seconds above 0, not '0'\n") + help},
         {"BadMaxBytes", {QStringLiteral("--max-bytes"), QStringLiteral("lots"), sample}, {}, 2,
-         QStringLiteral("rivora: --max-bytes needs a byte count above 0, not 'lots'\n") + help},
+            QStringLiteral("rivora: --max-bytes needs a byte count above 0, not 'lots'\n") + help},
         {"TwoOutputs", {QStringLiteral("--json"), QStringLiteral("--dump"), sample}, {}, 2,
-         QStringLiteral("rivora: --json, --dump and --specific exclude each other\n") + help},
+            QStringLiteral("rivora: --json, --dump and --specific exclude each other\n") + help},
         {"OtherScheme", {QStringLiteral("file:///etc/passwd")}, {}, 2,
-         QStringLiteral("rivora: only http:// and https:// URLs are read, not 'file:///etc/passwd'\n") + help},
+            QStringLiteral("rivora: only http:// and https:// URLs are read, not 'file:///etc/passwd'\n") + help},
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,8 +253,8 @@ TEST_F(RivoraTool, HelpAndVersion)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, QStringLiteral(""));
     for (const char *text : {"Exit status:\n  0  the feed was shown\n  2  usage error", "\n  3  retrieval failed",
-                             "\n  4  not a feed", "\n  5  the source is a page", "--json", "--dump", "--specific",
-                             "--no-follow", "--timeout <seconds>", "--max-bytes <bytes>"}) {
+             "\n  4  not a feed", "\n  5  the source is a page", "--json", "--dump", "--specific", "--no-follow",
+             "--timeout <seconds>", "--max-bytes <bytes>"}) {
         EXPECT_TRUE(help.out.contains(QLatin1String(text))) << text;
     }
 }
@@ -283,8 +279,8 @@ public:
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
     }
 
-    static void respond(QTcpSocket *socket, const QByteArray &status, const QByteArray &headers,
-                        const QByteArray &body, bool contentLength = true)
+    static void respond(QTcpSocket *socket, const QByteArray &status, const QByteArray &headers, const QByteArray &body,
+        bool contentLength = true)
     {
         QByteArray response = "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + headers;
         if (contentLength)
@@ -345,9 +341,9 @@ protected:
             };
         };
         server.routes[QStringLiteral("/feed.xml")] = serve("application/rss+xml", feed);
-        server.routes[QStringLiteral("/page.html")] =
-            serve("text/html", "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" title=\"F\" "
-                               "href=\"/feed.xml\"></head><body><p>Hello<br></p></body></html>");
+        server.routes[QStringLiteral("/page.html")] = serve("text/html",
+            "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" title=\"F\" "
+            "href=\"/feed.xml\"></head><body><p>Hello<br></p></body></html>");
         server.routes[QStringLiteral("/page2.html")] =
             serve("text/html", "<html><head><link rel=\"alternate\" href=\"/page.html\"></head></html>");
         server.routes[QStringLiteral("/redirect")] = redirect("/feed.xml");
@@ -358,12 +354,11 @@ protected:
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: 5000\r\n\r\n<rss");
         };
         server.routes[QStringLiteral("/big")] = [](QTcpSocket *socket) {
-            TestServer::respond(socket, "200 OK", "Content-Type: application/rss+xml\r\n",
-                                QByteArray(300 * 1000, ' '), false);
+            TestServer::respond(
+                socket, "200 OK", "Content-Type: application/rss+xml\r\n", QByteArray(300 * 1000, ' '), false);
         };
         server.routes[QStringLiteral("/big-declared")] = [](QTcpSocket *socket) {
-            TestServer::respond(socket, "200 OK", "Content-Type: application/rss+xml\r\n",
-                                QByteArray(300 * 1000, ' '));
+            TestServer::respond(socket, "200 OK", "Content-Type: application/rss+xml\r\n", QByteArray(300 * 1000, ' '));
         };
     }
 
@@ -384,17 +379,18 @@ TEST_F(RivoraToolHttp, FeedPageAndRedirectLoad)
     const ToolRun page = runTool({server.url(QStringLiteral("/page.html"))});
     EXPECT_EQ(page.exitCode, 0);
     EXPECT_EQ(page.out, QString::fromUtf8(sampleSummary));
-    EXPECT_EQ(page.err, QStringLiteral("rivora: %1 advertises the feed %2\n")
-                            .arg(server.url(QStringLiteral("/page.html")), server.url(QStringLiteral("/feed.xml"))));
+    EXPECT_EQ(page.err,
+        QStringLiteral("rivora: %1 advertises the feed %2\n")
+            .arg(server.url(QStringLiteral("/page.html")), server.url(QStringLiteral("/feed.xml"))));
 
     const ToolRun redirect = runTool({QStringLiteral("--json"), server.url(QStringLiteral("/redirect"))});
     EXPECT_EQ(redirect.exitCode, 0);
     EXPECT_EQ(QJsonDocument::fromJson(redirect.out.toUtf8())[QStringLiteral("title")].toString(),
-              QStringLiteral("Rivora Sample News"));
+        QStringLiteral("Rivora Sample News"));
 
-    EXPECT_EQ(server.paths, QStringList({QStringLiteral("/feed.xml"), QStringLiteral("/page.html"),
-                                         QStringLiteral("/feed.xml"), QStringLiteral("/redirect"),
-                                         QStringLiteral("/feed.xml")}));
+    EXPECT_EQ(server.paths,
+        QStringList({QStringLiteral("/feed.xml"), QStringLiteral("/page.html"), QStringLiteral("/feed.xml"),
+            QStringLiteral("/redirect"), QStringLiteral("/feed.xml")}));
 }
 
 TEST_F(RivoraToolHttp, DiscoveryIsFollowedOnceAndOnlyWhenAllowed)
@@ -404,21 +400,23 @@ TEST_F(RivoraToolHttp, DiscoveryIsFollowedOnceAndOnlyWhenAllowed)
     const ToolRun noFollow = runTool({QStringLiteral("--no-follow"), page});
     EXPECT_EQ(noFollow.exitCode, 5);
     EXPECT_EQ(noFollow.out, QStringLiteral(""));
-    EXPECT_EQ(noFollow.err, QStringLiteral("rivora: %1 advertises the feed %2\n"
-                                           "rivora: MalformedXml: %1 (not following the feed: --no-follow)\n")
-                                .arg(page, feed));
+    EXPECT_EQ(noFollow.err,
+        QStringLiteral("rivora: %1 advertises the feed %2\n"
+                       "rivora: MalformedXml: %1 (not following the feed: --no-follow)\n")
+            .arg(page, feed));
 
     // A page that advertises another page: the second one is not followed.
     const QString page2 = server.url(QStringLiteral("/page2.html"));
     const ToolRun twice = runTool({page2});
     EXPECT_EQ(twice.exitCode, 4);
     EXPECT_EQ(twice.out, QStringLiteral(""));
-    EXPECT_EQ(twice.err, QStringLiteral("rivora: %1 advertises the feed %2\n"
-                                        "rivora: %2 advertises the feed %3\n"
-                                        "rivora: MalformedXml: %2\n")
-                             .arg(page2, page, feed));
-    EXPECT_EQ(server.paths, QStringList({QStringLiteral("/page.html"), QStringLiteral("/page2.html"),
-                                         QStringLiteral("/page.html")}));
+    EXPECT_EQ(twice.err,
+        QStringLiteral("rivora: %1 advertises the feed %2\n"
+                       "rivora: %2 advertises the feed %3\n"
+                       "rivora: MalformedXml: %2\n")
+            .arg(page2, page, feed));
+    EXPECT_EQ(server.paths,
+        QStringList({QStringLiteral("/page.html"), QStringLiteral("/page2.html"), QStringLiteral("/page.html")}));
 }
 
 TEST_F(RivoraToolHttp, TransferFailures)
@@ -428,25 +426,26 @@ TEST_F(RivoraToolHttp, TransferFailures)
     const QString refusedUrl = QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(closed.serverPort());
     closed.close();
 
-    const struct
-    {
+    const struct {
         const char *name;
         QStringList arguments;
         QString source;
         QString reason;
         int requests;
     } cases[] = {
-        {"NotFound", {}, server.url(QStringLiteral("/missing.xml")), QStringLiteral("HTTP status 404 Not Found (retriever error 404)"), 1},
+        {"NotFound", {}, server.url(QStringLiteral("/missing.xml")),
+            QStringLiteral("HTTP status 404 Not Found (retriever error 404)"), 1},
         {"RedirectToFile", {}, server.url(QStringLiteral("/to-file")),
-         QStringLiteral("refused redirect to file:///etc/passwd (retriever error 4)"), 1},
-        {"RedirectLoop", {}, server.url(QStringLiteral("/loop")), QStringLiteral("more than 5 redirects (retriever error 4)"), 6},
+            QStringLiteral("refused redirect to file:///etc/passwd (retriever error 4)"), 1},
+        {"RedirectLoop", {}, server.url(QStringLiteral("/loop")),
+            QStringLiteral("more than 5 redirects (retriever error 4)"), 6},
         {"Slow", {QStringLiteral("--timeout"), QStringLiteral("1")}, server.url(QStringLiteral("/slow")),
-         QStringLiteral("timed out after 1 s (retriever error 3)"), 1},
+            QStringLiteral("timed out after 1 s (retriever error 3)"), 1},
         {"BigBody", {QStringLiteral("--max-bytes"), QStringLiteral("100000")}, server.url(QStringLiteral("/big")),
-         QStringLiteral("larger than the limit of 100000 bytes (retriever error 2)"), 1},
+            QStringLiteral("larger than the limit of 100000 bytes (retriever error 2)"), 1},
         {"BigDeclaredBody", {QStringLiteral("--max-bytes"), QStringLiteral("100000")},
-         server.url(QStringLiteral("/big-declared")),
-         QStringLiteral("larger than the limit of 100000 bytes (retriever error 2)"), 1},
+            server.url(QStringLiteral("/big-declared")),
+            QStringLiteral("larger than the limit of 100000 bytes (retriever error 2)"), 1},
         {"ConnectionRefused", {}, refusedUrl, QStringLiteral("Connection refused (retriever error 5)"), 0},
     };
     for (const auto &c : cases) {

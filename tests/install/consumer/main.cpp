@@ -5,12 +5,13 @@
 int main()
 {
     const Rivora::DocumentSource source(
-        QByteArray("<rss version=\"2.0\"><channel><title>Installed</title><item><title>One</title></item></channel></rss>"),
+        QByteArray(
+            "<rss version=\"2.0\"><channel><title>Installed</title><item><title>One</title></item></channel></rss>"),
         QString());
     const Rivora::FeedPtr feed = Rivora::parse(source);
     if (!feed)
         return 1;
     std::printf("hash %u title %s items %d\n", Rivora::DocumentSource(QByteArray("abc"), QString()).hash(),
-                qPrintable(feed->title()), int(feed->items().size()));
+        qPrintable(feed->title()), int(feed->items().size()));
     return 0;
 }
