@@ -155,19 +155,22 @@ QString feedSummary(const Rivora::FeedPtr &feed)
     return text;
 }
 
-QByteArray feedJson(const Rivora::FeedPtr &feed)
+QJsonObject feedJsonObject(const Rivora::FeedPtr &feed)
 {
     QJsonArray items;
     for (const Rivora::ItemPtr &entry : feed->items()) {
         if (entry)
             items.append(item(*entry));
     }
-    const QJsonObject object{{QStringLiteral("format"), formatName(feed)},
-        {QStringLiteral("title"), string(feed->title())}, {QStringLiteral("link"), string(feed->link())},
-        {QStringLiteral("description"), string(feed->description())},
+    return QJsonObject{{QStringLiteral("format"), formatName(feed)}, {QStringLiteral("title"), string(feed->title())},
+        {QStringLiteral("link"), string(feed->link())}, {QStringLiteral("description"), string(feed->description())},
         {QStringLiteral("language"), string(feed->language())},
         {QStringLiteral("copyright"), string(feed->copyright())}, {QStringLiteral("authors"), persons(feed->authors())},
         {QStringLiteral("categories"), categories(feed->categories())}, {QStringLiteral("image"), image(feed->image())},
         {QStringLiteral("icon"), image(feed->icon())}, {QStringLiteral("items"), items}};
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+QByteArray feedJson(const Rivora::FeedPtr &feed)
+{
+    return QJsonDocument(feedJsonObject(feed)).toJson(QJsonDocument::Indented);
 }

@@ -4,6 +4,7 @@
 #include <rivora/global.h>
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 // "rss2", "atom" or "rdf": the family of the feed's specific document.
@@ -13,7 +14,11 @@ QString formatName(const Rivora::FeedPtr &feed);
 // item with its date, title and link.
 QString feedSummary(const Rivora::FeedPtr &feed);
 
-// The whole format-neutral model as an indented JSON object.
+// The whole format-neutral model as a JSON object: what --json prints and
+// the "feed" of each --jsonl line.
+QJsonObject feedJsonObject(const Rivora::FeedPtr &feed);
+
+// feedJsonObject(), indented.
 QByteArray feedJson(const Rivora::FeedPtr &feed);
 
 #endif

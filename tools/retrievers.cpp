@@ -74,6 +74,7 @@ void FileRetriever::abort()
 
 void FileRetriever::report()
 {
+    m_report->bytes = m_data.size();
     if (m_code != NoRetrieverError)
         m_data.clear();
     // The loader deletes this retriever during the emission.
@@ -158,6 +159,7 @@ void HttpRetriever::onReadyRead()
         return;
     }
     m_data += m_reply->readAll();
+    m_report->bytes = m_data.size();
     if (m_data.size() > m_maxBytes)
         fail(TooLarge, sizeLimitReason(m_maxBytes));
 }
@@ -199,6 +201,7 @@ void HttpRetriever::onFinished()
         return;
     }
     m_data += reply->readAll();
+    m_report->bytes = m_data.size();
     if (m_data.size() > m_maxBytes) {
         fail(TooLarge, sizeLimitReason(m_maxBytes));
         return;

@@ -27,6 +27,7 @@ enum RetrieverCode {
 // the loader has deleted the retriever.
 struct RetrievalReport {
     QString reason;
+    qint64 bytes = 0;
 };
 
 // Reads one local file, or standard input when the URL is empty.

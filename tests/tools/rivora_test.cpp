@@ -222,7 +222,6 @@ TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
                            "rivora: MalformedXml: %1 (not following the feed: not an http or https URL)\n")
                 .arg(page)},
         {"NoSource", {}, {}, 2, QStringLiteral("rivora: missing SOURCE\n") + help},
-        {"TwoSources", {sample, sample}, {}, 2, QStringLiteral("rivora: more than one SOURCE\n") + help},
         {"UnknownOption", {QStringLiteral("--nope"), sample}, {}, 2,
             QStringLiteral("rivora: Unknown option 'nope'.\n") + help},
         {"BadTimeout", {QStringLiteral("--timeout"), QStringLiteral("0"), sample}, {}, 2,
@@ -230,7 +229,7 @@ TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
         {"BadMaxBytes", {QStringLiteral("--max-bytes"), QStringLiteral("lots"), sample}, {}, 2,
             QStringLiteral("rivora: --max-bytes needs a byte count above 0, not 'lots'\n") + help},
         {"TwoOutputs", {QStringLiteral("--json"), QStringLiteral("--dump"), sample}, {}, 2,
-            QStringLiteral("rivora: --json, --dump and --specific exclude each other\n") + help},
+            QStringLiteral("rivora: --json, --jsonl, --dump and --specific exclude each other\n") + help},
         {"OtherScheme", {QStringLiteral("file:///etc/passwd")}, {}, 2,
             QStringLiteral("rivora: only http:// and https:// URLs are read, not 'file:///etc/passwd'\n") + help},
     };
@@ -241,6 +240,28 @@ TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
         EXPECT_EQ(run.out, QStringLiteral(""));
         EXPECT_EQ(run.err, c.err);
     }
+}
+
+TEST_F(RivoraTool, SeveralSourcesInTheOrderGivenWithTheFirstFailuresStatus)
+{
+    const QString sample = samplePath();
+    const QString notFeed = fixture("not_a_feed.html");
+    const QString missing = fixture("no_such_file.xml");
+    const ToolRun run = runTool({sample, notFeed, missing, fixture("rdf_two_items.xml"), sample});
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("==> %1 <==\n%2\n==> %3 <==\nFormat: rdf\n")
+                                       .arg(sample, QString::fromUtf8(sampleSummary), fixture("rdf_two_items.xml"))))
+        << run.out.toStdString();
+    const QStringList lines = run.err.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(0), QStringLiteral("rivora: NoParserAccepted: %1").arg(notFeed));
+    EXPECT_EQ(lines.at(1),
+        QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)").arg(missing));
+    // The table: a repeated source counts once.
+    for (const char *row : {"\nsources                        4\n", "\nshown                          2\n",
+             "\nfailed                         2\n", "\n  NoParserAccepted             1\n",
+             "\n  RetrieverError               1\n", "\nitems                          5\n"})
+        EXPECT_TRUE(run.err.contains(QLatin1String(row))) << row;
 }
 
 TEST_F(RivoraTool, HelpAndVersion)

@@ -1,0 +1,35 @@
+#ifndef RIVORA_TOOL_OPTIONS_H
+#define RIVORA_TOOL_OPTIONS_H
+
+#include <QString>
+#include <QStringList>
+
+// Exit statuses, as documented in --help and the README.
+enum ExitStatus { ExitSuccess = 0, ExitUsage = 2, ExitRetrieval = 3, ExitNotAFeed = 4, ExitFeedNotFollowed = 5 };
+
+enum class Output { Summary, Json, JsonLines, Dump, Specific };
+
+// What the command line asks for; every default is written here once.
+struct Options {
+    Output output = Output::Summary;
+    bool follow = true;
+    int timeoutMs = 30000;
+    qint64 maxBytes = 64 * 1024 * 1024;
+    int jobs = 8;
+    // Transfers to one host at once, whatever --jobs says.
+    static constexpr int jobsPerHost = 2;
+    QString cacheDir;
+    // SOURCE arguments, then the --sources and --opml files, as given.
+    QStringList sources;
+    QString sourcesFile;
+    QString opmlFile;
+};
+
+// Reads the command line into options. Returns -1 to go on, or the exit
+// status after --help, --version or a usage error (already printed).
+int parseCommandLine(const QStringList &arguments, Options *options);
+
+// Prints "rivora: message" and the hint to --help; returns ExitUsage.
+int usageError(const QString &message);
+
+#endif

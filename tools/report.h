@@ -1,0 +1,46 @@
+#ifndef RIVORA_TOOL_REPORT_H
+#define RIVORA_TOOL_REPORT_H
+
+#include "fetch.h"
+#include "sources.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMap>
+#include <QVector>
+
+struct Options;
+
+// Prints what became of the sources: each result as the output option says
+// (JSON lines as they finish, anything else in the order given), a progress
+// line on a terminal and, for several sources, a summary table at the end.
+class Report
+{
+public:
+    Report(const Options &options, const QList<Source> &sources);
+
+    void add(int index, const FetchResult &result);
+    bool complete() const { return m_done == m_sources.size(); }
+
+    // Prints the table; the exit status of the run.
+    int finish();
+
+private:
+    void print(int index, const FetchResult &result);
+    void showProgress();
+
+    const Options &m_options;
+    QList<Source> m_sources;
+    QVector<FetchResult> m_results;
+    QVector<bool> m_finished;
+    int m_printed = 0;
+    int m_done = 0;
+    int m_failed = 0;
+    qint64 m_bytes = 0;
+    QElapsedTimer m_clock;
+};
+
+// One line of JSON for a result, with the keys in their documented order.
+QByteArray resultJsonLine(const Source &source, const FetchResult &result);
+
+#endif
