@@ -9,4 +9,9 @@ DataRetriever::DataRetriever()
 
 DataRetriever::~DataRetriever() = default;
 
+QByteArray DataRetriever::charsetHint() const
+{
+    return QByteArray();
+}
+
 } // namespace Rivora

@@ -30,6 +30,11 @@ public:
     // Stops a running retrieval.
     virtual void abort() = 0;
 
+    // The charset the last retrieval's bytes came with (an HTTP
+    // Content-Type charset), or empty when there was none. A Loader reads it
+    // before deleting the retriever and hands it to the DocumentSource.
+    virtual QByteArray charsetHint() const;
+
 Q_SIGNALS:
     // Emitted once per retrieval. A Loader deletes the retriever while this
     // emission is being delivered, so touch no member after emitting; data

@@ -1,10 +1,13 @@
 #include "documentsource.h"
 
 #include "tools_p.h"
+#include "xmlcharset_p.h"
 #include "xmlprescan_p.h"
 
 #include <QDebug>
 #include <QDomDocument>
+
+#include <algorithm>
 
 namespace Rivora {
 
@@ -18,13 +21,111 @@ public:
     bool parsed = false;
     unsigned int hash = 0;
     bool hashComputed = false;
+    ParseError parseError;
+    QVector<Repair> repairs;
+
+    // Set before the first parse.
+    QByteArray charsetHint;
+    bool recovery = false;
+    // A default-constructed source never parses.
+    bool empty = false;
+
+    void parse();
+    // Parses text into dom, or records why it did not parse in *error.
+    bool setContent(const QByteArray &text, bool asText, ParseError *error);
+    void dropParse();
 };
+
+namespace {
+
+// A repair at a byte offset of the text the parser reads.
+struct PendingRepair {
+    int offset;
+    DocumentSource::RepairKind kind;
+};
+
+// Lines and columns (in characters) of offsets into UTF-8 text, counted in
+// one pass; keeps at most maximumRepairsPerKind of each kind.
+QVector<DocumentSource::Repair> locateRepairs(const QByteArray &text, QVector<PendingRepair> pending)
+{
+    std::stable_sort(pending.begin(), pending.end(),
+        [](const PendingRepair &a, const PendingRepair &b) { return a.offset < b.offset; });
+    QVector<DocumentSource::Repair> repairs;
+    int perKind[DocumentSource::InvalidMarkup + 1] = {};
+    int line = 1;
+    int column = 1;
+    int at = 0;
+    for (const PendingRepair &repair : qAsConst(pending)) {
+        if (perKind[repair.kind] >= DocumentSource::maximumRepairsPerKind)
+            continue;
+        ++perKind[repair.kind];
+        const int offset = qMin(repair.offset, text.size());
+        for (; at < offset; ++at) {
+            const char c = text.at(at);
+            if (c == '\n') {
+                ++line;
+                column = 1;
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+                ++column;
+            }
+        }
+        repairs.append({repair.kind, line, column});
+    }
+    return repairs;
+}
+
+} // namespace
+
+void DocumentSource::Private::dropParse()
+{
+    if (empty)
+        return;
+    parsed = false;
+    dom.clear();
+    parseError = ParseError();
+    repairs.clear();
+}
+
+bool DocumentSource::Private::setContent(const QByteArray &text, bool asText, ParseError *error)
+{
+    const XmlPrescan prescan = prescanXml(text, maximumDepth, maximumAttributes, maximumEntityExpansion);
+    if (!prescan.refusal.isNull()) {
+        *error = {prescan.refusal, prescan.line, prescan.column};
+        dom.clear();
+        return false;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    const bool parsedOk = asText ? dom.setContent(QString::fromUtf8(prescan.bytes), true, &message, &line, &column)
+                                 : dom.setContent(prescan.bytes, true, &message, &line, &column);
+    if (parsedOk)
+        return true;
+    // Qt gives no reason for some failures; a null reason would read as none.
+    *error = {message.isEmpty() ? QStringLiteral("not well-formed") : message, line, column};
+    dom.clear();
+    return false;
+}
+
+void DocumentSource::Private::parse()
+{
+    const XmlText text = decodeXml(bytes, charsetHint, recovery);
+    const QByteArray &source = text.utf8.isNull() ? bytes : text.utf8;
+    QVector<PendingRepair> pending;
+    for (const int offset : text.mislabelled)
+        pending.append({offset, MislabelledBytes});
+
+    if (!setContent(source, text.asText, &parseError))
+        qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(parseError.reason).arg(parseError.line)));
+    repairs = locateRepairs(source, pending);
+}
 
 DocumentSource::DocumentSource()
     : d(new Private)
 {
     d->parsed = true;
     d->hashComputed = true;
+    d->empty = true;
 }
 
 DocumentSource::DocumentSource(const QByteArray &source, const QString &url)
@@ -47,23 +148,9 @@ QByteArray DocumentSource::asByteArray() const
 
 QDomDocument DocumentSource::asDomDocument() const
 {
-    if (d->parsed)
-        return d->dom;
-    d->parsed = true;
-
-    const XmlPrescan prescan = prescanXml(d->bytes, maximumDepth, maximumAttributes, maximumEntityExpansion);
-    if (!prescan.refusal.isNull()) {
-        qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(prescan.refusal).arg(prescan.line)));
-        d->dom.clear();
-        return d->dom;
-    }
-
-    QString errorMessage;
-    int errorLine = 0;
-    int errorColumn = 0;
-    if (!d->dom.setContent(prescan.bytes, true, &errorMessage, &errorLine, &errorColumn)) {
-        qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(errorMessage).arg(errorLine)));
-        d->dom.clear();
+    if (!d->parsed) {
+        d->parsed = true;
+        d->parse();
     }
     return d->dom;
 }
@@ -85,6 +172,79 @@ unsigned int DocumentSource::hash() const
 QString DocumentSource::url() const
 {
     return d->url;
+}
+
+void DocumentSource::setCharsetHint(const QByteArray &charset)
+{
+    if (charset == d->charsetHint)
+        return;
+    d->charsetHint = charset;
+    d->dropParse();
+}
+
+QByteArray DocumentSource::charsetHint() const
+{
+    return d->charsetHint;
+}
+
+void DocumentSource::setRecovery(bool recovery)
+{
+    if (recovery == d->recovery)
+        return;
+    d->recovery = recovery;
+    d->dropParse();
+}
+
+bool DocumentSource::recovery() const
+{
+    return d->recovery;
+}
+
+DocumentSource::ParseError DocumentSource::parseError() const
+{
+    asDomDocument();
+    return d->parseError;
+}
+
+QVector<DocumentSource::Repair> DocumentSource::repairs() const
+{
+    asDomDocument();
+    return d->repairs;
+}
+
+QString DocumentSource::repairDescription(RepairKind kind)
+{
+    switch (kind) {
+    case LeadingContent:
+        return QStringLiteral("dropped content before the XML declaration or the root element");
+    case BareAmpersand:
+        return QStringLiteral("escaped a '&' that starts no reference");
+    case UppercaseHexReference:
+        return QStringLiteral("read a '&#X' character reference as '&#x'");
+    case DisallowedCharacter:
+        return QStringLiteral("dropped a character XML does not allow");
+    case MislabelledBytes:
+        return QStringLiteral("read bytes that are not UTF-8 as windows-1252");
+    case TruncatedDocument:
+        return QStringLiteral("closed a document cut short");
+    case TruncatedEndTag:
+        return QStringLiteral("completed an end tag cut short");
+    case MismatchedEndTag:
+        return QStringLiteral("closed elements left open or dropped an end tag that matches none");
+    case TrailingContent:
+        return QStringLiteral("dropped content after the root element");
+    case UnquotedAttribute:
+        return QStringLiteral("quoted an attribute value");
+    case DuplicateAttribute:
+        return QStringLiteral("dropped a duplicate attribute");
+    case UndeclaredPrefix:
+        return QStringLiteral("bound a namespace prefix used without a declaration");
+    case BareLessThan:
+        return QStringLiteral("escaped a '<' that starts no markup");
+    case InvalidMarkup:
+        return QStringLiteral("dropped markup the XML parser refused");
+    }
+    return QString();
 }
 
 } // namespace Rivora

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
 class QDomDocument;
 
@@ -16,6 +17,67 @@ namespace Rivora {
 class RIVORA_EXPORT DocumentSource
 {
 public:
+    // Why the document did not parse as it stands: the XML parser's reason
+    // (or the limit it broke) and where, counted in characters from line 1,
+    // column 1. Null when it parsed.
+    struct ParseError {
+        QString reason;
+        int line = 0;
+        int column = 0;
+        bool isNull() const { return reason.isNull(); }
+    };
+
+    // What recovery changed to make the document parse.
+    enum RepairKind {
+        // White space, comments, byte-order marks or text before the XML
+        // declaration or the root element, dropped.
+        LeadingContent,
+        // A "&" that starts no reference, escaped.
+        BareAmpersand,
+        // "&#X41;" and the like, read as the reference they mean.
+        UppercaseHexReference,
+        // Characters XML 1.0 does not allow (control characters, NUL, U+FFFE),
+        // also as character references, dropped.
+        DisallowedCharacter,
+        // Bytes that are not valid UTF-8 in a UTF-8 document, read as
+        // windows-1252.
+        MislabelledBytes,
+        // A document cut short: open elements, CDATA sections and comments
+        // closed at the end, a partial tag dropped.
+        TruncatedDocument,
+        // An end tag without its ">", completed.
+        TruncatedEndTag,
+        // An end tag that matches no open element dropped, or elements left
+        // open inside another closed by its end tag.
+        MismatchedEndTag,
+        // Elements, text or other markup after the root element, dropped.
+        TrailingContent,
+        // An attribute value without quotes, or an attribute without a value,
+        // quoted.
+        UnquotedAttribute,
+        // A second attribute of the same name, dropped.
+        DuplicateAttribute,
+        // A prefix used without a declaration, bound to its usual namespace
+        // (or one of this library's own for unknown prefixes).
+        UndeclaredPrefix,
+        // A "<" that starts no markup, escaped.
+        BareLessThan,
+        // Anything else the XML parser refused in a tag or markup section
+        // (a stray character in a tag, "--" inside a comment), dropped.
+        InvalidMarkup
+    };
+
+    // One repair, at the place it was made (as ParseError counts).
+    struct Repair {
+        RepairKind kind = LeadingContent;
+        int line = 0;
+        int column = 0;
+    };
+
+    // A short English text of what a repair of the kind did, such as
+    // "escaped a bare '&'".
+    static QString repairDescription(RepairKind kind);
+
     DocumentSource();
     DocumentSource(const QByteArray &source, const QString &url);
     DocumentSource(const DocumentSource &other);
@@ -33,6 +95,34 @@ public:
     int size() const;
     unsigned int hash() const;
     QString url() const;
+
+    // The charset the bytes were served with (an HTTP Content-Type charset),
+    // or empty. A byte-order mark wins over it and it wins over the XML
+    // declaration; a charset Qt does not know is ignored. It is a fact about
+    // the bytes, so it applies with recovery on or off.
+    void setCharsetHint(const QByteArray &charset);
+    QByteArray charsetHint() const;
+
+    // Off by default. With recovery on, characters XML does not allow are
+    // dropped, undeclared prefixes bound and invalid UTF-8 read as
+    // windows-1252 (also in documents Qt would accept as they are); a
+    // document that does not parse then has its mistakes repaired (see
+    // RepairKind) and is parsed again. asByteArray() and hash() still give
+    // the original bytes.
+    //
+    // Changing the charset hint or recovery drops a DOM already parsed, for
+    // this source and its copies.
+    void setRecovery(bool recovery);
+    bool recovery() const;
+
+    // Diagnostics of the parse, made on first request like the DOM: why the
+    // document did not parse as it stands (also when recovery then made it
+    // parse), and what recovery repaired, in document order, at most
+    // maximumRepairsPerKind of each kind.
+    ParseError parseError() const;
+    QVector<Repair> repairs() const;
+
+    static constexpr int maximumRepairsPerKind = 100;
 
     // Element nesting beyond this is refused before the DOM is built.
     static constexpr int maximumDepth = 2048;

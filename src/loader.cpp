@@ -21,6 +21,8 @@ public:
     int retrieverError = 0;
     QUrl discoveredFeedURL;
     QUrl url;
+    bool recovery = false;
+    DocumentSource source;
     // Set once loadingComplete() is under way: a receiver that calls
     // loadFrom() or abort() during the emission must not start a second
     // outcome or delete the loader twice.
@@ -95,6 +97,21 @@ int Loader::retrieverError() const
     return d->retrieverError;
 }
 
+void Loader::setRecovery(bool recovery)
+{
+    d->recovery = recovery;
+}
+
+bool Loader::recovery() const
+{
+    return d->recovery;
+}
+
+DocumentSource Loader::documentSource() const
+{
+    return d->source;
+}
+
 QUrl Loader::discoveredFeedURL() const
 {
     return d->discoveredFeedURL;
@@ -111,6 +128,7 @@ void Loader::slotRetrieverDone(const QByteArray &data, bool success)
     const QByteArray bytes = data;
 
     d->retrieverError = retriever->errorCode();
+    const QByteArray charsetHint = retriever->charsetHint();
     d->retriever = nullptr;
     disconnect(retriever, nullptr, this, nullptr);
     delete retriever;
@@ -118,7 +136,10 @@ void Loader::slotRetrieverDone(const QByteArray &data, bool success)
     FeedPtr feed;
     ErrorCode outcome = Success;
     if (success) {
-        const DocumentSource source(bytes, d->url.toString());
+        DocumentSource source(bytes, d->url.toString());
+        source.setCharsetHint(charsetHint);
+        source.setRecovery(d->recovery);
+        d->source = source;
         feed = parserCollection()->parse(source);
         outcome = parserCollection()->lastError();
         if (outcome != Success) {

@@ -11,6 +11,7 @@ class QUrl;
 namespace Rivora {
 
 class DataRetriever;
+class DocumentSource;
 
 // Drives one fetch through a DataRetriever, parses the result and announces
 // the outcome with one loadingComplete(), then deletes itself. Create a new
@@ -36,8 +37,17 @@ public:
     // Ends the load at once with Aborted, also when none was started.
     void abort();
 
+    // Off by default: the fetched bytes are parsed with recovery on (see
+    // DocumentSource::setRecovery()). Set before loadFrom().
+    void setRecovery(bool recovery);
+    bool recovery() const;
+
     ErrorCode errorCode() const;
     int retrieverError() const;
+
+    // The source the fetched bytes were parsed from, with the retriever's
+    // charset hint and its diagnostics; a default source until then.
+    DocumentSource documentSource() const;
 
     // The feed URL advertised by fetched bytes that were not a feed; empty
     // when none was found.

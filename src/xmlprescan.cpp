@@ -134,6 +134,7 @@ public:
             if (!m_refusal.isNull()) {
                 result.refusal = m_refusal;
                 result.line = m_refusalLine;
+                result.column = m_refusalColumn;
                 break;
             }
         }
@@ -216,12 +217,17 @@ private:
     }
 
     // Lines are only needed for a refusal, so they are counted then.
-    int lineAt(int position) const
+    void locate(int position, int *line, int *column) const
     {
-        int line = 1;
-        for (int at = find('\n', 0); at < position; at = find('\n', at + 1))
-            ++line;
-        return line;
+        *line = 1;
+        int lineStart = 0;
+        for (int at = find('\n', 0); at < position; at = find('\n', at + 1)) {
+            ++*line;
+            lineStart = at + 1;
+        }
+        *column = 1;
+        for (int at = lineStart; at < position; ++at)
+            *column += (static_cast<unsigned char>(m_p[at]) & 0xC0) != 0x80;
     }
 
     // Handles the markup starting at m_i; false once a limit is hit.
@@ -273,7 +279,7 @@ private:
     Q_NEVER_INLINE bool refuseTag(XmlPrescan &result, const QString &message, int limit, int start) const
     {
         result.refusal = message.arg(limit);
-        result.line = lineAt(start);
+        locate(start, &result.line, &result.column);
         return false;
     }
 
@@ -455,7 +461,7 @@ private:
             if (m_expansion > m_maxExpansion) {
                 m_refusal =
                     QStringLiteral("entity references expanding by more than %1 characters").arg(m_maxExpansion);
-                m_refusalLine = lineAt(amp);
+                locate(amp, &m_refusalLine, &m_refusalColumn);
             }
             return;
         }
@@ -491,6 +497,7 @@ private:
     qint64 m_expansion = 0;
     QString m_refusal;
     int m_refusalLine = 0;
+    int m_refusalColumn = 0;
     QByteArray m_out;
     int m_flushed = 0;
     bool m_copied = false;

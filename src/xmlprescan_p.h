@@ -13,8 +13,10 @@ struct XmlPrescan {
     // Why the document is refused (too deep, too many attributes on one
     // element, entities expanding too far), or a null string.
     QString refusal;
-    // Line of the start tag or entity reference that was refused.
+    // Line and column (in characters) of the start tag or entity reference
+    // that was refused.
     int line = 0;
+    int column = 0;
 };
 
 // One linear pass over a document before it reaches Qt's DOM parser, which

@@ -291,3 +291,162 @@ TEST(DocumentSourceEntities, FeedTitlesKeepTheirCharacters)
     // "&foo;" reads as written, so the titles count as markup and pass unescaped.
     EXPECT_EQ(items[1]->title(), QStringLiteral("Tom & Jerry &foo;"));
 }
+
+namespace {
+
+QByteArray encoded(const char *codec, const QString &text)
+{
+    const QScopedPointer<QTextEncoder> encoder(QTextCodec::codecForName(codec)->makeEncoder(QTextCodec::IgnoreHeader));
+    return encoder->fromUnicode(text);
+}
+
+QByteArray rssWithTitle(const QByteArray &declaration, const QByteArray &title)
+{
+    return declaration + "<rss version=\"2.0\"><channel><title>" + title + "</title></channel></rss>";
+}
+
+} // namespace
+
+// A byte-order mark beats the hint, the hint beats the declaration, and the
+// hint applies whether recovery is on or off.
+TEST(DocumentSourceCharset, MarkThenHintThenDeclaration)
+{
+    const QByteArray latin1Declared = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    const QByteArray utf8Declared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const QString cafe = QStringLiteral("Caf\u00e9");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QByteArray hint;
+        QString title;
+    };
+    const Case cases[] = {
+        {"hint names the charset of bytes without a declaration", rssWithTitle("", "Caf\xe9"), "ISO-8859-1", cafe},
+        {"hint in any case and quoted", rssWithTitle("", "Caf\xe9"), "\"iso-8859-1\"", cafe},
+        {"hint beats the declaration", rssWithTitle(latin1Declared, "Caf\xc3\xa9"), "utf-8", cafe},
+        {"hint beats a UTF-8 declaration", rssWithTitle(utf8Declared, "Caf\xe9"), "windows-1252", cafe},
+        {"hint agreeing with the declaration", rssWithTitle(latin1Declared, "Caf\xe9"), "latin1", cafe},
+        {"UTF-8 mark beats the hint", "\xef\xbb\xbf" + rssWithTitle("", "Caf\xc3\xa9"), "ISO-8859-1", cafe},
+        {"UTF-16 mark beats the hint",
+            "\xff\xfe" + encoded("UTF-16LE", QString::fromLatin1(rssWithTitle("", "Caf\xe9"))), "ISO-8859-1", cafe},
+        {"unknown hint leaves the declaration", rssWithTitle(latin1Declared, "Caf\xe9"), "x-no-such-charset", cafe},
+        {"empty hint", rssWithTitle(latin1Declared, "Caf\xe9"), "", cafe},
+        {"hint naming UTF-16 for bytes without a mark",
+            encoded("UTF-16BE", QString::fromLatin1(rssWithTitle(latin1Declared, "Caf\xe9"))), "UTF-16BE", cafe},
+    };
+    for (const Case &c : cases) {
+        for (const bool recovery : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (recovery ? ", recovery" : ""));
+            DocumentSource source(c.bytes, QString());
+            source.setCharsetHint(c.hint);
+            source.setRecovery(recovery);
+            EXPECT_EQ(source.charsetHint(), c.hint);
+            EXPECT_EQ(source.recovery(), recovery);
+            const FeedPtr feed = parse(source);
+            ASSERT_TRUE(feed);
+            EXPECT_EQ(feed->title(), c.title);
+            EXPECT_TRUE(source.parseError().isNull());
+            EXPECT_TRUE(source.repairs().isEmpty());
+            EXPECT_EQ(source.asByteArray(), c.bytes);
+            EXPECT_EQ(source.hash(), DocumentSource(c.bytes, QString()).hash());
+        }
+    }
+}
+
+// What the bytes give without a hint: today's outcome without recovery, the
+// characters meant with it.
+TEST(DocumentSourceCharset, WithoutHint)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        ErrorCode strictOutcome;
+        QString strictTitle;
+        QString recoveredTitle;
+        QVector<DocumentSource::RepairKind> repairs;
+    };
+    const Case cases[] = {
+        {"Latin-1 bytes read as UTF-8", rssWithTitle("", "Caf\xe9 cr\xe8me"), Success,
+            QStringLiteral("Caf\ufffd cr\ufffdme"), QStringLiteral("Caf\u00e9 cr\u00e8me"),
+            {DocumentSource::MislabelledBytes, DocumentSource::MislabelledBytes}},
+        {"windows-1252 quotes and dash in declared UTF-8",
+            rssWithTitle("<?xml version=\"1.0\" encoding=\"utf-8\"?>", "\x93q\x94 \x96 \xc3\xa9"), Success,
+            QStringLiteral("\ufffdq\ufffd \ufffd \u00e9"), QStringLiteral("\u201cq\u201d \u2013 \u00e9"),
+            {DocumentSource::MislabelledBytes, DocumentSource::MislabelledBytes, DocumentSource::MislabelledBytes}},
+        {"UTF-16BE declared, no mark",
+            encoded("UTF-16BE",
+                QString::fromLatin1(rssWithTitle("<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "Caf\xe9"))),
+            MalformedXml, QString(), QStringLiteral("Caf\u00e9"), {}},
+        {"UTF-32BE declared, no mark",
+            encoded("UTF-32BE",
+                QString::fromLatin1(rssWithTitle("<?xml version=\"1.0\" encoding=\"UTF-32\"?>", "Caf\xe9"))),
+            MalformedXml, QString(), QStringLiteral("Caf\u00e9"), {}},
+        {"valid UTF-8", rssWithTitle("", "Caf\xc3\xa9"), Success, QStringLiteral("Caf\u00e9"),
+            QStringLiteral("Caf\u00e9"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::LogCapture log;
+        const DocumentSource strict(c.bytes, QString());
+        const FeedPtr strictFeed = parse(strict);
+        EXPECT_EQ(parserCollection()->lastError(), c.strictOutcome);
+        EXPECT_EQ(strictFeed ? strictFeed->title() : QString(), c.strictTitle);
+        EXPECT_TRUE(strict.repairs().isEmpty());
+
+        DocumentSource recovered(c.bytes, QString());
+        recovered.setRecovery(true);
+        const FeedPtr feed = parse(recovered);
+        ASSERT_TRUE(feed);
+        EXPECT_EQ(feed->title(), c.recoveredTitle);
+        QVector<DocumentSource::RepairKind> kinds;
+        for (const DocumentSource::Repair &repair : recovered.repairs())
+            kinds.append(repair.kind);
+        EXPECT_EQ(kinds, c.repairs);
+        EXPECT_EQ(recovered.asByteArray(), c.bytes);
+    }
+}
+
+TEST(DocumentSourceDiagnostics, ParseErrorNamesReasonLineAndColumn)
+{
+    TestSupport::LogCapture log;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString reason;
+        int line;
+        int column;
+    };
+    const Case cases[] = {
+        {"bare ampersand", "<rss>\n  <a>\xc3\xa9\xc3\xa9&x</a></rss>",
+            QStringLiteral("error occurred while parsing reference"), 2, 10},
+        {"too deep", "<r>\n  " + nested(DocumentSource::maximumDepth),
+            QStringLiteral("elements nested deeper than 2048 levels"), 2, 3 + 3 * (DocumentSource::maximumDepth - 1)},
+        {"well-formed", "<rss/>", QString(), 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentSource source(c.bytes, QString());
+        const DocumentSource::ParseError error = source.parseError();
+        EXPECT_STR(error.reason, c.reason);
+        EXPECT_EQ(error.isNull(), c.reason.isNull());
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_EQ(error.column, c.column);
+    }
+    EXPECT_EQ(DocumentSource().parseError().isNull(), true);
+    EXPECT_TRUE(DocumentSource().repairs().isEmpty());
+}
+
+// The settings are facts about how to read the bytes: a change reparses.
+TEST(DocumentSourceDiagnostics, ChangingTheHintReparses)
+{
+    DocumentSource source(rssWithTitle("", "Caf\xe9"), QString());
+    const DocumentSource copy = source;
+    EXPECT_EQ(copy.asDomDocument().documentElement().text(), QStringLiteral("Caf\ufffd"));
+    source.setCharsetHint("ISO-8859-1");
+    EXPECT_EQ(copy.asDomDocument().documentElement().text(), QStringLiteral("Caf\u00e9"));
+    DocumentSource empty;
+    empty.setRecovery(true);
+    TestSupport::LogCapture log;
+    EXPECT_TRUE(empty.asDomDocument().isNull());
+    EXPECT_TRUE(log.messages().isEmpty());
+}

@@ -133,6 +133,8 @@ public:
 
     int errorCode() const override { return m_code; }
 
+    QByteArray charsetHint() const override { return hint.isNull() ? DataRetriever::charsetHint() : hint; }
+
     void abort() override
     {
         m_events->append(QStringLiteral("retriever aborted"));
@@ -143,6 +145,7 @@ public:
 
     bool reportOnAbort = false;
     bool reportOnDestruction = false;
+    QByteArray hint;
 
 private:
     QStringList *m_events;
@@ -384,6 +387,50 @@ TEST_F(LoaderTest, CreateWithoutReceiverAndConnectLater)
     });
     loader->loadFrom(feedUrl, new TestRetriever(&events, TestRetriever::ReportAtOnce, testFeed, true));
     EXPECT_EQ(outcomes, std::vector<ErrorCode>({Success}));
+}
+
+// The retriever's charset and the loader's recovery reach the source the
+// bytes are parsed from, which the receiver can read for its diagnostics.
+TEST_F(LoaderTest, PassesCharsetHintAndRecoveryToTheSource)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QByteArray hint;
+        bool recovery;
+        const char *completion;
+        QString sourceHint;
+    };
+    const Case cases[] = {
+        {"no hint", "<loadertest title=\"Caf\xe9\"/>", QByteArray(), false,
+            "complete 0 feed=Caf\ufffd errorCode=0 retrieverError=0 discovered=", QString()},
+        {"hint", "<loadertest title=\"Caf\xe9\"/>", "ISO-8859-1", false,
+            "complete 0 feed=Caf\u00e9 errorCode=0 retrieverError=0 discovered=", QStringLiteral("ISO-8859-1")},
+        {"recovery", "<loadertest title=\"Caf\xe9\"/>", QByteArray(), true,
+            "complete 0 feed=Caf\u00e9 errorCode=0 retrieverError=0 discovered=", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        loaderDeleted = false;
+        DocumentSource seen;
+        receiver.during = [&seen](Loader *loader) { seen = loader->documentSource(); };
+        Loader *loader = createLoader();
+        EXPECT_FALSE(loader->recovery());
+        EXPECT_TRUE(loader->documentSource().asByteArray().isNull());
+        loader->setRecovery(c.recovery);
+        EXPECT_EQ(loader->recovery(), c.recovery);
+        auto *retriever = new TestRetriever(&events, TestRetriever::ReportAtOnce, c.bytes, true);
+        retriever->hint = c.hint;
+        loader->loadFrom(feedUrl, retriever);
+        waitForLoader();
+        EXPECT_EQ(events.value(2), QString::fromUtf8(c.completion));
+        EXPECT_EQ(seen.asByteArray(), c.bytes);
+        EXPECT_EQ(QString::fromLatin1(seen.charsetHint()), c.sourceHint);
+        EXPECT_EQ(seen.recovery(), c.recovery);
+        EXPECT_EQ(seen.url(), feedUrl.toString());
+    }
+    receiver.during = nullptr;
 }
 
 TEST(LoaderMetaObject, NamesSeenByApplications)

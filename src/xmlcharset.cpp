@@ -1,0 +1,257 @@
+#include "xmlcharset_p.h"
+
+#include <QString>
+#include <QTextCodec>
+
+namespace Rivora {
+
+namespace {
+
+const int utf8Mib = 106;
+
+// windows-1252 at 0x80 to 0x9F; its five holes keep their C1 code points,
+// as browsers read them.
+const char16_t windows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+    0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+struct Bom {
+    const char *codec;
+    int length;
+};
+
+Bom byteOrderMark(const QByteArray &data)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const int n = data.size();
+    if (n >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0xFE && p[3] == 0xFF)
+        return {"UTF-32BE", 4};
+    if (n >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0x00 && p[3] == 0x00)
+        return {"UTF-32LE", 4};
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return {"UTF-8", 3};
+    if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF)
+        return {"UTF-16BE", 2};
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE)
+        return {"UTF-16LE", 2};
+    return {nullptr, 0};
+}
+
+// The encoding of a document without a byte-order mark whose first
+// characters are "<" or "<?" in UTF-16 or UTF-32, as XML 1.0 tells how.
+const char *wideWithoutMark(const QByteArray &data)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const int n = data.size();
+    if (n >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0x00 && p[3] == '<')
+        return "UTF-32BE";
+    if (n >= 4 && p[0] == '<' && p[1] == 0x00 && p[2] == 0x00 && p[3] == 0x00)
+        return "UTF-32LE";
+    if (n >= 2 && p[0] == 0x00 && p[1] == '<')
+        return "UTF-16BE";
+    if (n >= 2 && p[0] == '<' && p[1] == 0x00)
+        return "UTF-16LE";
+    return nullptr;
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The encoding the XML declaration names, or empty. With skipLeading, the
+// declaration may follow white space and comments, which recovery drops.
+QByteArray declaredEncoding(const QByteArray &data, int from, bool skipLeading)
+{
+    int at = from;
+    if (skipLeading) {
+        for (;;) {
+            while (at < data.size() && isSpace(data.at(at)))
+                ++at;
+            if (!data.mid(at, 4).startsWith("<!--"))
+                break;
+            const int end = data.indexOf("-->", at + 4);
+            if (end < 0)
+                return QByteArray();
+            at = end + 3;
+        }
+    }
+    if (data.mid(at, 6) != "<?xml " && data.mid(at, 6) != "<?xml\t" && data.mid(at, 6) != "<?xml\n"
+        && data.mid(at, 6) != "<?xml\r")
+        return QByteArray();
+    // Declarations are short; a missing "?>" is not searched for to the end.
+    int end = data.indexOf("?>", at);
+    if (end < 0 || end - at > 512)
+        end = qMin(data.size(), at + 512);
+    const QByteArray declaration = data.mid(at, end - at);
+    const int name = declaration.indexOf("encoding");
+    if (name < 0)
+        return QByteArray();
+    int i = name + 8;
+    while (i < declaration.size() && isSpace(declaration.at(i)))
+        ++i;
+    if (i >= declaration.size() || declaration.at(i) != '=')
+        return QByteArray();
+    ++i;
+    while (i < declaration.size() && isSpace(declaration.at(i)))
+        ++i;
+    if (i >= declaration.size() || (declaration.at(i) != '"' && declaration.at(i) != '\''))
+        return QByteArray();
+    const int close = declaration.indexOf(declaration.at(i), i + 1);
+    return close < 0 ? QByteArray() : declaration.mid(i + 1, close - i - 1);
+}
+
+QTextCodec *codecNamed(const QByteArray &name)
+{
+    QByteArray trimmed = name.trimmed();
+    if (trimmed.size() >= 2 && (trimmed.startsWith('"') || trimmed.startsWith('\'')) && trimmed.endsWith(trimmed.at(0)))
+        trimmed = trimmed.mid(1, trimmed.size() - 2).trimmed();
+    return trimmed.isEmpty() ? nullptr : QTextCodec::codecForName(trimmed);
+}
+
+// Length of the valid UTF-8 sequence at p (n bytes left), or 0.
+int utf8SequenceLength(const unsigned char *p, int n)
+{
+    const unsigned char c = p[0];
+    if (c < 0x80)
+        return 1;
+    auto continuation = [&](int k) { return k < n && (p[k] & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return continuation(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!continuation(1) || !continuation(2))
+            return 0;
+        // Overlong forms and surrogates.
+        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
+            return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!continuation(1) || !continuation(2) || !continuation(3))
+            return 0;
+        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+// Offset of the first byte of data at or after from that starts no valid
+// UTF-8 sequence, or data.size().
+int firstInvalidUtf8(const QByteArray &data, int from)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const int n = data.size();
+    int i = from;
+    while (i < n) {
+        // ASCII runs, a word at a time.
+        while (i + 8 <= n) {
+            quint64 word;
+            memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = utf8SequenceLength(p + i, n - i);
+        if (!length)
+            return i;
+        i += length;
+    }
+    return n;
+}
+
+void appendUtf8(QByteArray &out, char16_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The UTF-8 bytes from `from` on, each byte that starts no valid sequence
+// read as windows-1252; offsets of those characters go to mislabelled.
+QByteArray utf8WithWindows1252(const QByteArray &data, int from, int firstInvalid, QVector<int> *mislabelled)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const int n = data.size();
+    QByteArray out;
+    out.reserve(n - from + (n - from) / 8 + 16);
+    int copied = from;
+    int i = firstInvalid;
+    while (i < n) {
+        out.append(data.constData() + copied, i - copied);
+        mislabelled->append(out.size());
+        const unsigned char c = p[i];
+        appendUtf8(out, c < 0xA0 ? windows1252High[c - 0x80] : char16_t(c));
+        copied = ++i;
+        i = firstInvalidUtf8(data, i);
+    }
+    out.append(data.constData() + copied, n - copied);
+    return out;
+}
+
+} // namespace
+
+XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool repair)
+{
+    XmlText text;
+    const Bom bom = byteOrderMark(bytes);
+    QTextCodec *hinted = bom.codec ? nullptr : codecNamed(charsetHint);
+    const char *wide = bom.codec ? nullptr : wideWithoutMark(bytes);
+    // What the parser reads the bytes as on its own: a mark, else the
+    // declaration (looked for in a wide document's decoded start), else
+    // UTF-8.
+    QTextCodec *declared = nullptr;
+    if (bom.codec) {
+        declared = QTextCodec::codecForName(bom.codec);
+    } else if (wide) {
+        declared = QTextCodec::codecForName(wide);
+    } else {
+        declared = codecNamed(declaredEncoding(bytes, 0, repair));
+        if (!declared)
+            declared = QTextCodec::codecForMib(utf8Mib);
+    }
+    QTextCodec *codec = hinted ? hinted : declared;
+    if (!codec)
+        return text;
+    // Qt reads big-endian documents with a declaration but no mark as
+    // nothing: a hint decodes here even when it agrees with the declaration.
+    if (!repair && !hinted)
+        return text;
+
+    const int start = bom.length;
+    if (codec->mibEnum() == utf8Mib) {
+        const int invalid = firstInvalidUtf8(bytes, start);
+        if (invalid == bytes.size()) {
+            text.utf8 = start ? bytes.mid(start) : bytes;
+            // The declaration may name another encoding, which the hint
+            // overrides.
+            text.asText = declared->mibEnum() != utf8Mib;
+        } else if (repair) {
+            text.utf8 = utf8WithWindows1252(bytes, start, invalid, &text.mislabelled);
+            text.asText = true;
+        } else {
+            text.utf8 = QString::fromUtf8(bytes.constData() + start, bytes.size() - start).toUtf8();
+            text.asText = true;
+        }
+        return text;
+    }
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    text.utf8 = codec->toUnicode(bytes.constData() + start, bytes.size() - start, &state).toUtf8();
+    text.asText = true;
+    return text;
+}
+
+} // namespace Rivora

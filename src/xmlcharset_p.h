@@ -1,0 +1,33 @@
+#ifndef RIVORA_XMLCHARSET_P_H
+#define RIVORA_XMLCHARSET_P_H
+
+#include <QByteArray>
+#include <QVector>
+
+namespace Rivora {
+
+struct XmlText {
+    // The document as UTF-8 without a byte-order mark (sharing the input's
+    // buffer where it can), or null when the bytes can reach the parser as
+    // they are and no repair was asked for.
+    QByteArray utf8;
+    // Whether utf8 must reach the parser as text, its XML declaration no
+    // longer counting; otherwise the parser reads it as UTF-8 by itself.
+    bool asText = false;
+    // Offsets in utf8 of the characters read as windows-1252 because their
+    // bytes were not valid UTF-8.
+    QVector<int> mislabelled;
+};
+
+// Works out the encoding of an XML document: a byte-order mark, then the
+// charset hint (when QTextCodec knows it), then the first bytes of a
+// document in UTF-16 or UTF-32 without a mark, then the XML declaration, then
+// UTF-8. The document is decoded here when there is a hint (Qt reads a
+// big-endian document with a declaration but no mark as nothing) and, with
+// repair, always; repair also reads bytes that are not valid UTF-8 in a UTF-8
+// document as windows-1252 rather than as U+FFFD.
+XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool repair);
+
+} // namespace Rivora
+
+#endif
