@@ -14,16 +14,9 @@
 //   parse_bench --once floor|whole FILE     one run in a fresh process, prints
 //                                           "peak_kb items checksum job_ns"
 
-#include "category.h"
 #include "documentsource.h"
-#include "enclosure.h"
-#include "feed.h"
-#include "image.h"
-#include "item.h"
 #include "parsercollection.h"
-#include "person.h"
-#include "specificdocument.h"
-#include "specificitem.h"
+#include "readall.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,90 +48,18 @@ struct Checksum {
     quint64 value = 0;
     void add(quint64 v) { value = value * 1099511628211ULL + v; }
     void add(const QString &s) { add(s.isNull() ? 0x9e37 : quint64(s.size()) + 1); }
+    // What readAll() hands out.
+    void operator()(qint64 v) { add(quint64(v)); }
+    void operator()(const QString &s) { add(s); }
+    void extensions(const QMultiMap<QString, QDomElement> &elements) { add(quint64(elements.size())); }
 };
-
-void readPerson(const Rivora::PersonPtr &person, Checksum &sum)
-{
-    sum.add(person->isNull());
-    sum.add(person->name());
-    sum.add(person->uri());
-    sum.add(person->email());
-}
-
-void readCategory(const Rivora::CategoryPtr &category, Checksum &sum)
-{
-    sum.add(category->isNull());
-    sum.add(category->term());
-    sum.add(category->scheme());
-    sum.add(category->label());
-}
-
-void readImage(const Rivora::ImagePtr &image, Checksum &sum)
-{
-    sum.add(image->isNull());
-    sum.add(image->url());
-    sum.add(image->title());
-    sum.add(image->link());
-    sum.add(image->description());
-    sum.add(quint64(image->width()));
-    sum.add(quint64(image->height()));
-}
-
-void readItem(const Rivora::ItemPtr &item, Checksum &sum)
-{
-    sum.add(!item->specificItem().isNull());
-    sum.add(item->title());
-    sum.add(item->link());
-    sum.add(item->description());
-    sum.add(item->content());
-    sum.add(item->datePublished());
-    sum.add(item->dateUpdated());
-    sum.add(item->id());
-    for (const Rivora::PersonPtr &person : item->authors())
-        readPerson(person, sum);
-    sum.add(item->language());
-    for (const Rivora::EnclosurePtr &enclosure : item->enclosures()) {
-        sum.add(enclosure->isNull());
-        sum.add(enclosure->url());
-        sum.add(enclosure->title());
-        sum.add(enclosure->type());
-        sum.add(quint64(enclosure->length()));
-        sum.add(enclosure->duration());
-    }
-    for (const Rivora::CategoryPtr &category : item->categories())
-        readCategory(category, sum);
-    sum.add(quint64(item->commentsCount()));
-    sum.add(item->commentsLink());
-    sum.add(item->commentsFeed());
-    sum.add(item->commentPostUri());
-    sum.add(quint64(item->extensionElements().size()));
-}
 
 // The whole job: returns the number of items read, or -1 when no feed came out.
 // Never inlined, so that callgrind can count it alone (--toggle-collect).
 Q_NEVER_INLINE int runWholeJob(const QByteArray &bytes, const QString &url, Checksum &sum)
 {
     const Rivora::DocumentSource source(bytes, url);
-    const Rivora::FeedPtr feed = Rivora::parse(source);
-    if (!feed)
-        return -1;
-    sum.add(!feed->specificDocument().isNull());
-    sum.add(feed->title());
-    sum.add(feed->link());
-    sum.add(feed->description());
-    readImage(feed->image(), sum);
-    readImage(feed->icon(), sum);
-    for (const Rivora::PersonPtr &person : feed->authors())
-        readPerson(person, sum);
-    sum.add(feed->language());
-    sum.add(feed->copyright());
-    for (const Rivora::CategoryPtr &category : feed->categories())
-        readCategory(category, sum);
-    sum.add(quint64(feed->extensionElements().size()));
-    const QList<Rivora::ItemPtr> items = feed->items();
-    for (const Rivora::ItemPtr &item : items)
-        readItem(item, sum);
-    return items.size();
+    return Rivora::TestSupport::readAll<Rivora::TestSupport::ReadDepth::Accessors>(Rivora::parse(source), sum);
 }
 
 // The floor: the DOM parse with namespace processing, which the library must do.

@@ -1,19 +1,13 @@
 #include "constants.h"
-#include "documentsource.h"
 #include "elementnames_p.h"
-
-#include <QDomDocument>
+#include "testsupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace Rivora;
+using TestSupport::rootOf;
 
 namespace {
-
-QDomElement rootOf(const char *xml)
-{
-    return DocumentSource(QByteArray(xml), QString()).asDomDocument().documentElement();
-}
 
 QStringList namesOf(const QList<QDomElement> &elements)
 {

@@ -1,5 +1,4 @@
 #include "constants.h"
-#include "documentsource.h"
 #include "elementtext_p.h"
 #include "elementwrapper.h"
 #include "testsupport.h"
@@ -10,15 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace Rivora;
-
-namespace {
-
-QDomElement rootOf(const char *xml)
-{
-    return DocumentSource(QByteArray(xml), QString()).asDomDocument().documentElement();
-}
-
-} // namespace
+using TestSupport::rootOf;
 
 TEST(ElementWrapperNull, AnswersEveryQueryEmptily)
 {
@@ -219,7 +210,7 @@ TEST(ElementWrapperLookup, FindTheSameChildrenAsWalkingThemAll)
                 xml += children[rest % size];
             xml += "</r>";
             SCOPED_TRACE(xml.toStdString());
-            expectLookupsAsWalks(DocumentSource(xml, QString()).asDomDocument().documentElement());
+            expectLookupsAsWalks(rootOf(xml));
             ++documents;
         }
     }

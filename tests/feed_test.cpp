@@ -98,21 +98,19 @@ private:
     int m_comments;
 };
 
-class FakeFeed : public Feed
+class FakeFeed : public TestSupport::StubFeed
 {
 public:
-    SpecificDocumentPtr specificDocument() const override { return SpecificDocumentPtr(); }
+    FakeFeed()
+        : StubFeed(SpecificDocumentPtr(), QStringLiteral("Feed"))
+    {
+    }
     QList<ItemPtr> items() const override { return {ItemPtr(new FakeItem(-1))}; }
-    QList<CategoryPtr> categories() const override { return {}; }
-    QString title() const override { return QStringLiteral("Feed"); }
     QString link() const override { return QStringLiteral("http://e/"); }
-    QString description() const override { return QString(); }
     ImagePtr image() const override { return ImagePtr(new FakeImage(false, 16, 0)); }
     ImagePtr icon() const override { return ImagePtr(new FakeImage(true, 0, 0)); }
     QList<PersonPtr> authors() const override { return {PersonPtr(new PersonImpl)}; }
     QString language() const override { return QStringLiteral("en"); }
-    QString copyright() const override { return QString(); }
-    QMultiMap<QString, QDomElement> extensionElements() const override { return {}; }
 };
 
 } // namespace

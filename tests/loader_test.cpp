@@ -54,34 +54,13 @@ public:
     QString format() const override { return QStringLiteral("loadertest"); }
 };
 
-class TestFeed : public Feed
-{
-public:
-    explicit TestFeed(SpecificDocumentPtr document)
-        : m_document(document)
-    {
-    }
-    SpecificDocumentPtr specificDocument() const override { return m_document; }
-    QList<ItemPtr> items() const override { return {}; }
-    QList<CategoryPtr> categories() const override { return {}; }
-    QString title() const override { return m_document->debugInfo(); }
-    QString link() const override { return QString(); }
-    QString description() const override { return QString(); }
-    ImagePtr image() const override { return ImagePtr(); }
-    ImagePtr icon() const override { return ImagePtr(); }
-    QList<PersonPtr> authors() const override { return {}; }
-    QString language() const override { return QString(); }
-    QString copyright() const override { return QString(); }
-    QMultiMap<QString, QDomElement> extensionElements() const override { return {}; }
-
-private:
-    SpecificDocumentPtr m_document;
-};
-
 class TestMapper : public Mapper<Feed>
 {
 public:
-    FeedPtr map(SpecificDocumentPtr document) const override { return FeedPtr(new TestFeed(document)); }
+    FeedPtr map(SpecificDocumentPtr document) const override
+    {
+        return FeedPtr(new TestSupport::StubFeed(document, document->debugInfo()));
+    }
 };
 
 void registerTestFormat()

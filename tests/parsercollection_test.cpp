@@ -58,32 +58,6 @@ private:
     bool m_valid;
 };
 
-class FakeFeed : public Feed
-{
-public:
-    FakeFeed(SpecificDocumentPtr document, const QString &mapper)
-        : m_document(document)
-        , m_mapper(mapper)
-    {
-    }
-    SpecificDocumentPtr specificDocument() const override { return m_document; }
-    QList<ItemPtr> items() const override { return {}; }
-    QList<CategoryPtr> categories() const override { return {}; }
-    QString title() const override { return m_mapper; }
-    QString link() const override { return QString(); }
-    QString description() const override { return QString(); }
-    ImagePtr image() const override { return ImagePtr(); }
-    ImagePtr icon() const override { return ImagePtr(); }
-    QList<PersonPtr> authors() const override { return {}; }
-    QString language() const override { return QString(); }
-    QString copyright() const override { return QString(); }
-    QMultiMap<QString, QDomElement> extensionElements() const override { return {}; }
-
-private:
-    SpecificDocumentPtr m_document;
-    QString m_mapper;
-};
-
 class FakeMapper : public Mapper<Feed>
 {
 public:
@@ -91,7 +65,10 @@ public:
         : m_name(name)
     {
     }
-    FeedPtr map(SpecificDocumentPtr document) const override { return FeedPtr(new FakeFeed(document, m_name)); }
+    FeedPtr map(SpecificDocumentPtr document) const override
+    {
+        return FeedPtr(new TestSupport::StubFeed(document, m_name));
+    }
 
 private:
     QString m_name;

@@ -1,21 +1,14 @@
 #include "atom/atomtools_p.h"
 
 #include "constants.h"
-#include "documentsource.h"
 #include "testsupport.h"
-
-#include <QDomDocument>
 
 #include <gtest/gtest.h>
 
 using namespace Rivora;
+using TestSupport::rootOf;
 
 namespace {
-
-QDomElement rootOf(const QByteArray &xml)
-{
-    return DocumentSource(xml, QString()).asDomDocument().documentElement();
-}
 
 QByteArray inFeed(const char *children)
 {

@@ -1,21 +1,10 @@
 #include "rss2/cloud.h"
-#include "documentsource.h"
 #include "testsupport.h"
-
-#include <QDomDocument>
 
 #include <gtest/gtest.h>
 
 using namespace Rivora;
-
-namespace {
-
-QDomElement rootOf(const char *xml)
-{
-    return DocumentSource(QByteArray(xml), QString()).asDomDocument().documentElement();
-}
-
-} // namespace
+using TestSupport::rootOf;
 
 TEST(RSS2Cloud, ReadsAllAttributes)
 {

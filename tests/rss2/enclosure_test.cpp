@@ -1,21 +1,10 @@
 #include "rss2/enclosure.h"
-#include "documentsource.h"
 #include "testsupport.h"
-
-#include <QDomDocument>
 
 #include <gtest/gtest.h>
 
 using namespace Rivora;
-
-namespace {
-
-QDomElement rootOf(const QByteArray &xml)
-{
-    return DocumentSource(xml, QString()).asDomDocument().documentElement();
-}
-
-} // namespace
+using TestSupport::rootOf;
 
 TEST(RSS2Enclosure, ReadsAttributes)
 {

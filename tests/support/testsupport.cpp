@@ -1,5 +1,8 @@
 #include "testsupport.h"
 
+#include "documentsource.h"
+
+#include <QDomDocument>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -32,6 +35,11 @@ void captureHandler(QtMsgType type, const QMessageLogContext &, const QString &m
     capturedMessages.append(message);
 }
 } // namespace
+
+QDomElement rootOf(const QByteArray &xml)
+{
+    return DocumentSource(xml, QString()).asDomDocument().documentElement();
+}
 
 ::testing::AssertionResult exactString(
     const char *actualExpr, const char *expectedExpr, const QString &actual, const QString &expected)

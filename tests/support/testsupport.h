@@ -1,7 +1,12 @@
 #ifndef RIVORA_TESTSUPPORT_H
 #define RIVORA_TESTSUPPORT_H
 
+#include "feed.h"
+#include "specificdocument.h"
+
 #include <QByteArray>
+#include <QDomElement>
+#include <QMultiMap>
 #include <QString>
 #include <QStringList>
 #include <QtMessageHandler>
@@ -28,6 +33,38 @@ QByteArray fixture(const QString &relativePath);
 
 // Absolute path of tests/<relativePath>.
 QString fixturePath(const QString &relativePath);
+
+// Root element of a namespace-aware parse of xml. The document goes away on
+// return: tests that need the element's parent or document keep their own.
+QDomElement rootOf(const QByteArray &xml);
+
+// A feed with nothing in it: null or empty answers everywhere, the given
+// document and title. Tests override what they need.
+class StubFeed : public Feed
+{
+public:
+    explicit StubFeed(SpecificDocumentPtr document = SpecificDocumentPtr(), const QString &title = QString())
+        : m_document(document)
+        , m_title(title)
+    {
+    }
+    SpecificDocumentPtr specificDocument() const override { return m_document; }
+    QList<ItemPtr> items() const override { return {}; }
+    QList<CategoryPtr> categories() const override { return {}; }
+    QString title() const override { return m_title; }
+    QString link() const override { return QString(); }
+    QString description() const override { return QString(); }
+    ImagePtr image() const override { return ImagePtr(); }
+    ImagePtr icon() const override { return ImagePtr(); }
+    QList<PersonPtr> authors() const override { return {}; }
+    QString language() const override { return QString(); }
+    QString copyright() const override { return QString(); }
+    QMultiMap<QString, QDomElement> extensionElements() const override { return {}; }
+
+private:
+    SpecificDocumentPtr m_document;
+    QString m_title;
+};
 
 // Collects the messages Qt logs while it is alive.
 class LogCapture
