@@ -16,6 +16,22 @@ Q_LOGGING_CATEGORY(lcRivora, "xw.rivora", QtInfoMsg)
 class Loader::Private
 {
 public:
+    // Takes the retriever off the loader and deletes it, cut off first: a
+    // retriever may report from abort() or from its destructor (aborting a
+    // transfer often finishes it at once), and that report must not reach
+    // the loader.
+    void releaseRetriever(Loader *loader, bool abortTransfer)
+    {
+        DataRetriever *released = retriever;
+        if (!released)
+            return;
+        retriever = nullptr;
+        QObject::disconnect(released, nullptr, loader, nullptr);
+        if (abortTransfer)
+            released->abort();
+        delete released;
+    }
+
     DataRetriever *retriever = nullptr;
     ErrorCode lastError = Success;
     int retrieverError = 0;
@@ -37,13 +53,7 @@ Loader::Loader()
 
 Loader::~Loader()
 {
-    if (DataRetriever *retriever = d->retriever) {
-        // A retriever may report from its destructor (aborting a transfer
-        // finishes it); that report must not reach a loader being destroyed.
-        d->retriever = nullptr;
-        disconnect(retriever, nullptr, this, nullptr);
-        delete retriever;
-    }
+    d->releaseRetriever(this, false);
 }
 
 Loader *Loader::create()
@@ -74,16 +84,9 @@ void Loader::abort()
 {
     if (d->completed)
         return;
-    if (DataRetriever *retriever = d->retriever) {
-        d->retriever = nullptr;
-        // Aborting a transfer often finishes it at once, and the retriever
-        // then reports. Cut it off first: the outcome is Aborted, and the
-        // report would otherwise complete and delete this loader while this
-        // call still runs.
-        disconnect(retriever, nullptr, this, nullptr);
-        retriever->abort();
-        delete retriever;
-    }
+    // The outcome is Aborted: a report of the aborted transfer would
+    // otherwise complete and delete this loader while this call still runs.
+    d->releaseRetriever(this, true);
     complete(FeedPtr(), Aborted);
 }
 
@@ -119,19 +122,16 @@ QUrl Loader::discoveredFeedURL() const
 
 void Loader::slotRetrieverDone(const QByteArray &data, bool success)
 {
-    DataRetriever *retriever = d->retriever;
-    if (!retriever || d->completed)
+    if (!d->retriever || d->completed)
         return;
 
     // data usually refers to a member of the retriever, which goes away
     // next; the copy shares and so keeps the buffer.
     const QByteArray bytes = data;
 
-    d->retrieverError = retriever->errorCode();
-    const QByteArray charsetHint = retriever->charsetHint();
-    d->retriever = nullptr;
-    disconnect(retriever, nullptr, this, nullptr);
-    delete retriever;
+    d->retrieverError = d->retriever->errorCode();
+    const QByteArray charsetHint = d->retriever->charsetHint();
+    d->releaseRetriever(this, false);
 
     FeedPtr feed;
     ErrorCode outcome = Success;

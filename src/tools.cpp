@@ -1,6 +1,7 @@
 #include "tools.h"
 #include "tools_p.h"
 #include "entities_p.h"
+#include "item.h"
 #include "personimpl.h"
 
 #include <QCryptographicHash>
@@ -555,6 +556,11 @@ QString md5Hex(const QString &str)
     // A hasher per call gives the same digest as one shared hasher, without
     // the state that would tie callers to one thread.
     return QString::fromLatin1(QCryptographicHash::hash(str.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString hashItemId(const Item &item)
+{
+    return QStringLiteral("hash:%1").arg(md5Hex(item.title() + item.description() + item.link() + item.content()));
 }
 
 unsigned int djbHash(const QByteArray &data)

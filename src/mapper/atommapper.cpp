@@ -186,7 +186,7 @@ QString ItemAtomImpl::id() const
     const QString entryId = m_entry.id();
     if (!entryId.isEmpty())
         return entryId;
-    return QStringLiteral("hash:%1").arg(md5Hex(title() + description() + link() + content()));
+    return hashItemId(*this);
 }
 
 QList<PersonPtr> ItemAtomImpl::authors() const

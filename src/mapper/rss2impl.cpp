@@ -177,7 +177,7 @@ QString ItemRSS2Impl::id() const
     const QString guid = m_item.guid();
     if (!guid.isEmpty())
         return guid;
-    return QStringLiteral("hash:%1").arg(md5Hex(title() + description() + link() + content()));
+    return hashItemId(*this);
 }
 
 QList<PersonPtr> ItemRSS2Impl::authors() const
