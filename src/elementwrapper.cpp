@@ -2,101 +2,15 @@
 
 #include "constants.h"
 #include "elementtext_p.h"
+#include "tools_p.h"
 
 #include <QDomDocument>
 #include <QStringList>
 #include <QTextStream>
-#include <QUrl>
 
 namespace Rivora {
 
 namespace {
-
-bool isLowerAlpha(ushort c)
-{
-    return c >= 'a' && c <= 'z';
-}
-
-bool isUnreserved(ushort c)
-{
-    return isLowerAlpha(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_'
-        || c == '~';
-}
-
-// An absolute http or https URL that QUrl reads and prints back unchanged:
-// a lower-case scheme and host name (no user, port, IP address or IDN label),
-// then a path without dot segments, a query and a fragment, all made of
-// unreserved characters and a few delimiters, with no percent sign.
-bool isPlainHttpUrl(const QString &uri)
-{
-    const ushort *p = uri.utf16();
-    const int n = uri.size();
-    int i = 0;
-    if (uri.startsWith(QLatin1String("https://")))
-        i = 8;
-    else if (uri.startsWith(QLatin1String("http://")))
-        i = 7;
-    else
-        return false;
-
-    // Host: labels of lower-case letters, digits and hyphens; the last one
-    // all letters, so that the host is never read as an IPv4 address.
-    int labelStart = i;
-    bool lastLabelAlpha = true;
-    for (;; ++i) {
-        const ushort c = i < n ? p[i] : ushort('/');
-        if (c == '.' || c == '/' || c == '?' || c == '#') {
-            if (i == labelStart
-                || (i - labelStart >= 4 && p[labelStart] == 'x' && p[labelStart + 1] == 'n' && p[labelStart + 2] == '-'
-                    && p[labelStart + 3] == '-'))
-                return false;
-            if (c != '.')
-                break;
-            labelStart = i + 1;
-            lastLabelAlpha = true;
-        } else if (isLowerAlpha(c)) {
-        } else if ((c >= '0' && c <= '9') || c == '-') {
-            lastLabelAlpha = false;
-        } else {
-            return false;
-        }
-    }
-    if (!lastLabelAlpha || (i < n && p[i] != '/'))
-        return false;
-
-    // Path, with no "." or ".." segment.
-    int segmentStart = i;
-    for (;;) {
-        const bool pathEnds = i >= n || p[i] == '?' || p[i] == '#';
-        if (pathEnds || p[i] == '/') {
-            const int length = i - segmentStart;
-            if ((length == 1 && p[segmentStart] == '.')
-                || (length == 2 && p[segmentStart] == '.' && p[segmentStart + 1] == '.'))
-                return false;
-            if (pathEnds)
-                break;
-            segmentStart = i + 1;
-        } else if (!isUnreserved(p[i]) && p[i] != '+' && p[i] != ',' && p[i] != ';' && p[i] != '=') {
-            return false;
-        }
-        ++i;
-    }
-
-    // Query and fragment.
-    bool inFragment = false;
-    for (; i < n; ++i) {
-        const ushort c = p[i];
-        if (c == '#') {
-            if (inFragment)
-                return false;
-            inFragment = true;
-        } else if (!isUnreserved(c) && c != '/' && c != '?' && c != '=' && c != '&' && c != '+' && c != ',' && c != ';'
-            && c != ':' && c != '@') {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The first child of parent that can be an element named localName; none
 // before it is. Qt's namedItem() compares each child's own DOM name, which
@@ -197,7 +111,7 @@ QString ElementWrapper::xmlBase() const
 
     QString base;
     for (auto it = bases.crbegin(); it != bases.crend(); ++it)
-        base = QUrl(base).resolved(QUrl(*it)).toString();
+        base = resolveUrl(base, *it);
 
     d->xmlBase = base;
     d->xmlBaseKnown = true;
@@ -206,13 +120,7 @@ QString ElementWrapper::xmlBase() const
 
 QString ElementWrapper::completeURI(const QString &uri) const
 {
-    // Most links are plain absolute ones; QUrl would parse such a link,
-    // resolve it to itself whatever the base, and print it back unchanged,
-    // at a few microseconds a link.
-    if (isPlainHttpUrl(uri))
-        return uri;
-    const QUrl resolved = QUrl(xmlBase()).resolved(QUrl(uri));
-    return resolved.isValid() ? resolved.toString() : uri;
+    return resolveUrl(xmlBase(), uri);
 }
 
 QString ElementWrapper::xmlLang() const

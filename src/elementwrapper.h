@@ -31,7 +31,9 @@ public:
     // The base URI in effect for the element, empty when none is set.
     QString xmlBase() const;
 
-    // uri resolved against xmlBase(); uri itself when the result is invalid.
+    // uri resolved against xmlBase() as text: escapes and non-ASCII
+    // characters stay as written. A relative uri without a base comes back
+    // as it is.
     QString completeURI(const QString &uri) const;
 
     // The nearest xml:lang, a null string when none is set.

@@ -1,7 +1,10 @@
 #include "feeddiscovery_p.h"
 
+#include "tools_p.h"
+
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTextCodec>
 
 #include <algorithm>
 #include <array>
@@ -381,27 +384,38 @@ bool isFeedFile(const QString &link)
         || link.endsWith(QLatin1String(".xml"));
 }
 
+// The page is read as Latin-1, so a link written in UTF-8 arrives as one
+// character a byte; such a link is read again as UTF-8, which is what its
+// bytes most likely are (a valid multi-byte sequence is rare in Latin-1).
+QString linkText(const QString &link)
+{
+    const QByteArray bytes = link.toLatin1();
+    QTextCodec::ConverterState state;
+    const QString decoded = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0 ? decoded : link;
+}
+
+// Completed on the text, so the link's escapes reach the result unchanged.
 QUrl makeAbsolute(const QString &candidate, const QUrl &pageUrl)
 {
-    const QUrl reference(candidate);
-    if (!reference.isRelative())
-        return reference;
-    if (candidate.startsWith(QLatin1String("//")))
-        return QUrl(pageUrl.scheme() + QLatin1Char(':') + candidate);
-    // The reference's path replaces the page's path (or is appended to the
-    // whole of it), decoded once so that its escapes are not escaped again;
-    // a query or fragment of its own replaces the page's.
-    QUrl result = pageUrl;
-    const QString path = reference.path(QUrl::FullyDecoded);
-    if (candidate.startsWith(QLatin1Char('/')))
-        result.setPath(path, QUrl::DecodedMode);
-    else
-        result.setPath(pageUrl.path(QUrl::FullyDecoded) + QLatin1Char('/') + path, QUrl::DecodedMode);
-    if (reference.hasQuery())
-        result.setQuery(reference.query(QUrl::FullyEncoded), QUrl::StrictMode);
-    if (reference.hasFragment())
-        result.setFragment(reference.fragment(QUrl::FullyEncoded), QUrl::StrictMode);
-    return result;
+    UrlParts reference = UrlParts::split(candidate);
+    if (reference.hasScheme)
+        return QUrl(candidate);
+    UrlParts page = UrlParts::split(pageUrl.toString(QUrl::FullyEncoded));
+    if (reference.hasAuthority)
+        return QUrl(page.scheme + QLatin1Char(':') + candidate);
+    // The reference's path replaces the page's path, or is appended to the
+    // whole of it; a query or fragment of its own replaces the page's.
+    page.path = candidate.startsWith(QLatin1Char('/')) ? reference.path : page.path + QLatin1Char('/') + reference.path;
+    if (reference.hasQuery) {
+        page.hasQuery = true;
+        page.query = reference.query;
+    }
+    if (reference.hasFragment) {
+        page.hasFragment = true;
+        page.fragment = reference.fragment;
+    }
+    return QUrl(page.toString());
 }
 
 } // namespace
@@ -472,12 +486,13 @@ QUrl discoverFeedURL(const QByteArray &data, const QUrl &pageUrl)
     for (const FeedDiscovery::LinkPattern *pattern : {&typedFeedLink(), &untypedFeedLink()}) {
         const QStringList found = pattern->links(text, false);
         if (!found.isEmpty() && !found.front().isEmpty())
-            return makeAbsolute(found.front(), pageUrl);
+            return makeAbsolute(linkText(found.front()), pageUrl);
     }
 
     const QString pageHost = pageUrl.host(QUrl::FullyDecoded);
     const QStringList anchors = anchor().links(text, true);
-    for (const QString &link : anchors) {
+    for (const QString &anchorLink : anchors) {
+        const QString link = linkText(anchorLink);
         if (isFeedFile(link) && QUrl(link, QUrl::TolerantMode).host(QUrl::FullyDecoded) == pageHost)
             return makeAbsolute(link, pageUrl);
     }

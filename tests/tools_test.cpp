@@ -462,3 +462,61 @@ TEST(ToolsDjbHash, KnownValues)
 }
 
 } // namespace
+
+// The reference resolution examples of the generic URI syntax, then what
+// this library adds: the scheme in lower case, everything else as written,
+// and a relative reference without a base left alone.
+TEST(ToolsResolveUrl, ReferenceResolution)
+{
+    const struct {
+        const char *base;
+        const char *reference;
+        const char *expected;
+    } cases[] = {
+        {"http://a/b/c/d;p?q", "g:h", "g:h"},
+        {"http://a/b/c/d;p?q", "g", "http://a/b/c/g"},
+        {"http://a/b/c/d;p?q", "./g", "http://a/b/c/g"},
+        {"http://a/b/c/d;p?q", "g/", "http://a/b/c/g/"},
+        {"http://a/b/c/d;p?q", "/g", "http://a/g"},
+        {"http://a/b/c/d;p?q", "//g", "http://g"},
+        {"http://a/b/c/d;p?q", "?y", "http://a/b/c/d;p?y"},
+        {"http://a/b/c/d;p?q", "g?y", "http://a/b/c/g?y"},
+        {"http://a/b/c/d;p?q", "#s", "http://a/b/c/d;p?q#s"},
+        {"http://a/b/c/d;p?q", "g?y#s", "http://a/b/c/g?y#s"},
+        {"http://a/b/c/d;p?q", ";x", "http://a/b/c/;x"},
+        {"http://a/b/c/d;p?q", "g;x?y#s", "http://a/b/c/g;x?y#s"},
+        {"http://a/b/c/d;p?q", "", "http://a/b/c/d;p?q"},
+        {"http://a/b/c/d;p?q", ".", "http://a/b/c/"},
+        {"http://a/b/c/d;p?q", "./", "http://a/b/c/"},
+        {"http://a/b/c/d;p?q", "..", "http://a/b/"},
+        {"http://a/b/c/d;p?q", "../g", "http://a/b/g"},
+        {"http://a/b/c/d;p?q", "../..", "http://a/"},
+        {"http://a/b/c/d;p?q", "../../g", "http://a/g"},
+        {"http://a/b/c/d;p?q", "../../../../g", "http://a/g"},
+        {"http://a/b/c/d;p?q", "/./g", "http://a/g"},
+        {"http://a/b/c/d;p?q", "/../g", "http://a/g"},
+        {"http://a/b/c/d;p?q", "g.", "http://a/b/c/g."},
+        {"http://a/b/c/d;p?q", ".g", "http://a/b/c/.g"},
+        {"http://a/b/c/d;p?q", "..g", "http://a/b/c/..g"},
+        {"http://a/b/c/d;p?q", "./../g", "http://a/b/g"},
+        {"http://a/b/c/d;p?q", "./g/.", "http://a/b/c/g/"},
+        {"http://a/b/c/d;p?q", "g/../h", "http://a/b/c/h"},
+        {"http://a/b/c/d;p?q", "g;x=1/../y", "http://a/b/c/y"},
+        {"http://a/b/c/d;p?q", "g?y/../x", "http://a/b/c/g?y/../x"},
+        {"http://a/b/c/d;p?q", "g#s/../x", "http://a/b/c/g#s/../x"},
+        {"http://a/b/c/d;p?q", "http:g", "http:g"},
+        {"http://a", "g", "http://a/g"},
+        {"http://a/b/c/d;p?q", "HTTP://Example.ORG/a/../%7e%2f", "http://Example.ORG/%7e%2f"},
+        {"http://a/b", "http://x/a%2F..%2Fb/%2E%2E/c", "http://x/a%2F..%2Fb/%2E%2E/c"},
+        {"http://a/b", "a b:c", "http://a/a b:c"},
+        {"", "a/../b?%20", "a/../b?%20"},
+        {"", "http://x/a/../b", "http://x/b"},
+        {"sub/", "x", "sub/x"},
+        {"mailto:a@example.org", "b", "mailto:b"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " " + c.reference);
+        EXPECT_STR(
+            resolveUrl(QString::fromUtf8(c.base), QString::fromUtf8(c.reference)), QString::fromUtf8(c.expected));
+    }
+}
