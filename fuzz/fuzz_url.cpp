@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray input = Rivora::Fuzz::bytes(data, size);
     const int newline = input.indexOf('\n');
-    const QString base = QString::fromUtf8(newline < 0 ? QByteArray() : input.left(newline));
+    // A base is itself resolved first, as nested xml:base values are.
+    const QString base =
+        Rivora::resolveUrl(QString(), QString::fromUtf8(newline < 0 ? QByteArray() : input.left(newline)));
     const QString reference = QString::fromUtf8(newline < 0 ? input : input.mid(newline + 1));
     const QString resolved = Rivora::resolveUrl(base, reference);
     if (Rivora::UrlParts::split(resolved).toString() != resolved)

@@ -761,6 +761,16 @@ QString resolveUrl(const QString &base, const QString &reference)
     t.hasFragment = r.hasFragment;
     t.fragment = r.fragment;
     t.scheme = t.scheme.toLower();
+    // Keep the result reading as it was built: a path must not start with
+    // "//" without an authority, nor with a colon in its first segment
+    // without a scheme (only a relative base makes either).
+    if (!t.hasAuthority && t.path.startsWith(QLatin1String("//")))
+        t.path.prepend(QLatin1String("/."));
+    if (!t.hasScheme && !t.hasAuthority) {
+        const int colon = t.path.indexOf(QLatin1Char(':'));
+        if (colon >= 0 && !t.path.leftRef(colon).contains(QLatin1Char('/')))
+            t.path.prepend(QLatin1String("./"));
+    }
     return t.toString();
 }
 

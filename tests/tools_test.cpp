@@ -513,6 +513,8 @@ TEST(ToolsResolveUrl, ReferenceResolution)
         {"", "http://x/a/../b", "http://x/b"},
         {"sub/", "x", "sub/x"},
         {"mailto:a@example.org", "b", "mailto:b"},
+        {"a:/b/", "..//x", "a:/.//x"},
+        {"sub", "./a:b", "./a:b"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.base) + " " + c.reference);
