@@ -3,7 +3,7 @@
 # Does nothing when they are all present.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config qtbase5-dev libqt5xml5 libgtest-dev libbenchmark-dev)
+packages=(build-essential cmake pkg-config qtbase5-dev libqt5xml5 zlib1g-dev libgtest-dev libbenchmark-dev)
 
 missing=()
 for package in "${packages[@]}"; do

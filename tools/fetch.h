@@ -1,35 +1,51 @@
 #ifndef RIVORA_TOOL_FETCH_H
 #define RIVORA_TOOL_FETCH_H
 
-#include "retrievers.h"
+#include "cache.h"
+#include "fileretriever.h"
 #include "sources.h"
 
 #include <rivora/global.h>
+#include <rivora/network/networkretriever.h>
 
-#include <QObject>
 #include <QStringList>
 
 #include <functional>
 
 struct Options;
 class Scheduler;
+class QNetworkAccessManager;
 
 namespace Rivora {
 class Loader;
 }
+
+// What every fetch of a run shares.
+struct FetchContext {
+    const Options *options = nullptr;
+    Scheduler *scheduler = nullptr;
+    QNetworkAccessManager *manager = nullptr;
+    // Null without --cache.
+    const Cache *cache = nullptr;
+};
 
 // What became of one source.
 struct FetchResult {
     // "Success", "NotModified", "Deferred" or the name of an ErrorCode.
     QString outcome;
     int exitStatus = 0;
-    // Why it failed, without the source's name; null when it did not.
+    // Why it failed or was deferred, without the source's name; null
+    // otherwise.
     QString error;
     // Lines for standard error, in the order they happened.
     QStringList messages;
+    QStringList warnings;
     QUrl discovered;
     Rivora::FeedPtr feed;
-    QStringList warnings;
+    // The answer of the last HTTP transfer; none for files or when no
+    // request was made.
+    bool hasHttp = false;
+    Rivora::NetworkResponse http;
     qint64 bytes = 0;
 };
 
@@ -38,23 +54,27 @@ struct FetchResult {
 class Fetch
 {
 public:
-    Fetch(const Source &source, const Options &options, Scheduler *scheduler,
-        const std::function<void(const FetchResult &)> &done);
+    Fetch(const Source &source, const FetchContext &context, const std::function<void(const FetchResult &)> &done);
 
     void start();
 
 private:
     void transfer(const QString &name, const QUrl &url, bool web);
+    Rivora::DataRetriever *retriever(bool web);
     void complete(Rivora::Loader *loader, const Rivora::FeedPtr &feed, Rivora::ErrorCode error);
+    void follow(const QUrl &discovered, const QString &outcome);
+    void remember(Rivora::ErrorCode error, const QUrl &discovered);
+    void warn(const QString &text);
     void finish(const QString &outcome, int exitStatus, const QString &error = QString());
 
     Source m_source;
-    const Options &m_options;
-    Scheduler *m_scheduler;
+    FetchContext m_context;
     std::function<void(const FetchResult &)> m_done;
     // The source or, after discovery, the feed it advertises.
     QString m_current;
+    QUrl m_url;
     QString m_host;
+    CacheEntry m_entry;
     RetrievalReport m_report;
     FetchResult m_result;
     bool m_followed = false;
@@ -62,5 +82,8 @@ private:
 
 // The name of an ErrorCode, as the tool prints it.
 QString errorName(Rivora::ErrorCode error);
+
+// The tool's User-Agent.
+QByteArray toolUserAgent();
 
 #endif

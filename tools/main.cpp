@@ -7,6 +7,7 @@
 #include "sources.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,11 +46,17 @@ int main(int argc, char **argv)
     if (status >= 0)
         return status;
 
+    Cache cache(options.cacheDir);
+    QString problem;
+    if (!options.cacheDir.isEmpty() && !cache.open(&problem))
+        return usageError(QStringLiteral("--cache: %1").arg(problem));
     Scheduler scheduler(options.jobs, Options::jobsPerHost);
+    QNetworkAccessManager manager;
+    const FetchContext context{&options, &scheduler, &manager, options.cacheDir.isEmpty() ? nullptr : &cache};
     Report report(options, sources);
     std::vector<std::unique_ptr<Fetch>> fetches;
     for (int i = 0; i < sources.size(); ++i) {
-        fetches.emplace_back(new Fetch(sources.at(i), options, &scheduler, [&report, i](const FetchResult &result) {
+        fetches.emplace_back(new Fetch(sources.at(i), context, [&report, i](const FetchResult &result) {
             report.add(i, result);
             if (report.complete())
                 QCoreApplication::exit(0);

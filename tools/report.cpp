@@ -37,6 +37,21 @@ QJsonValue stringOrNull(const QString &text)
     return text.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
+QByteArray httpJson(const Rivora::NetworkResponse &http)
+{
+    const auto header = [](const QByteArray &value) {
+        return jsonValue(value.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromLatin1(value)));
+    };
+    // Retry-After as sent: a number of seconds, or the text of a date.
+    bool seconds = false;
+    const qint64 retryAfter = http.retryAfter.toLongLong(&seconds);
+    return jsonObject({{QStringLiteral("status"), QByteArray::number(http.status)},
+        {QStringLiteral("etag"), header(http.eTag)}, {QStringLiteral("lastModified"), header(http.lastModified)},
+        {QStringLiteral("maxAge"), http.maxAge < 0 ? QByteArray("null") : QByteArray::number(http.maxAge)},
+        {QStringLiteral("retryAfter"),
+            seconds && retryAfter >= 0 ? QByteArray::number(retryAfter) : header(http.retryAfter)}});
+}
+
 bool failed(const FetchResult &result)
 {
     return result.exitStatus != ExitSuccess;
@@ -64,7 +79,8 @@ QByteArray resultJsonLine(const Source &source, const FetchResult &result)
                    result.discovered.isEmpty() ? null : jsonValue(result.discovered.toString(QUrl::FullyEncoded))},
                {QStringLiteral("feed"),
                    result.feed ? QJsonDocument(feedJsonObject(result.feed)).toJson(QJsonDocument::Compact) : null},
-               {QStringLiteral("warnings"), jsonValue(warnings)}, {QStringLiteral("http"), null}})
+               {QStringLiteral("warnings"), jsonValue(warnings)},
+               {QStringLiteral("http"), result.hasHttp ? httpJson(result.http) : null}})
         + '\n';
 }
 
@@ -103,6 +119,8 @@ void Report::print(int index, const FetchResult &result)
         writeOut(resultJsonLine(m_sources.at(index), result));
         return;
     }
+    for (const QString &warning : result.warnings)
+        writeError(QStringLiteral("warning: %1: %2").arg(m_sources.at(index).name, warning));
     for (const QString &line : result.messages)
         writeError(line);
     if (!result.feed)

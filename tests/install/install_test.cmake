@@ -12,7 +12,8 @@ endfunction()
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 foreach(path lib/librivora.so include/rivora/rivora.h include/rivora/documentsource.h
-        lib/cmake/Rivora/RivoraConfig.cmake lib/cmake/Rivora/RivoraConfigVersion.cmake lib/pkgconfig/rivora.pc)
+        lib/cmake/Rivora/RivoraConfig.cmake lib/cmake/Rivora/RivoraConfigVersion.cmake lib/pkgconfig/rivora.pc
+        lib/librivora-network.so include/rivora/network/networkretriever.h lib/pkgconfig/rivora-network.pc)
     if(NOT EXISTS ${prefix}/${path})
         message(FATAL_ERROR "not installed: ${path}")
     endif()
@@ -44,12 +45,37 @@ if(NOT last_output MATCHES "hash 193485963 title Installed items 1")
     message(FATAL_ERROR "unexpected pkg-config consumer output: ${last_output}")
 endif()
 
-# The umbrella header names every installed header.
+# Rivora::Network, through the CMake component and pkg-config.
+set(network_expected "retriever error 5\noutcome 5\n")
+run(${CMAKE_COMMAND} -S ${CONSUMER_DIR}/../network-consumer -B ${WORK_DIR}/network-consumer
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS})
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/network-consumer)
+run(${WORK_DIR}/network-consumer/network-consumer)
+if(NOT last_output STREQUAL network_expected)
+    message(FATAL_ERROR "unexpected network consumer output: ${last_output}")
+endif()
+run(pkg-config --cflags --libs rivora-network)
+string(STRIP "${last_output}" pc_flags)
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+# Without moc: the program connects to signals only, through functors.
+run(${CXX} -std=c++17 -fPIC ${extra_flags} ${CONSUMER_DIR}/../network-consumer/main.cpp -o ${WORK_DIR}/pc-network
+    ${pc_flags} -Wl,-rpath,${prefix}/lib)
+run(${WORK_DIR}/pc-network)
+if(NOT last_output STREQUAL network_expected)
+    message(FATAL_ERROR "unexpected pkg-config network consumer output: ${last_output}")
+endif()
+
+# The umbrella header names every installed header but those of the parts
+# that need more of Qt than Core and Xml.
 file(READ ${prefix}/include/rivora/rivora.h umbrella)
 file(GLOB_RECURSE installed_headers RELATIVE ${prefix}/include/rivora ${prefix}/include/rivora/*.h)
 foreach(header IN LISTS installed_headers)
-    if(NOT header STREQUAL "rivora.h" AND NOT umbrella MATCHES "#include \"${header}\"")
+    if(NOT header STREQUAL "rivora.h" AND NOT header MATCHES "^network/"
+            AND NOT umbrella MATCHES "#include \"${header}\"")
         message(FATAL_ERROR "rivora.h does not include ${header}")
+    endif()
+    if(header MATCHES "^network/" AND umbrella MATCHES "#include \"${header}\"")
+        message(FATAL_ERROR "rivora.h includes ${header}, which needs Qt Network")
     endif()
 endforeach()
 

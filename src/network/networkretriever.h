@@ -1,0 +1,126 @@
+#ifndef RIVORA_NETWORK_NETWORKRETRIEVER_H
+#define RIVORA_NETWORK_NETWORKRETRIEVER_H
+
+#include "../dataretriever.h"
+#include "rivoranetwork_export.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QScopedPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+namespace Rivora {
+
+// What the server answered to one retrieval: the validators to send next
+// time and the hints for when to ask again.
+struct NetworkResponse {
+    // NetworkRetriever::Error, or the HTTP status of a refused answer.
+    int errorCode = 0;
+    // Why the retrieval failed; empty when it succeeded.
+    QString errorString;
+    // HTTP status of the last answer; 0 when none came.
+    int status = 0;
+    // Where the last answer came from, after redirects.
+    QUrl url;
+    QByteArray contentType;
+    // The charset parameter of Content-Type; empty when there is none.
+    QByteArray charset;
+    // The validators of the answer, as sent; after a 304 that repeats
+    // neither, the ones given to the retriever.
+    QByteArray eTag;
+    QByteArray lastModified;
+    // The server answered 304: the caller's copy is current, no bytes came.
+    bool notModified = false;
+    // Cache-Control max-age in seconds; -1 when not sent.
+    qint64 maxAge = -1;
+    // Expires; invalid when not sent or not a date.
+    QDateTime expires;
+    // Retry-After as sent (seconds or an HTTP date), and as an instant in
+    // UTC (seconds counted from the answer); invalid when not sent or not
+    // readable.
+    QByteArray retryAfter;
+    QDateTime retryAt;
+    // Bytes of the body, after decompression.
+    qint64 bytes = 0;
+};
+
+// A DataRetriever on QNetworkAccessManager for http and https URLs.
+// Redirects are followed to http and https only; the whole retrieval has a
+// deadline, and the body (counted after decompression) a size limit that
+// ends it at once, so memory stays near that limit. Only 2xx answers
+// succeed; any other status fails with that status as the error code. Give
+// the ETag and Last-Modified of your last copy to ask conditionally: a 304
+// then fails with errorCode() 304 and response().notModified set.
+//
+// A Loader deletes its retriever before it announces the outcome: read the
+// response from finished(), emitted just before the bytes are handed over.
+class RIVORA_NETWORK_EXPORT NetworkRetriever : public DataRetriever
+{
+    Q_OBJECT
+
+public:
+    enum Error {
+        NoError = 0,
+        ContentDecodingFailed = 1,
+        SizeLimitExceeded = 2,
+        TimedOut = 3,
+        RedirectRefused = 4,
+        NetworkFailure = 5,
+        Aborted = 6
+    };
+
+    static constexpr int defaultTimeout = 30000;
+    static constexpr qint64 defaultMaximumSize = 64 * 1024 * 1024;
+    static constexpr int defaultMaximumRedirects = 5;
+
+    // Transfers go through manager when given (it must outlive the
+    // retriever), else through a manager of the retriever's own.
+    explicit NetworkRetriever(QNetworkAccessManager *manager = nullptr);
+    ~NetworkRetriever() override;
+
+    // Milliseconds for the whole retrieval, redirects included.
+    void setTimeout(int milliseconds);
+    int timeout() const;
+
+    // Bytes of body, after decompression; larger ones fail with
+    // SizeLimitExceeded.
+    void setMaximumSize(qint64 bytes);
+    qint64 maximumSize() const;
+
+    void setMaximumRedirects(int redirects);
+    int maximumRedirects() const;
+
+    void setUserAgent(const QByteArray &userAgent);
+    QByteArray userAgent() const;
+
+    // The validators of the caller's last copy, sent as If-None-Match and
+    // If-Modified-Since; empty ones are not sent.
+    void setETag(const QByteArray &eTag);
+    QByteArray eTag() const;
+    void setLastModified(const QByteArray &lastModified);
+    QByteArray lastModified() const;
+
+    void retrieve(const QUrl &url) override;
+    int errorCode() const override;
+    void abort() override;
+
+    // The answer to the last retrieval, complete once finished() came.
+    const NetworkResponse &response() const;
+
+Q_SIGNALS:
+    // Emitted once per retrieval, right before dataRetrieved().
+    void finished(const Rivora::NetworkResponse &response);
+
+private:
+    Q_DISABLE_COPY(NetworkRetriever)
+
+    class Private;
+    QScopedPointer<Private> d;
+};
+
+} // namespace Rivora
+
+#endif
