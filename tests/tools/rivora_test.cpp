@@ -5,11 +5,10 @@
 #include "parsercollection.h"
 #include "specificdocument.h"
 #include "testsupport.h"
+#include "toolsupport.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -17,50 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <map>
-#include <memory>
-
 using namespace Rivora;
+using Rivora::TestSupport::runTool;
+using Rivora::TestSupport::TestServer;
+using Rivora::TestSupport::ToolRun;
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList &arguments, const QByteArray &input = QByteArray())
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
-    // The server lives in this thread, so wait in an event loop, not blocking.
-    QEventLoop loop;
-    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            loop.quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    process.start(QStringLiteral(RIVORA_TOOL_PATH), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    loop.exec();
-    ToolRun run;
-    if (process.state() != QProcess::NotRunning) {
-        ADD_FAILURE() << "the tool did not finish";
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 class RivoraTool : public ::testing::Test
 {
@@ -279,70 +240,6 @@ TEST_F(RivoraTool, HelpAndVersion)
         EXPECT_TRUE(help.out.contains(QLatin1String(text))) << text;
     }
 }
-
-// A small HTTP/1.1 server on 127.0.0.1; each connection gets one response.
-class TestServer
-{
-public:
-    typedef std::function<void(QTcpSocket *)> Handler;
-
-    TestServer()
-    {
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-    }
-
-    QString url(const QString &path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
-    }
-
-    static void respond(QTcpSocket *socket, const QByteArray &status, const QByteArray &headers, const QByteArray &body,
-        bool contentLength = true)
-    {
-        QByteArray response = "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + headers;
-        if (contentLength)
-            response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-        socket->write(response + "\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-    std::map<QString, Handler> routes;
-    QStringList paths;
-    QStringList userAgents;
-
-private:
-    void serve(QTcpSocket *socket)
-    {
-        auto request = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-            request->append(socket->readAll());
-            const int end = request->indexOf("\r\n\r\n");
-            if (end < 0 || request->startsWith("DONE"))
-                return;
-            const QList<QByteArray> lines = request->left(end).split('\n');
-            const QList<QByteArray> requestLine = lines.front().trimmed().split(' ');
-            const QString path = QString::fromLatin1(requestLine.value(1));
-            for (const QByteArray &line : lines) {
-                if (line.toLower().startsWith("user-agent:"))
-                    userAgents.append(QString::fromLatin1(line.mid(11).trimmed()));
-            }
-            // One request per connection; later bytes are ignored.
-            *request = "DONE";
-            paths.append(path);
-            const auto route = routes.find(path);
-            if (route == routes.end())
-                respond(socket, "404 Not Found", "Content-Type: text/plain\r\n", "no such page\n");
-            else
-                route->second(socket);
-        });
-    }
-
-    QTcpServer m_server;
-};
 
 class RivoraToolHttp : public RivoraTool
 {

@@ -1,0 +1,108 @@
+#include "toolsupport.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Rivora {
+namespace TestSupport {
+
+ToolRun runTool(const QStringList &arguments, const QByteArray &input)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    for (const char *proxy :
+        {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"})
+        environment.remove(QLatin1String(proxy));
+    process.setProcessEnvironment(environment);
+    QEventLoop loop;
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            loop.quit();
+    });
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    process.start(QStringLiteral(RIVORA_TOOL_PATH), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    loop.exec();
+    ToolRun run;
+    if (process.state() != QProcess::NotRunning) {
+        ADD_FAILURE() << "the tool did not finish";
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+TestServer::TestServer(const QHostAddress &address)
+{
+    EXPECT_TRUE(m_server.listen(address, 0)) << address.toString().toStdString();
+    QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection())
+            serve(socket);
+    });
+}
+
+QString TestServer::url(const QString &path) const
+{
+    return QStringLiteral("http://%1:%2%3")
+        .arg(m_server.serverAddress().toString())
+        .arg(m_server.serverPort())
+        .arg(path);
+}
+
+void TestServer::respond(
+    QTcpSocket *socket, const QByteArray &status, const QByteArray &headers, const QByteArray &body, bool contentLength)
+{
+    QByteArray response = "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + headers;
+    if (contentLength)
+        response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    socket->write(response + "\r\n" + body);
+    socket->disconnectFromHost();
+}
+
+void TestServer::serve(QTcpSocket *socket)
+{
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    auto buffer = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+        buffer->append(socket->readAll());
+        const int end = buffer->indexOf("\r\n\r\n");
+        if (end < 0 || buffer->startsWith("DONE"))
+            return;
+        const QList<QByteArray> lines = buffer->left(end).split('\n');
+        Request request;
+        request.path = QString::fromLatin1(lines.front().trimmed().split(' ').value(1));
+        request.host = m_server.serverAddress().toString();
+        for (const QByteArray &line : lines.mid(1)) {
+            const int colon = line.indexOf(':');
+            if (colon > 0)
+                request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+        }
+        // One request per connection; later bytes are ignored.
+        *buffer = "DONE";
+        requests.append(request);
+        paths.append(request.path);
+        if (request.headers.contains("user-agent"))
+            userAgents.append(QString::fromLatin1(request.headers.value("user-agent")));
+        const auto route = routes.find(request.path);
+        if (route == routes.end())
+            respond(socket, "404 Not Found", "Content-Type: text/plain\r\n", "no such page\n");
+        else
+            route->second(socket);
+    });
+}
+
+} // namespace TestSupport
+} // namespace Rivora
