@@ -276,6 +276,11 @@ void NetworkRetriever::abort()
     d->fail(Aborted, QStringLiteral("aborted"));
 }
 
+QByteArray NetworkRetriever::charsetHint() const
+{
+    return d->response.charset;
+}
+
 const NetworkResponse &NetworkRetriever::response() const
 {
     return d->response;

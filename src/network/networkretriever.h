@@ -106,6 +106,8 @@ public:
     void retrieve(const QUrl &url) override;
     int errorCode() const override;
     void abort() override;
+    // The charset parameter of the answer's Content-Type.
+    QByteArray charsetHint() const override;
 
     // The answer to the last retrieval, complete once finished() came.
     const NetworkResponse &response() const;

@@ -449,4 +449,18 @@ TEST_F(RivoraFetch, CompressedBombAndEndlessBodyStopAtTheLimit)
     }
 }
 
+TEST_F(RivoraFetch, ContentTypeCharsetReadsTheBytes)
+{
+    TestServer server;
+    // Latin-1 without an XML declaration, which would otherwise read as UTF-8.
+    const QByteArray latin1 = rssFeed("Caf\xe9 M\xfcller");
+    server.routes[QStringLiteral("/latin1.xml")] = [latin1](QTcpSocket *socket) {
+        TestServer::respond(socket, "200 OK", "Content-Type: application/rss+xml; charset=\"ISO-8859-1\"\r\n", latin1);
+    };
+    const ToolRun run = runTool({QStringLiteral("--json"), server.url(QStringLiteral("/latin1.xml"))});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()).object().value(QLatin1String("title")).toString(),
+        QString::fromUtf8("Caf\xc3\xa9 M\xc3\xbcller"));
+}
+
 } // namespace
