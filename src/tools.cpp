@@ -146,27 +146,30 @@ const QRegularExpression &rfcYearPattern()
     return pattern;
 }
 
-// The North American zone names; UT, GMT and Z are UTC already.
-QString zoneOffset(const QStringRef &name)
+// The North American zone names and their offsets from UTC in hours; UT,
+// GMT and Z are UTC already. False for any other name.
+bool namedZoneHours(const QStringRef &name, int *hours)
 {
     static const struct {
         const char *name;
-        const char *offset;
+        int hours;
     } zones[] = {
-        {"EST", "-0500"},
-        {"EDT", "-0400"},
-        {"CST", "-0600"},
-        {"CDT", "-0500"},
-        {"MST", "-0700"},
-        {"MDT", "-0600"},
-        {"PST", "-0800"},
-        {"PDT", "-0700"},
+        {"EST", -5},
+        {"EDT", -4},
+        {"CST", -6},
+        {"CDT", -5},
+        {"MST", -7},
+        {"MDT", -6},
+        {"PST", -8},
+        {"PDT", -7},
     };
     for (const auto &zone : zones) {
-        if (name == QLatin1String(zone.name))
-            return QLatin1String(zone.offset);
+        if (name == QLatin1String(zone.name)) {
+            *hours = zone.hours;
+            return true;
+        }
     }
-    return QString();
+    return false;
 }
 
 QString widenYear(const QStringRef &year)
@@ -187,9 +190,10 @@ QString rewriteRfcDate(const QString &str)
         yearGroup = -1;
     }
     if (match.hasMatch()) {
-        const QString offset = zoneOffset(match.capturedRef(zoneGroup));
-        if (!offset.isNull())
-            result.replace(match.capturedStart(zoneGroup), match.capturedLength(zoneGroup), offset);
+        int hours = 0;
+        if (namedZoneHours(match.capturedRef(zoneGroup), &hours))
+            result.replace(
+                match.capturedStart(zoneGroup), match.capturedLength(zoneGroup), QString::asprintf("%+03d00", hours));
     } else {
         match = rfcYearPattern().match(str);
         yearGroup = match.hasMatch() ? 1 : -1;
@@ -320,14 +324,10 @@ bool readCommonRfcDate(const QString &str, uint *result)
         || zone == QLatin1String("Z")) {
         offset = 0;
     } else {
-        const QString named = zoneOffset(zone);
-        if (named.isNull())
+        int hours = 0;
+        if (!namedZoneHours(zone, &hours))
             return false;
-        int hh = 0;
-        int mm = 0;
-        readDigits(named.constData() + 1, 2, &hh);
-        readDigits(named.constData() + 3, 2, &mm);
-        offset = (hh * 60 + mm) * 60 * (named.at(0) == QLatin1Char('+') ? 1 : -1);
+        offset = hours * 3600;
     }
     return instant(year, month, day, hours, minutes, seconds, offset, result);
 }
@@ -553,8 +553,10 @@ QString escapeSpecialCharacters(const QString &str)
     }
     if (first == n)
         return str.trimmed();
+    // Room for a few references before the string has to grow.
+    constexpr int referenceRoom = 16;
     QString result;
-    result.reserve(n + 16);
+    result.reserve(n + referenceRoom);
     result.append(p, first);
     for (int i = first; i < n; ++i) {
         switch (p[i].unicode()) {
@@ -630,8 +632,8 @@ QString normalize(const QString &str, bool isCDATA, bool containsMarkup)
     if (containsMarkup)
         return str.trimmed();
     if (isCDATA)
-        return convertNewlines(escapeSpecialCharacters(resolveHtmlEntities(str))).trimmed();
-    return escapeSpecialCharacters(str).trimmed();
+        return convertNewlines(escapeSpecialCharacters(resolveHtmlEntities(str)));
+    return escapeSpecialCharacters(str);
 }
 
 PersonPtr personFromString(const QString &str)
@@ -664,15 +666,14 @@ PersonPtr personFromString(const QString &str)
             name = parenthesised.captured(1);
     }
 
-    QString uri;
+    // An empty part is an absent one; a plain string names no URI.
     if (name.isEmpty())
         name = QString();
     if (email.isEmpty())
         email = QString();
-
-    if (name.isNull() && email.isNull() && uri.isNull())
+    if (name.isNull() && email.isNull())
         return PersonPtr(new PersonImpl());
-    return PersonPtr(new PersonImpl(name, uri, email));
+    return PersonPtr(new PersonImpl(name, QString(), email));
 }
 
 UrlParts UrlParts::split(const QString &reference)

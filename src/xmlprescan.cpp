@@ -70,6 +70,13 @@ bool isPredefinedEntity(const char *name, int length)
     }
 }
 
+// Entity values nested deeper than this count as too long.
+constexpr int maximumEntityNesting = 32;
+
+// Bytes of a declaration without its closing "?>" searched for the name of
+// a wide encoding.
+constexpr int unclosedDeclarationBytes = 200;
+
 // A codec name when the document is in an encoding whose ASCII characters
 // are not single bytes, otherwise null.
 const char *wideEncoding(const QByteArray &data)
@@ -96,7 +103,7 @@ const char *wideEncoding(const QByteArray &data)
     // by anyone as written; leave such bytes alone.
     if (data.startsWith("<?xml")) {
         const int end = data.indexOf("?>");
-        const QByteArray decl = data.left(end < 0 ? 200 : end).toLower();
+        const QByteArray decl = data.left(end < 0 ? unclosedDeclarationBytes : end).toLower();
         if (decl.contains("utf-16") || decl.contains("utf-32") || decl.contains("ucs-2") || decl.contains("ucs-4"))
             return "";
     }
@@ -182,18 +189,19 @@ private:
     int findAny(int from) const
     {
 #ifdef __SSE2__
-        if (from <= m_n - 16) {
-            // Most runs end within the first block of sixteen bytes; longer
-            // ones are read two blocks a step.
+        constexpr int block = int(sizeof(__m128i));
+        if (from <= m_n - block) {
+            // Most runs end within the first block; longer ones are read two
+            // blocks a step.
             if (const int mask = _mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
                 return from + int(qCountTrailingZeroBits(quint32(mask)));
-            for (from += 16; from <= m_n - 32; from += 32) {
+            for (from += block; from <= m_n - 2 * block; from += 2 * block) {
                 const quint32 mask = quint32(_mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
-                    | quint32(_mm_movemask_epi8(blockHits<Cs...>(m_p + from + 16))) << 16;
+                    | quint32(_mm_movemask_epi8(blockHits<Cs...>(m_p + from + block))) << block;
                 if (mask)
                     return from + int(qCountTrailingZeroBits(mask));
             }
-            for (; from <= m_n - 16; from += 16) {
+            for (; from <= m_n - block; from += block) {
                 if (const int mask = _mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
                     return from + int(qCountTrailingZeroBits(quint32(mask)));
             }
@@ -384,14 +392,14 @@ private:
 
     // Upper bound of the characters a declared entity expands to. Values may
     // name entities declared after them, so this is worked out on first use;
-    // cycles and chains deeper than a few dozen levels count as too long.
+    // cycles and chains deeper than maximumEntityNesting count as too long.
     qint64 expandedLength(Entity &entity, int depth)
     {
         // Far past any limit, yet twice it still fits.
         const qint64 cap = std::numeric_limits<qint64>::max() / 4;
         if (entity.length >= 0)
             return entity.length;
-        if (entity.resolving || depth > 32)
+        if (entity.resolving || depth > maximumEntityNesting)
             return cap;
         entity.resolving = true;
         qint64 length = 0;

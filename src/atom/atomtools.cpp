@@ -23,7 +23,7 @@ QString readTextConstruct(const ElementWrapper &parent, const QString &localName
     if (type == QLatin1String("html"))
         return parent.extractElementTextNS(atom1Namespace(), localName);
     if (type == QLatin1String("xhtml"))
-        return ElementWrapper::childNodesAsXML(element).trimmed();
+        return ElementWrapper::childNodesAsXML(element);
     return QString();
 }
 

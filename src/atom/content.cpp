@@ -109,7 +109,7 @@ QString Content::asString() const
 {
     switch (format()) {
     case XML:
-        return childNodesAsXML().trimmed();
+        return childNodesAsXML();
     case EscapedHTML:
         // The DOM has already undone the one level of escaping.
         return text().trimmed();
