@@ -3,7 +3,9 @@
 # Does nothing when they are all present.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config qtbase5-dev libqt5xml5 zlib1g-dev libgtest-dev libbenchmark-dev)
+# clang and its runtimes build the libFuzzer targets.
+packages=(build-essential cmake pkg-config qtbase5-dev libqt5xml5 zlib1g-dev libgtest-dev libbenchmark-dev clang
+    libclang-rt-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,20 +1,60 @@
 #!/usr/bin/env bash
-# Builds and runs the whole suite twice: a normal build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer under a non-UTC time zone.
+# Builds and runs the whole suite twice: a normal build (with the benchmarks),
+# then a build with AddressSanitizer and UndefinedBehaviorSanitizer under a
+# non-UTC time zone; both treat warnings as errors. Where clang is installed,
+# it then builds the fuzz targets and runs each for FUZZ_SECONDS (20) on its
+# seeds, the test fixtures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-20}
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Prints why each skipped test was skipped.
+skip_reasons() {
+    local log=$1/Testing/Temporary/LastTest.log
+    [ -f "$log" ] && grep -h -A1 ': Skipped$' "$log" | grep -v -e ': Skipped$' -e '^--$' | sed 's/^[0-9]*: /skipped: /' || true
+}
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVORA_WERROR=ON -DRIVORA_BUILD_BENCH=ON
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+skip_reasons build
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRIVORA_SANITIZE=ON
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRIVORA_SANITIZE=ON -DRIVORA_WERROR=ON
 cmake --build build-sanitize -j"$jobs"
 (cd build-sanitize &&
     TZ=Asia/Kolkata \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --output-on-failure -j"$jobs")
+skip_reasons build-sanitize
+
+if ! command -v clang++ >/dev/null; then
+    echo "fuzz: clang++ not installed, fuzz targets not built"
+    exit 0
+fi
+# The library and the targets only; warnings stay warnings here, as clang
+# warns about things gcc does not.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVORA_BUILD_FUZZ=ON \
+    -DRIVORA_BUILD_TESTS=OFF -DRIVORA_BUILD_TOOL=OFF
+cmake --build build-fuzz -j"$jobs"
+seeds=build-fuzz/seeds
+rm -rf "$seeds" && mkdir -p "$seeds"
+find tests -path '*/fixtures/*' -type f -exec cp -t "$seeds" {} +
+for target in build-fuzz/fuzz/fuzz_*; do
+    [ -f "$target" ] && [ -x "$target" ] || continue
+    name=$(basename "$target")
+    # New inputs go to a scratch folder, never to the seeds.
+    scratch=build-fuzz/corpus-$name
+    rm -rf "$scratch" && mkdir -p "$scratch"
+    echo "fuzz: $name for ${fuzz_seconds}s"
+    if ! "$target" -dict=fuzz/xml.dict -timeout=5 -rss_limit_mb=2048 -max_total_time="$fuzz_seconds" \
+        -print_final_stats=1 -artifact_prefix=build-fuzz/"$name"- "$scratch" "$seeds" >build-fuzz/"$name".log 2>&1; then
+        tail -n 60 build-fuzz/"$name".log
+        echo "fuzz: $name found a fault; the input is in build-fuzz/$name-*"
+        exit 1
+    fi
+    grep -E '^stat::number_of_executed_units' build-fuzz/"$name".log | sed "s/^/fuzz: $name /" || true
+done

@@ -231,8 +231,9 @@ TEST(DocumentSourceEntities, UndeclaredReferencesKeepTheirCharacters)
         const QDomElement root = source.asDomDocument().documentElement();
         ASSERT_FALSE(root.isNull());
         EXPECT_EQ(root.text(), c.text);
-        if (!c.attribute.isNull())
+        if (!c.attribute.isNull()) {
             EXPECT_EQ(root.attribute(QStringLiteral("a")), c.attribute);
+        }
         EXPECT_EQ(source.asByteArray(), c.xml);
         EXPECT_EQ(source.hash(), DocumentSource(c.xml, QString()).hash());
     }

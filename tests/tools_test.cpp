@@ -167,8 +167,9 @@ TEST(ToolsParseISODate, UsualShapesReadAsQtReadsThem)
                 // Qt reads trailing junk after Z as local time, where the
                 // noon rule for midnights applies; only zoned readings are
                 // compared.
-                if (QDateTime::fromString(text, Qt::ISODate).timeSpec() != Qt::LocalTime)
+                if (QDateTime::fromString(text, Qt::ISODate).timeSpec() != Qt::LocalTime) {
                     EXPECT_EQ(parseISODate(text), qt);
+                }
             }
 }
 

@@ -510,8 +510,9 @@ TEST(ModelNodeTable, AgreesWithAHash)
             for (const unsigned int held : {id, id - 1, unsigned(next(100))}) {
                 if (!expected.contains(held) && !texts.contains(held))
                     continue;
-                if (!table.noteInKey(held))
+                if (!table.noteInKey(held)) {
                     EXPECT_FALSE(inKey.contains(held)) << held;
+                }
                 inKey.insert(held);
             }
             if (step % 50 == 0 || step > 2950) {
@@ -540,8 +541,9 @@ TEST(ModelNodeTable, AgreesWithAHash)
                     ASSERT_EQ(*found, it.value()) << it.key();
                 }
                 for (unsigned int missing : {0u, id + 1, id - 1, id + 5000, first - 1}) {
-                    if (!expected.contains(missing) && !texts.contains(missing))
+                    if (!expected.contains(missing) && !texts.contains(missing)) {
                         EXPECT_FALSE(table.find(missing)) << missing;
+                    }
                 }
                 int count = 0;
                 table.forEach([&](const NodePtr &node) {

@@ -132,8 +132,9 @@ TEST(BadInput, ExternalEntitiesAreNeverRead)
         EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(!outcome.feed, c.error != Success);
         EXPECT_FALSE(outcome.texts.contains(QString::fromLatin1(marker)));
-        if (outcome.feed)
+        if (outcome.feed) {
             EXPECT_STR(outcome.feed->title(), c.title);
+        }
         TestSupport::LogCapture log;
         EXPECT_FALSE(DocumentSource(c.xml, QString()).asDomDocument().toByteArray().contains(marker));
     }

@@ -22,6 +22,12 @@ QString corpusDir()
     return QStringLiteral(RIVORA_CORPUS_DIR);
 }
 
+std::string skipReason()
+{
+    return "no corpus at " + corpusDir().toStdString()
+        + " (configure with -DRIVORA_CORPUS_DIR=<folder holding real/, broken/ and MANIFEST.tsv>)";
+}
+
 // File (relative to the corpus folder) -> format column of the manifest.
 QHash<QString, QString> manifest()
 {
@@ -90,7 +96,7 @@ QStringList files(const QString &folder)
 TEST(Corpus, RealFilesGiveTheirFeeds)
 {
     if (!QDir(corpusDir() + QStringLiteral("/real")).exists())
-        GTEST_SKIP() << "no corpus at " << corpusDir().toStdString();
+        GTEST_SKIP() << skipReason();
     const QHash<QString, QString> formats = manifest();
     const QStringList names = files(QStringLiteral("real"));
     ASSERT_FALSE(names.isEmpty());
@@ -112,8 +118,9 @@ TEST(Corpus, RealFilesGiveTheirFeeds)
         } else {
             EXPECT_EQ(outcome.error, Success);
             EXPECT_TRUE(outcome.feed);
-            if (outcome.feed)
+            if (outcome.feed) {
                 EXPECT_FALSE(outcome.feed->items().isEmpty());
+            }
         }
     }
 }
@@ -121,7 +128,7 @@ TEST(Corpus, RealFilesGiveTheirFeeds)
 TEST(Corpus, BrokenFilesEndCleanly)
 {
     if (!QDir(corpusDir() + QStringLiteral("/broken")).exists())
-        GTEST_SKIP() << "no corpus at " << corpusDir().toStdString();
+        GTEST_SKIP() << skipReason();
     const QStringList names = files(QStringLiteral("broken"));
     ASSERT_FALSE(names.isEmpty());
     for (const QString &name : names) {
