@@ -4,6 +4,10 @@
 //   floor/<format>/<items>  QDomDocument::setContent(bytes, true) alone;
 //   whole/<format>/<items>  DocumentSource + parse + every accessor of the
 //                           neutral feed and of everything reachable from it.
+// and once for all of them:
+//   threads/threads:<n>     the whole job on n threads at once (1, 2, 4, 8),
+//                           each thread parsing the smallest feed of every
+//                           format in turn; items_per_second counts feeds.
 // The whole-job case also parses the floor once per iteration with the clock
 // paused and reports the ratio of the two, so noise from other work on the
 // machine hits both sides of the ratio alike. Peak memory comes from a fresh
@@ -204,6 +208,21 @@ void wholeCase(benchmark::State &state, const FeedFile *file)
     state.counters["peak_ratio"] = peaks.floor > 0 ? double(peaks.whole) / double(peaks.floor) : 0;
 }
 
+void threadsCase(benchmark::State &state, const std::vector<const FeedFile *> *feeds)
+{
+    Checksum sum;
+    for (auto _ : state) {
+        for (const FeedFile *file : *feeds) {
+            if (runWholeJob(file->bytes, urlFor(*file), sum) != file->items) {
+                state.SkipWithError("wrong number of items");
+                return;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(sum.value);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(feeds->size()));
+}
+
 int runOnce(const char *mode, const char *path)
 {
     QFile file(QFile::decodeName(path));
@@ -307,6 +326,19 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+
+    static std::vector<const FeedFile *> smallest;
+    for (const FeedFile &file : files) {
+        if (smallest.empty() || smallest.back()->format != file.format)
+            smallest.push_back(&file);
+    }
+    benchmark::RegisterBenchmark("threads", threadsCase, &smallest)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Threads(1)
+        ->Threads(2)
+        ->Threads(4)
+        ->Threads(8);
 
     int benchArgc = int(rest.size());
     benchmark::Initialize(&benchArgc, rest.data());

@@ -2,14 +2,16 @@
 # Builds the benchmarks, generates the synthetic feeds and prints one table:
 # the DOM parse alone (floor) next to the whole job, per format and size.
 #
-#   scripts/bench.sh [--callgrind] [benchmark flags...]
+#   scripts/bench.sh [--callgrind | --threads] [benchmark flags...]
 #
 # Environment: BUILD_DIR (build-bench), JOBS (4), REPETITIONS (5), FRESH_RUNS
 # (11), COUNTS ("1000 4000 16000"). In-process times are medians over the
 # repetitions; fresh-process times are the fastest of FRESH_RUNS runs on one
 # CPU, the figure least moved by other work on a shared machine. With
 # --callgrind the table gives instruction counts instead (valgrind, slow but
-# steady while other work loads the machine).
+# steady while other work loads the machine). With --threads it gives the
+# throughput of the whole job on 1, 2, 4 and 8 threads instead, and the
+# speed-up over one thread.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,8 +21,12 @@ repetitions=${REPETITIONS:-5}
 fresh_runs=${FRESH_RUNS:-11}
 counts=${COUNTS:-1000 4000 16000}
 callgrind=0
+threads=0
 if [ "${1:-}" = "--callgrind" ]; then
     callgrind=1
+    shift
+elif [ "${1:-}" = "--threads" ]; then
+    threads=1
     shift
 fi
 
@@ -65,8 +71,34 @@ if [ "$callgrind" = 1 ]; then
     exit 0
 fi
 
+if [ "$threads" = 1 ]; then
+    json=$build/threads_bench.json
+    "$build/bench/parse_bench" --feeds="$feeds" --benchmark_filter='^threads/' \
+        --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+        --benchmark_out="$json" --benchmark_out_format=json "$@" >/dev/null 2>"$build/threads_bench.log"
+    python3 - "$json" "$(nproc)" <<'PY'
+import json
+import sys
+
+rows = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        rows[b["threads"]] = b["items_per_second"]
+print("| threads | feeds/s | speed-up | speed-up / threads |")
+print("|---:|---:|---:|---:|")
+for n in sorted(rows):
+    up = rows[n] / rows[1]
+    print("| %d | %.1f | %.2f | %.2f |" % (n, rows[n], up, up / n))
+print()
+print("Median of the repetitions; each thread parses the smallest feed of every format in turn and reads it "
+      "whole. Cores available: %s." % sys.argv[2])
+PY
+    exit 0
+fi
+
 json=$build/parse_bench.json
-"$build/bench/parse_bench" --feeds="$feeds" --benchmark_repetitions="$repetitions" \
+"$build/bench/parse_bench" --feeds="$feeds" --benchmark_filter='^(floor|whole)/' \
+    --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json "$@" \
     >/dev/null 2>"$build/parse_bench.log"
 

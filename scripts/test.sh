@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs the whole suite twice: a normal build (with the benchmarks),
-# then a build with AddressSanitizer and UndefinedBehaviorSanitizer under a
-# non-UTC time zone; both treat warnings as errors. Where clang is installed,
+# Builds and runs the whole suite three times: a normal build (with the
+# benchmarks), a build with AddressSanitizer and UndefinedBehaviorSanitizer
+# under a non-UTC time zone, and a build with ThreadSanitizer (Qt itself is
+# not instrumented; see scripts/tsan.supp); all treat warnings as errors.
+# Where clang is installed,
 # it then builds the fuzz targets and runs each for FUZZ_SECONDS (20) on its
 # seeds, the test fixtures.
 set -euo pipefail
@@ -30,6 +32,13 @@ cmake --build build-sanitize -j"$jobs"
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --output-on-failure -j"$jobs")
 skip_reasons build-sanitize
+
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVORA_SANITIZE_THREAD=ON -DRIVORA_WERROR=ON
+cmake --build build-tsan -j"$jobs"
+(cd build-tsan &&
+    TSAN_OPTIONS=suppressions=$PWD/../scripts/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
+    ctest --output-on-failure -j"$jobs")
+skip_reasons build-tsan
 
 if ! command -v clang++ >/dev/null; then
     echo "fuzz: clang++ not installed, fuzz targets not built"

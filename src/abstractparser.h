@@ -9,7 +9,9 @@ namespace Rivora {
 
 class DocumentSource;
 
-// A parser for one feed format, registered with a ParserCollection.
+// A parser for one feed format, registered with a ParserCollection. The
+// registry calls one parser from many threads at once (each with its own
+// source), so accept() and parse() must not change shared state.
 class RIVORA_EXPORT AbstractParser
 {
 public:

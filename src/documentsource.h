@@ -14,6 +14,12 @@ namespace Rivora {
 
 // The bytes of a feed document and the URL they came from. Copies share the
 // bytes, the DOM (parsed once, on first request) and the content hash.
+//
+// Threads: separate sources (not copies of one another), and everything
+// parsed from them, may be used on different threads at the same time. A
+// source with its copies, and a feed with everything it hands out, belong
+// to one thread at a time, as with Qt's own classes; hand them over, do not
+// share them.
 class RIVORA_EXPORT DocumentSource
 {
 public:

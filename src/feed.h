@@ -11,7 +11,9 @@
 namespace Rivora {
 
 // A feed, whatever format it came in. Strings the format does not give are
-// null; image() and icon() are never null pointers.
+// null; image() and icon() are never null pointers. A feed and everything it
+// hands out belong to one thread at a time; other feeds may be read on other
+// threads meanwhile.
 class RIVORA_EXPORT Feed
 {
 public:

@@ -17,6 +17,7 @@ class DocumentSource;
 // the outcome with one loadingComplete(), then deletes itself. Create a new
 // loader per load and never delete it; read errorCode(), retrieverError()
 // and discoveredFeedURL() from a slot connected directly to the signal.
+// A loader lives in the thread of its event loop, the one it was made in.
 class RIVORA_EXPORT Loader : public QObject
 {
     Q_OBJECT

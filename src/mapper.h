@@ -5,7 +5,8 @@
 
 namespace Rivora {
 
-// Wraps a format-specific document in a result type such as Feed.
+// Wraps a format-specific document in a result type such as Feed. Called
+// from many threads at once, like the parsers.
 template<class T>
 class Mapper
 {

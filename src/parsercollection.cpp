@@ -11,33 +11,41 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
+#include <mutex>
+
 namespace Rivora {
 
 namespace {
 
-ParserCollectionImpl<Feed> *collection = nullptr;
+// Read without a lock once set; the mutex only orders the first creation.
+std::atomic<ParserCollectionImpl<Feed> *> collection{nullptr};
+std::mutex creation;
 
 void deleteCollection()
 {
-    delete collection;
-    collection = nullptr;
+    delete collection.exchange(nullptr);
 }
 
 } // namespace
 
 ParserCollection<Feed> *parserCollection()
 {
+    if (ParserCollectionImpl<Feed> *existing = collection.load(std::memory_order_acquire))
+        return existing;
     // A null pointer also after the teardown ran: a late caller then gets a
     // fresh registry instead of a dangling one.
-    if (!collection) {
-        collection = new ParserCollectionImpl<Feed>;
-        qAddPostRoutine(deleteCollection);
+    const std::lock_guard<std::mutex> lock(creation);
+    if (!collection.load(std::memory_order_relaxed)) {
+        auto *made = new ParserCollectionImpl<Feed>;
         // Dispatch order: RSS 2.0, Atom, RDF.
-        collection->registerParser(new RSS2::Parser, new RSS2Mapper);
-        collection->registerParser(new Atom::Parser, new AtomMapper);
-        collection->registerParser(new RDF::Parser, new RDFMapper);
+        made->registerParser(new RSS2::Parser, new RSS2Mapper);
+        made->registerParser(new Atom::Parser, new AtomMapper);
+        made->registerParser(new RDF::Parser, new RDFMapper);
+        collection.store(made, std::memory_order_release);
+        qAddPostRoutine(deleteCollection);
     }
-    return collection;
+    return collection.load(std::memory_order_relaxed);
 }
 
 FeedPtr parse(const DocumentSource &source, const QString &formatHint)

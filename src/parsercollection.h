@@ -11,7 +11,9 @@ namespace Rivora {
 class AbstractParser;
 class DocumentSource;
 
-// A registry of parser/mapper pairs keyed by format name.
+// A registry of parser/mapper pairs keyed by format name. Any number of
+// threads may parse at once, each with its own DocumentSource; registering a
+// parser or changing a mapper while another thread parses is not allowed.
 template<class T>
 class ParserCollection
 {
@@ -22,6 +24,7 @@ public:
     // accepts the source; null on failure, see lastError().
     virtual QSharedPointer<T> parse(const DocumentSource &source, const QString &formatHint = QString()) = 0;
 
+    // The outcome of the calling thread's last parse().
     virtual ErrorCode lastError() const = 0;
 
     // Takes ownership of both; false (and nothing taken) when a parser of
@@ -32,7 +35,8 @@ public:
     virtual void changeMapper(const QString &format, Mapper<T> *mapper) = 0;
 };
 
-// The process-wide registry of RSS 2.0, Atom and RDF parsers.
+// The process-wide registry of RSS 2.0, Atom and RDF parsers, made on the
+// first call from whichever thread comes first.
 RIVORA_EXPORT ParserCollection<Feed> *parserCollection();
 
 // Shorthand for parserCollection()->parse(source, formatHint).

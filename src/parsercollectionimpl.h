@@ -10,13 +10,20 @@
 #include <QHash>
 #include <QList>
 
+#include <atomic>
+
 namespace Rivora {
 
+// Parsing is safe from any number of threads at once; registering a parser or
+// changing a mapper while another thread parses is not.
 template<class T>
 class ParserCollectionImpl : public ParserCollection<T>
 {
 public:
-    ParserCollectionImpl() {}
+    ParserCollectionImpl()
+        : m_id(nextId())
+    {
+    }
     ParserCollectionImpl(const ParserCollectionImpl &) = delete;
     ParserCollectionImpl &operator=(const ParserCollectionImpl &) = delete;
 
@@ -28,7 +35,7 @@ public:
 
     QSharedPointer<T> parse(const DocumentSource &source, const QString &formatHint = QString()) override
     {
-        m_lastError = Success;
+        setLastError(Success);
 
         if (!formatHint.isNull()) {
             AbstractParser *hinted = m_parsers.value(formatHint);
@@ -41,11 +48,12 @@ public:
                 return parseWith(parser, source, parser->format());
         }
 
-        m_lastError = source.asDomDocument().isNull() ? MalformedXml : NoParserAccepted;
+        setLastError(source.asDomDocument().isNull() ? MalformedXml : NoParserAccepted);
         return QSharedPointer<T>();
     }
 
-    ErrorCode lastError() const override { return m_lastError; }
+    // The outcome of the calling thread's last parse().
+    ErrorCode lastError() const override { return lastErrors().value(m_id, Success); }
 
     bool registerParser(AbstractParser *parser, Mapper<T> *mapper) override
     {
@@ -64,17 +72,31 @@ private:
     {
         SpecificDocumentPtr document = parser->parse(source);
         if (!document->isValid()) {
-            m_lastError = InvalidDocument;
+            setLastError(InvalidDocument);
             return QSharedPointer<T>();
         }
         Mapper<T> *mapper = m_mappers.value(format);
         return mapper ? mapper->map(document) : QSharedPointer<T>();
     }
 
+    // The calling thread's outcomes by registry. Ids are never reused, so a
+    // registry made where a deleted one was starts with Success.
+    static QHash<quint64, ErrorCode> &lastErrors()
+    {
+        thread_local QHash<quint64, ErrorCode> errors;
+        return errors;
+    }
+    static quint64 nextId()
+    {
+        static std::atomic<quint64> counter{0};
+        return counter++;
+    }
+    void setLastError(ErrorCode error) { lastErrors().insert(m_id, error); }
+
     QHash<QString, AbstractParser *> m_parsers;
     QHash<QString, Mapper<T> *> m_mappers;
     QList<AbstractParser *> m_parserList;
-    ErrorCode m_lastError = Success;
+    const quint64 m_id;
 };
 
 } // namespace Rivora

@@ -2,6 +2,10 @@
 #define RIVORA_RIVORA_H
 
 // Everything the library offers, in one include.
+//
+// Separate feeds may be parsed and read on many threads at once: see
+// DocumentSource for what belongs to one thread and ParserCollection for
+// the registry.
 
 #include "abstractparser.h"
 #include "atom/category.h"

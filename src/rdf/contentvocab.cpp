@@ -1,10 +1,7 @@
 #include "contentvocab.h"
 
 #include "../constants.h"
-#include "property.h"
-#include "resource.h"
-
-#include <QCoreApplication>
+#include "vocabulary_p.h"
 
 namespace Rivora {
 namespace RDF {
@@ -16,34 +13,22 @@ public:
     PropertyPtr encoded;
 };
 
-ContentVocab *ContentVocab::s_self = nullptr;
-
-void ContentVocab::cleanup()
-{
-    delete s_self;
-}
-
 ContentVocab *ContentVocab::self()
 {
-    if (!s_self) {
-        s_self = new ContentVocab;
-        qAddPostRoutine(cleanup);
-    }
-    return s_self;
+    return Vocabulary::instance<ContentVocab>([] { return new ContentVocab; });
 }
 
 ContentVocab::ContentVocab()
     : d(new ContentVocabPrivate)
 {
     d->namespaceURI = contentNameSpace();
-    d->encoded = PropertyPtr(new Property(d->namespaceURI + QLatin1String("encoded")));
+    d->encoded = Vocabulary::term(d->namespaceURI, "encoded");
 }
 
 ContentVocab::~ContentVocab()
 {
+    Vocabulary::forget(this);
     delete d;
-    if (s_self == this)
-        s_self = nullptr;
 }
 
 const QString &ContentVocab::namespaceURI() const

@@ -9,11 +9,13 @@ namespace Rivora {
 namespace RDF {
 
 // RSS 1.0 content module.
-// Process-wide; the term nodes belong to no model until a model adopts them.
+// Process-wide and shared by every thread; the terms never change and
+// belong to no model (a graph that takes one in enters a copy).
 class RIVORA_EXPORT ContentVocab
 {
 public:
-    // Created on first use, deleted when the application object goes.
+    // Made on first use from any thread, deleted when the application
+    // object goes.
     static ContentVocab *self();
 
     ~ContentVocab();
@@ -29,8 +31,6 @@ private:
 
     class ContentVocabPrivate;
     ContentVocabPrivate *d;
-    static void cleanup();
-    static ContentVocab *s_self;
 };
 
 } // namespace RDF

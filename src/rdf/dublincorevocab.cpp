@@ -1,10 +1,7 @@
 #include "dublincorevocab.h"
 
 #include "../constants.h"
-#include "property.h"
-#include "resource.h"
-
-#include <QCoreApplication>
+#include "vocabulary_p.h"
 
 namespace Rivora {
 namespace RDF {
@@ -30,48 +27,36 @@ public:
     PropertyPtr type;
 };
 
-DublinCoreVocab *DublinCoreVocab::s_self = nullptr;
-
-void DublinCoreVocab::cleanup()
-{
-    delete s_self;
-}
-
 DublinCoreVocab *DublinCoreVocab::self()
 {
-    if (!s_self) {
-        s_self = new DublinCoreVocab;
-        qAddPostRoutine(cleanup);
-    }
-    return s_self;
+    return Vocabulary::instance<DublinCoreVocab>([] { return new DublinCoreVocab; });
 }
 
 DublinCoreVocab::DublinCoreVocab()
     : d(new DublinCoreVocabPrivate)
 {
     d->namespaceURI = dublinCoreNamespace();
-    d->contributor = PropertyPtr(new Property(d->namespaceURI + QLatin1String("contributor")));
-    d->coverage = PropertyPtr(new Property(d->namespaceURI + QLatin1String("coverage")));
-    d->creator = PropertyPtr(new Property(d->namespaceURI + QLatin1String("creator")));
-    d->date = PropertyPtr(new Property(d->namespaceURI + QLatin1String("date")));
-    d->description = PropertyPtr(new Property(d->namespaceURI + QLatin1String("description")));
-    d->format = PropertyPtr(new Property(d->namespaceURI + QLatin1String("format")));
-    d->identifier = PropertyPtr(new Property(d->namespaceURI + QLatin1String("identifier")));
-    d->language = PropertyPtr(new Property(d->namespaceURI + QLatin1String("language")));
-    d->publisher = PropertyPtr(new Property(d->namespaceURI + QLatin1String("publisher")));
-    d->relation = PropertyPtr(new Property(d->namespaceURI + QLatin1String("relation")));
-    d->rights = PropertyPtr(new Property(d->namespaceURI + QLatin1String("rights")));
-    d->source = PropertyPtr(new Property(d->namespaceURI + QLatin1String("source")));
-    d->subject = PropertyPtr(new Property(d->namespaceURI + QLatin1String("subject")));
-    d->title = PropertyPtr(new Property(d->namespaceURI + QLatin1String("title")));
-    d->type = PropertyPtr(new Property(d->namespaceURI + QLatin1String("type")));
+    d->contributor = Vocabulary::term(d->namespaceURI, "contributor");
+    d->coverage = Vocabulary::term(d->namespaceURI, "coverage");
+    d->creator = Vocabulary::term(d->namespaceURI, "creator");
+    d->date = Vocabulary::term(d->namespaceURI, "date");
+    d->description = Vocabulary::term(d->namespaceURI, "description");
+    d->format = Vocabulary::term(d->namespaceURI, "format");
+    d->identifier = Vocabulary::term(d->namespaceURI, "identifier");
+    d->language = Vocabulary::term(d->namespaceURI, "language");
+    d->publisher = Vocabulary::term(d->namespaceURI, "publisher");
+    d->relation = Vocabulary::term(d->namespaceURI, "relation");
+    d->rights = Vocabulary::term(d->namespaceURI, "rights");
+    d->source = Vocabulary::term(d->namespaceURI, "source");
+    d->subject = Vocabulary::term(d->namespaceURI, "subject");
+    d->title = Vocabulary::term(d->namespaceURI, "title");
+    d->type = Vocabulary::term(d->namespaceURI, "type");
 }
 
 DublinCoreVocab::~DublinCoreVocab()
 {
+    Vocabulary::forget(this);
     delete d;
-    if (s_self == this)
-        s_self = nullptr;
 }
 
 const QString &DublinCoreVocab::namespaceURI() const

@@ -9,11 +9,13 @@ namespace Rivora {
 namespace RDF {
 
 // Dublin Core element set 1.1.
-// Process-wide; the term nodes belong to no model until a model adopts them.
+// Process-wide and shared by every thread; the terms never change and
+// belong to no model (a graph that takes one in enters a copy).
 class RIVORA_EXPORT DublinCoreVocab
 {
 public:
-    // Created on first use, deleted when the application object goes.
+    // Made on first use from any thread, deleted when the application
+    // object goes.
     static DublinCoreVocab *self();
 
     ~DublinCoreVocab();
@@ -43,8 +45,6 @@ private:
 
     class DublinCoreVocabPrivate;
     DublinCoreVocabPrivate *d;
-    static void cleanup();
-    static DublinCoreVocab *s_self;
 };
 
 } // namespace RDF

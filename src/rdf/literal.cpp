@@ -18,7 +18,7 @@ Literal::Literal(const QString &text)
     : d(QSharedPointer<LiteralPrivate>::create())
 {
     d->text = text;
-    d->id = idCounter++;
+    d->id = takeId();
 }
 
 Literal::Literal(const QString &text, unsigned int id)
@@ -26,11 +26,6 @@ Literal::Literal(const QString &text, unsigned int id)
 {
     d->text = text;
     d->id = id;
-}
-
-unsigned int Literal::takeId()
-{
-    return idCounter++;
 }
 
 Literal::Literal(const Literal &other) = default;

@@ -39,7 +39,6 @@ private:
     // A literal under an id taken earlier through takeId(): the graph
     // holds a document's literal texts and makes their nodes on demand.
     Literal(const QString &text, unsigned int id);
-    static unsigned int takeId();
     friend class ModelPrivate;
     friend class NodeTable;
 

@@ -17,10 +17,15 @@
 namespace Rivora {
 namespace RDF {
 
-long ModelPrivate::modelIdCounter = 0;
+namespace {
+
+// Graphs are made on any thread.
+std::atomic<long> modelIdCounter{0};
+
+} // namespace
 
 ModelPrivate::ModelPrivate()
-    : modelId(modelIdCounter++)
+    : modelId(modelIdCounter.fetch_add(1, std::memory_order_relaxed))
     , initialised(false)
     , visitor(new AddToHashesVisitor(this))
 {
@@ -228,7 +233,7 @@ int ModelPrivate::firstOfSubject(const Resource &resource) const
     const auto it = subjectSlotByUri.constFind(resource.uri());
     if (it == subjectSlotByUri.constEnd())
         return -1;
-    if (plain) {
+    if (plain && !data->isTerm) {
         data->slot = it.value();
         data->slotModelId = modelId;
     }
@@ -237,7 +242,7 @@ int ModelPrivate::firstOfSubject(const Resource &resource) const
 
 int ModelPrivate::subjectSlot(const QString &uri, const Resource *holder)
 {
-    Resource::ResourcePrivate *data = holder ? holder->d.data() : nullptr;
+    Resource::ResourcePrivate *data = holder && holder->d && !holder->d->isTerm ? holder->d.data() : nullptr;
     if (data && data->slotModelId == modelId)
         return data->slot;
     auto it = subjectSlotByUri.find(uri);
@@ -408,12 +413,20 @@ int ModelPrivate::insertKey(const QSharedPointer<ModelPrivate> &self, const Reso
 template<typename NodeHandle>
 void ModelPrivate::adopt(NodeHandle &node, const Model &model)
 {
-    // Nodes of no model (the vocabulary terms) or of another one join this
-    // graph as clones; the clone shares the node's data, so the node passed
-    // in now reports this model too.
+    // Nodes of no model or of another one join this graph as clones; the
+    // clone shares the node's data, so the node passed in now reports this
+    // model too. A vocabulary's term is shared by every thread: the clone
+    // gets data of its own.
     if (nodeById.contains(node->id()))
         return;
     node = NodeHandle(node->clone());
+    if (isPlainResource(*node)) {
+        Resource &resource = static_cast<Resource &>(*node);
+        if (resource.d && resource.d->isTerm) {
+            resource.d = QSharedPointer<Resource::ResourcePrivate>::create(*resource.d);
+            resource.d->isTerm = false;
+        }
+    }
     node->setModel(model);
     enter(node);
 }

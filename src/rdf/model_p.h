@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -449,8 +450,6 @@ public:
     QHash<QString, SequencePtr> sequenceByUri;
     bool initialised;
     AddToHashesVisitor *visitor;
-
-    static long modelIdCounter;
 };
 
 } // namespace RDF

@@ -60,8 +60,10 @@ public:
     virtual void setId(unsigned int id) = 0;
 
 protected:
-    // One counter for every node of the process, starting at 1; never reset.
-    static unsigned int idCounter;
+    // A new id, unique in the process, from 1 on and never reused. Safe
+    // from any thread; the ids one thread takes follow each other in
+    // runs, so a graph read on one thread keeps nearly consecutive ids.
+    static unsigned int takeId();
 };
 
 } // namespace RDF

@@ -1,9 +1,6 @@
 #include "rdfvocab.h"
 
-#include "property.h"
-#include "resource.h"
-
-#include <QCoreApplication>
+#include "vocabulary_p.h"
 
 namespace Rivora {
 namespace RDF {
@@ -17,36 +14,24 @@ public:
     PropertyPtr li;
 };
 
-RDFVocab *RDFVocab::s_self = nullptr;
-
-void RDFVocab::cleanup()
-{
-    delete s_self;
-}
-
 RDFVocab *RDFVocab::self()
 {
-    if (!s_self) {
-        s_self = new RDFVocab;
-        qAddPostRoutine(cleanup);
-    }
-    return s_self;
+    return Vocabulary::instance<RDFVocab>([] { return new RDFVocab; });
 }
 
 RDFVocab::RDFVocab()
     : d(new RDFVocabPrivate)
 {
     d->namespaceURI = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
-    d->seq = ResourcePtr(new Resource(d->namespaceURI + QLatin1String("Seq")));
-    d->type = PropertyPtr(new Property(d->namespaceURI + QLatin1String("type")));
-    d->li = PropertyPtr(new Property(d->namespaceURI + QLatin1String("li")));
+    d->seq = Vocabulary::term<Resource>(d->namespaceURI, "Seq");
+    d->type = Vocabulary::term(d->namespaceURI, "type");
+    d->li = Vocabulary::term(d->namespaceURI, "li");
 }
 
 RDFVocab::~RDFVocab()
 {
+    Vocabulary::forget(this);
     delete d;
-    if (s_self == this)
-        s_self = nullptr;
 }
 
 QString RDFVocab::namespaceURI()

@@ -9,11 +9,13 @@ namespace Rivora {
 namespace RDF {
 
 // RDF vocabulary: the terms the reader itself needs.
-// Process-wide; the term nodes belong to no model until a model adopts them.
+// Process-wide and shared by every thread; the terms never change and
+// belong to no model (a graph that takes one in enters a copy).
 class RIVORA_EXPORT RDFVocab
 {
 public:
-    // Created on first use, deleted when the application object goes.
+    // Made on first use from any thread, deleted when the application
+    // object goes.
     static RDFVocab *self();
 
     ~RDFVocab();
@@ -31,8 +33,6 @@ private:
 
     class RDFVocabPrivate;
     RDFVocabPrivate *d;
-    static void cleanup();
-    static RDFVocab *s_self;
 };
 
 } // namespace RDF

@@ -25,7 +25,7 @@ Resource::Resource(const QString &uri)
     } else {
         d->uri = uri;
     }
-    d->id = idCounter++;
+    d->id = takeId();
 }
 
 Resource::Resource(const Resource &other) = default;
@@ -117,7 +117,7 @@ QString Resource::text() const
 
 void Resource::setModel(const Model &model)
 {
-    if (!d)
+    if (!d || d->isTerm)
         return;
     if (const QSharedPointer<ModelPrivate> previous = d->model.toStrongRef()) {
         if (previous != model.d)

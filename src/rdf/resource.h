@@ -57,6 +57,8 @@ private:
     friend class ModelPrivate;
     // Reads the subject's graph without a Model handle.
     friend class Statement;
+    // Marks the vocabularies' terms.
+    friend class Vocabulary;
 };
 
 } // namespace RDF

@@ -22,6 +22,9 @@ public:
     QString uri;
     QWeakPointer<ModelPrivate> model;
     bool isAnon = false;
+    // A vocabulary's term, read by every thread: nothing writes to it, and
+    // a graph that takes it in enters a copy.
+    bool isTerm = false;
     // Filled by the graph's const lookups, like the slot below.
     bool uriHashed = false;
     unsigned int id = 0;

@@ -1,9 +1,6 @@
 #include "rivoravocab.h"
 
-#include "property.h"
-#include "resource.h"
-
-#include <QCoreApplication>
+#include "vocabulary_p.h"
 
 namespace Rivora {
 namespace RDF {
@@ -17,36 +14,24 @@ public:
     PropertyPtr updateBase;
 };
 
-RivoraVocab *RivoraVocab::s_self = nullptr;
-
-void RivoraVocab::cleanup()
-{
-    delete s_self;
-}
-
 RivoraVocab *RivoraVocab::self()
 {
-    if (!s_self) {
-        s_self = new RivoraVocab;
-        qAddPostRoutine(cleanup);
-    }
-    return s_self;
+    return Vocabulary::instance<RivoraVocab>([] { return new RivoraVocab; });
 }
 
 RivoraVocab::RivoraVocab()
     : d(new RivoraVocabPrivate)
 {
     d->namespaceURI = QStringLiteral("http://purl.org/rss/1.0/modules/syndication/");
-    d->updatePeriod = PropertyPtr(new Property(d->namespaceURI + QLatin1String("updatePeriod")));
-    d->updateFrequency = PropertyPtr(new Property(d->namespaceURI + QLatin1String("updateFrequency")));
-    d->updateBase = PropertyPtr(new Property(d->namespaceURI + QLatin1String("updateBase")));
+    d->updatePeriod = Vocabulary::term(d->namespaceURI, "updatePeriod");
+    d->updateFrequency = Vocabulary::term(d->namespaceURI, "updateFrequency");
+    d->updateBase = Vocabulary::term(d->namespaceURI, "updateBase");
 }
 
 RivoraVocab::~RivoraVocab()
 {
+    Vocabulary::forget(this);
     delete d;
-    if (s_self == this)
-        s_self = nullptr;
 }
 
 const QString &RivoraVocab::namespaceURI() const

@@ -9,11 +9,13 @@ namespace Rivora {
 namespace RDF {
 
 // RSS 1.0 update-schedule module: how often a channel is updated.
-// Process-wide; the term nodes belong to no model until a model adopts them.
+// Process-wide and shared by every thread; the terms never change and
+// belong to no model (a graph that takes one in enters a copy).
 class RIVORA_EXPORT RivoraVocab
 {
 public:
-    // Created on first use, deleted when the application object goes.
+    // Made on first use from any thread, deleted when the application
+    // object goes.
     static RivoraVocab *self();
 
     ~RivoraVocab();
@@ -31,8 +33,6 @@ private:
 
     class RivoraVocabPrivate;
     RivoraVocabPrivate *d;
-    static void cleanup();
-    static RivoraVocab *s_self;
 };
 
 } // namespace RDF

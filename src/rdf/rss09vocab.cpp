@@ -1,9 +1,6 @@
 #include "rss09vocab.h"
 
-#include "property.h"
-#include "resource.h"
-
-#include <QCoreApplication>
+#include "vocabulary_p.h"
 
 namespace Rivora {
 namespace RDF {
@@ -25,51 +22,39 @@ public:
     QStringList classes;
 };
 
-RSS09Vocab *RSS09Vocab::s_self = nullptr;
-
-void RSS09Vocab::cleanup()
-{
-    delete s_self;
-}
-
 RSS09Vocab *RSS09Vocab::self()
 {
-    if (!s_self) {
-        s_self = new RSS09Vocab;
-        qAddPostRoutine(cleanup);
-    }
-    return s_self;
+    return Vocabulary::instance<RSS09Vocab>([] { return new RSS09Vocab; });
 }
 
 RSS09Vocab::RSS09Vocab()
     : d(new RSS09VocabPrivate)
 {
     d->namespaceURI = QStringLiteral("http://my.netscape.com/rdf/simple/0.9/");
-    d->title = PropertyPtr(new Property(d->namespaceURI + QLatin1String("title")));
+    d->title = Vocabulary::term(d->namespaceURI, "title");
     d->properties.append(d->title->uri());
-    d->link = PropertyPtr(new Property(d->namespaceURI + QLatin1String("link")));
+    d->link = Vocabulary::term(d->namespaceURI, "link");
     d->properties.append(d->link->uri());
-    d->description = PropertyPtr(new Property(d->namespaceURI + QLatin1String("description")));
+    d->description = Vocabulary::term(d->namespaceURI, "description");
     d->properties.append(d->description->uri());
-    d->name = PropertyPtr(new Property(d->namespaceURI + QLatin1String("name")));
+    d->name = Vocabulary::term(d->namespaceURI, "name");
     d->properties.append(d->name->uri());
-    d->url = PropertyPtr(new Property(d->namespaceURI + QLatin1String("url")));
+    d->url = Vocabulary::term(d->namespaceURI, "url");
     d->properties.append(d->url->uri());
-    d->image = PropertyPtr(new Property(d->namespaceURI + QLatin1String("image")));
+    d->image = Vocabulary::term(d->namespaceURI, "image");
     d->properties.append(d->image->uri());
-    d->textinput = PropertyPtr(new Property(d->namespaceURI + QLatin1String("textinput")));
+    d->textinput = Vocabulary::term(d->namespaceURI, "textinput");
     d->properties.append(d->textinput->uri());
-    d->item = ResourcePtr(new Resource(d->namespaceURI + QLatin1String("item")));
+    d->item = Vocabulary::term<Resource>(d->namespaceURI, "item");
     d->classes.append(d->item->uri());
-    d->channel = ResourcePtr(new Resource(d->namespaceURI + QLatin1String("channel")));
+    d->channel = Vocabulary::term<Resource>(d->namespaceURI, "channel");
     d->classes.append(d->channel->uri());
 }
 
 RSS09Vocab::~RSS09Vocab()
 {
+    Vocabulary::forget(this);
     delete d;
-    if (s_self == this)
-        s_self = nullptr;
 }
 
 const QString &RSS09Vocab::namespaceURI() const

@@ -11,11 +11,13 @@ namespace RDF {
 
 // RSS 0.90 vocabulary, with the URIs of its properties and classes for
 // the conversion to RSS 1.0.
-// Process-wide; the term nodes belong to no model until a model adopts them.
+// Process-wide and shared by every thread; the terms never change and
+// belong to no model (a graph that takes one in enters a copy).
 class RIVORA_EXPORT RSS09Vocab
 {
 public:
-    // Created on first use, deleted when the application object goes.
+    // Made on first use from any thread, deleted when the application
+    // object goes.
     static RSS09Vocab *self();
 
     ~RSS09Vocab();
@@ -44,8 +46,6 @@ private:
 
     class RSS09VocabPrivate;
     RSS09VocabPrivate *d;
-    static void cleanup();
-    static RSS09Vocab *s_self;
 };
 
 } // namespace RDF

@@ -1,9 +1,6 @@
 #include "rssvocab.h"
 
-#include "property.h"
-#include "resource.h"
-
-#include <QCoreApplication>
+#include "vocabulary_p.h"
 
 namespace Rivora {
 namespace RDF {
@@ -24,43 +21,31 @@ public:
     ResourcePtr item;
 };
 
-RSSVocab *RSSVocab::s_self = nullptr;
-
-void RSSVocab::cleanup()
-{
-    delete s_self;
-}
-
 RSSVocab *RSSVocab::self()
 {
-    if (!s_self) {
-        s_self = new RSSVocab;
-        qAddPostRoutine(cleanup);
-    }
-    return s_self;
+    return Vocabulary::instance<RSSVocab>([] { return new RSSVocab; });
 }
 
 RSSVocab::RSSVocab()
     : d(new RSSVocabPrivate)
 {
     d->namespaceURI = QStringLiteral("http://purl.org/rss/1.0/");
-    d->title = PropertyPtr(new Property(d->namespaceURI + QLatin1String("title")));
-    d->link = PropertyPtr(new Property(d->namespaceURI + QLatin1String("link")));
-    d->description = PropertyPtr(new Property(d->namespaceURI + QLatin1String("description")));
-    d->name = PropertyPtr(new Property(d->namespaceURI + QLatin1String("name")));
-    d->url = PropertyPtr(new Property(d->namespaceURI + QLatin1String("url")));
-    d->image = PropertyPtr(new Property(d->namespaceURI + QLatin1String("image")));
-    d->textinput = PropertyPtr(new Property(d->namespaceURI + QLatin1String("textinput")));
-    d->items = PropertyPtr(new Property(d->namespaceURI + QLatin1String("items")));
-    d->channel = ResourcePtr(new Resource(d->namespaceURI + QLatin1String("channel")));
-    d->item = ResourcePtr(new Resource(d->namespaceURI + QLatin1String("item")));
+    d->title = Vocabulary::term(d->namespaceURI, "title");
+    d->link = Vocabulary::term(d->namespaceURI, "link");
+    d->description = Vocabulary::term(d->namespaceURI, "description");
+    d->name = Vocabulary::term(d->namespaceURI, "name");
+    d->url = Vocabulary::term(d->namespaceURI, "url");
+    d->image = Vocabulary::term(d->namespaceURI, "image");
+    d->textinput = Vocabulary::term(d->namespaceURI, "textinput");
+    d->items = Vocabulary::term(d->namespaceURI, "items");
+    d->channel = Vocabulary::term<Resource>(d->namespaceURI, "channel");
+    d->item = Vocabulary::term<Resource>(d->namespaceURI, "item");
 }
 
 RSSVocab::~RSSVocab()
 {
+    Vocabulary::forget(this);
     delete d;
-    if (s_self == this)
-        s_self = nullptr;
 }
 
 const QString &RSSVocab::namespaceURI() const

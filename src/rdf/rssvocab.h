@@ -9,11 +9,13 @@ namespace Rivora {
 namespace RDF {
 
 // RSS 1.0 vocabulary.
-// Process-wide; the term nodes belong to no model until a model adopts them.
+// Process-wide and shared by every thread; the terms never change and
+// belong to no model (a graph that takes one in enters a copy).
 class RIVORA_EXPORT RSSVocab
 {
 public:
-    // Created on first use, deleted when the application object goes.
+    // Made on first use from any thread, deleted when the application
+    // object goes.
     static RSSVocab *self();
 
     ~RSSVocab();
@@ -38,8 +40,6 @@ private:
 
     class RSSVocabPrivate;
     RSSVocabPrivate *d;
-    static void cleanup();
-    static RSSVocab *s_self;
 };
 
 } // namespace RDF

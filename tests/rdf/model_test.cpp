@@ -136,7 +136,9 @@ TEST(ModelStatements, ForeignNodesAreAdoptedAsClones)
     EXPECT_NE(adopted.data(), static_cast<Node *>(type.data()));
     EXPECT_TRUE(adopted->isProperty());
     EXPECT_TRUE(*adopted == *type);
-    EXPECT_TRUE(type->model() == model);
+    // Every thread reads the vocabulary's terms: the graph took a copy.
+    EXPECT_FALSE(type->model() == model);
+    EXPECT_TRUE(adopted->isProperty() && qSharedPointerCast<Property>(adopted)->model() == model);
     EXPECT_TRUE(model.resourceByID(seq->id())->uri() == seq->uri());
     EXPECT_EQ(model.resourcesWithType(seq), QList<ResourcePtr>{s});
 }
