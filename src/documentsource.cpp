@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QDomDocument>
+#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -19,6 +20,8 @@ public:
     // Filled by const accessors on first use.
     QDomDocument dom;
     bool parsed = false;
+    QJsonDocument json;
+    bool jsonParsed = false;
     unsigned int hash = 0;
     bool hashComputed = false;
     ParseError parseError;
@@ -124,6 +127,7 @@ DocumentSource::DocumentSource()
     : d(new Private)
 {
     d->parsed = true;
+    d->jsonParsed = true;
     d->hashComputed = true;
     d->empty = true;
 }
@@ -153,6 +157,15 @@ QDomDocument DocumentSource::asDomDocument() const
         d->parse();
     }
     return d->dom;
+}
+
+QJsonDocument DocumentSource::asJsonDocument() const
+{
+    if (!d->jsonParsed) {
+        d->jsonParsed = true;
+        d->json = QJsonDocument::fromJson(d->bytes);
+    }
+    return d->json;
 }
 
 int DocumentSource::size() const

@@ -9,6 +9,7 @@
 #include <QVector>
 
 class QDomDocument;
+class QJsonDocument;
 
 namespace Rivora {
 
@@ -97,6 +98,11 @@ public:
     // element with more than maximumAttributes attributes or have entity
     // references that add more than maximumEntityExpansion characters.
     QDomDocument asDomDocument() const;
+
+    // The bytes read as JSON, on first request and once, like the DOM; a
+    // null document when they are not JSON (Qt refuses nesting deeper than
+    // 1024 levels). Nothing is logged.
+    QJsonDocument asJsonDocument() const;
 
     int size() const;
     unsigned int hash() const;

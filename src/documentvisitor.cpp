@@ -33,4 +33,9 @@ bool DocumentVisitor::visitAtomEntryDocument(Atom::EntryDocument *)
     return false;
 }
 
+bool DocumentVisitor::visitJsonFeedDocument(JsonFeed::Document *)
+{
+    return false;
+}
+
 } // namespace Rivora

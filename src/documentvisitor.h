@@ -17,6 +17,9 @@ namespace Atom {
 class FeedDocument;
 class EntryDocument;
 } // namespace Atom
+namespace JsonFeed {
+class Document;
+}
 
 // Reaches the concrete class of a SpecificDocument without casts: override
 // the hooks of the classes you handle and return true from them.
@@ -30,6 +33,7 @@ public:
     virtual bool visitRDFDocument(RDF::Document *document);
     virtual bool visitAtomFeedDocument(Atom::FeedDocument *document);
     virtual bool visitAtomEntryDocument(Atom::EntryDocument *document);
+    virtual bool visitJsonFeedDocument(JsonFeed::Document *document);
 };
 
 } // namespace Rivora

@@ -2,7 +2,9 @@
 
 #include "atom/parser.h"
 #include "feed.h"
+#include "jsonfeed/parser.h"
 #include "mapper/atommapper_p.h"
+#include "mapper/jsonfeedmapper_p.h"
 #include "mapper/rdfmapper_p.h"
 #include "mapper/rss2mapper_p.h"
 #include "parsercollectionimpl.h"
@@ -38,10 +40,12 @@ ParserCollection<Feed> *parserCollection()
     const std::lock_guard<std::mutex> lock(creation);
     if (!collection.load(std::memory_order_relaxed)) {
         auto *made = new ParserCollectionImpl<Feed>;
-        // Dispatch order: RSS 2.0, Atom, RDF.
+        // Dispatch order: RSS 2.0, Atom, RDF, then JSON Feed, whose bytes no
+        // XML parser takes.
         made->registerParser(new RSS2::Parser, new RSS2Mapper);
         made->registerParser(new Atom::Parser, new AtomMapper);
         made->registerParser(new RDF::Parser, new RDFMapper);
+        made->registerParser(new JsonFeed::Parser, new JsonFeedMapper);
         collection.store(made, std::memory_order_release);
         qAddPostRoutine(deleteCollection);
     }

@@ -28,4 +28,9 @@ bool SpecificItemVisitor::visitAtomEntry(Atom::Entry *)
     return false;
 }
 
+bool SpecificItemVisitor::visitJsonFeedItem(JsonFeed::Item *)
+{
+    return false;
+}
+
 } // namespace Rivora

@@ -16,6 +16,9 @@ class Item;
 namespace Atom {
 class Entry;
 }
+namespace JsonFeed {
+class Item;
+}
 
 // Reaches the concrete class of a SpecificItem without casts.
 class RIVORA_EXPORT SpecificItemVisitor
@@ -27,6 +30,7 @@ public:
     virtual bool visitRSS2Item(RSS2::Item *item);
     virtual bool visitRDFItem(RDF::Item *item);
     virtual bool visitAtomEntry(Atom::Entry *item);
+    virtual bool visitJsonFeedItem(JsonFeed::Item *item);
 };
 
 } // namespace Rivora

@@ -26,6 +26,7 @@ public:
     bool visitRDFDocument(Rivora::RDF::Document *) override { return found(QStringLiteral("rdf")); }
     bool visitAtomFeedDocument(Rivora::Atom::FeedDocument *) override { return found(QStringLiteral("atom")); }
     bool visitAtomEntryDocument(Rivora::Atom::EntryDocument *) override { return found(QStringLiteral("atom")); }
+    bool visitJsonFeedDocument(Rivora::JsonFeed::Document *) override { return found(QStringLiteral("jsonfeed")); }
 
     QString format;
 

@@ -38,11 +38,12 @@ int parseCommandLine(const QStringList &arguments, Options *options)
     const Options defaults;
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Shows news feeds (RSS 0.9x/2.0, RSS 1.0/0.90, Atom) from files, standard input or the web.\n"
-                       "SOURCE is a file path, - for standard input, or an http:// or https:// URL. When SOURCE is\n"
-                       "an HTML page that advertises a feed, the feed URL is printed on standard error and the feed\n"
-                       "is loaded instead, once, if it is an http or https URL. Several sources are fetched at once\n"
-                       "and shown in the order given, each headed by its source.\n\n")
+        QStringLiteral(
+            "Shows news feeds (RSS 0.9x/2.0, RSS 1.0/0.90, Atom, JSON Feed) from files, standard input or the web.\n"
+            "SOURCE is a file path, - for standard input, or an http:// or https:// URL. When SOURCE is\n"
+            "an HTML page that advertises a feed, the feed URL is printed on standard error and the feed\n"
+            "is loaded instead, once, if it is an http or https URL. Several sources are fetched at once\n"
+            "and shown in the order given, each headed by its source.\n\n")
         + QLatin1String(exitStatusHelp));
     const QCommandLineOption helpOption(
         QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));

@@ -1,0 +1,86 @@
+#include "attachment.h"
+
+#include "../dump_p.h"
+#include "jsonfeedtools_p.h"
+
+#include <QJsonObject>
+#include <QLocale>
+
+namespace Rivora {
+namespace JsonFeed {
+
+class Attachment::Private
+{
+public:
+    QJsonObject object;
+    bool null = true;
+};
+
+Attachment::Attachment()
+    : d(new Private)
+{
+}
+
+Attachment::Attachment(const QJsonObject &object)
+    : d(new Private)
+{
+    d->object = object;
+    d->null = false;
+}
+
+Attachment::Attachment(const Attachment &other) = default;
+
+Attachment &Attachment::operator=(const Attachment &other) = default;
+
+Attachment::~Attachment() = default;
+
+bool Attachment::isNull() const
+{
+    return d->null;
+}
+
+QString Attachment::url() const
+{
+    return stringMember(d->object, QLatin1String("url"));
+}
+
+QString Attachment::mimeType() const
+{
+    return stringMember(d->object, QLatin1String("mime_type"));
+}
+
+QString Attachment::title() const
+{
+    return stringMember(d->object, QLatin1String("title"));
+}
+
+qint64 Attachment::sizeInBytes() const
+{
+    // The comparisons are false for anything but a number in range, so the
+    // conversion below is always defined.
+    const double size = d->object.value(QLatin1String("size_in_bytes")).toDouble();
+    return size >= 0 && size <= 9007199254740992.0 ? qint64(size) : 0;
+}
+
+double Attachment::durationInSeconds() const
+{
+    const double duration = d->object.value(QLatin1String("duration_in_seconds")).toDouble();
+    return duration > 0 ? duration : 0;
+}
+
+QString Attachment::debugInfo() const
+{
+    QString info = QStringLiteral("### Attachment: ###################\n");
+    appendDumpLine(info, "url: #", url());
+    appendDumpLine(info, "mime_type: #", mimeType());
+    appendDumpLine(info, "title: #", title());
+    if (const qint64 size = sizeInBytes())
+        appendDumpField(info, "size_in_bytes: #", QString::number(size));
+    if (const double duration = durationInSeconds())
+        appendDumpField(info, "duration_in_seconds: #", QString::number(duration, 'g', QLocale::FloatingPointShortest));
+    info += QLatin1String("### Attachment end ################\n");
+    return info;
+}
+
+} // namespace JsonFeed
+} // namespace Rivora
