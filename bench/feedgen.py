@@ -8,9 +8,11 @@ enclosures and comment links, as news sites publish them.
 
     feedgen.py OUTDIR [COUNT ...]     (default counts: 1000 4000 16000)
 
-writes OUTDIR/rss2-COUNT.xml, OUTDIR/atom-COUNT.xml and OUTDIR/rdf-COUNT.xml.
+writes OUTDIR/rss2-COUNT.xml, OUTDIR/atom-COUNT.xml, OUTDIR/rdf-COUNT.xml and
+OUTDIR/jsonfeed-COUNT.json.
 """
 
+import json
 import os
 import sys
 import unicodedata
@@ -290,7 +292,46 @@ def rdf(count):
     return "".join(out)
 
 
-FORMATS = (("rss2", rss2), ("atom", atom), ("rdf", rdf))
+def jsonfeed(count):
+    items = []
+    for i in range(count):
+        s = Story(i)
+        item = {
+            "id": s.guid if i % 2 == 0 else 100000 + i,
+            "url": s.link,
+            "title": s.title,
+            "summary": "%s. %s." % (words(i, 100, 12).capitalize(), words(i, 200, 9).capitalize()),
+            "content_html": s.content_html,
+            "date_published": iso8601(s.epoch, i),
+            "date_modified": iso8601(s.updated, i + 1),
+            "authors": [{"name": s.author[0], "url": person_uri(s.author)}],
+            "tags": s.topics,
+        }
+        if i % 5 == 0:
+            del item["content_html"]
+            item["content_text"] = "%s.\n\n%s & %s." % (
+                words(i, 2000, 20).capitalize(), words(i, 2100, 15).capitalize(), words(i, 2200, 5))
+        if s.has_enclosure:
+            item["attachments"] = [{"url": s.enclosure_url, "mime_type": "audio/mpeg",
+                                    "size_in_bytes": s.enclosure_length,
+                                    "duration_in_seconds": 300 + mix(i, 17) % 5400}]
+        items.append(item)
+    feed = {
+        "version": "https://jsonfeed.org/version/1.1",
+        "title": "Example News & Views",
+        "home_page_url": SITE + "/",
+        "feed_url": SITE + "/feed.json",
+        "description": "Local news, transport, science & culture from the river city.",
+        "icon": MEDIA + "/logo.png",
+        "favicon": MEDIA + "/favicon.ico",
+        "language": "en-GB",
+        "authors": [{"name": "The Editor", "url": SITE + "/"}],
+        "items": items,
+    }
+    return json.dumps(feed, ensure_ascii=False, indent=1) + "\n"
+
+
+FORMATS = (("rss2", rss2, "xml"), ("atom", atom, "xml"), ("rdf", rdf, "xml"), ("jsonfeed", jsonfeed, "json"))
 
 
 def main(argv):
@@ -300,9 +341,9 @@ def main(argv):
     outdir = argv[1]
     counts = [int(c) for c in argv[2:]] or [1000, 4000, 16000]
     os.makedirs(outdir, exist_ok=True)
-    for name, build in FORMATS:
+    for name, build, extension in FORMATS:
         for count in counts:
-            path = os.path.join(outdir, "%s-%d.xml" % (name, count))
+            path = os.path.join(outdir, "%s-%d.%s" % (name, count, extension))
             data = build(count).encode("utf-8")
             with open(path + ".tmp", "wb") as f:
                 f.write(data)

@@ -1,7 +1,8 @@
 // Parsing cost of whole feeds, next to the DOM parse every reader pays.
 //
 // For each generated feed file (feedgen.py) two cases run:
-//   floor/<format>/<items>  QDomDocument::setContent(bytes, true) alone;
+//   floor/<format>/<items>  QDomDocument::setContent(bytes, true) alone, or
+//                           QJsonDocument::fromJson(bytes) for JSON Feed;
 //   whole/<format>/<items>  DocumentSource + parse + every accessor of the
 //                           neutral feed and of everything reachable from it.
 // and once for all of them:
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
@@ -66,9 +68,12 @@ Q_NEVER_INLINE int runWholeJob(const QByteArray &bytes, const QString &url, Chec
     return Rivora::TestSupport::readAll<Rivora::TestSupport::ReadDepth::Accessors>(Rivora::parse(source), sum);
 }
 
-// The floor: the DOM parse with namespace processing, which the library must do.
-Q_NEVER_INLINE bool runFloor(const QByteArray &bytes)
+// The floor: the DOM parse with namespace processing, or the JSON parse,
+// which the library must do.
+Q_NEVER_INLINE bool runFloor(const QByteArray &bytes, bool json)
 {
+    if (json)
+        return QJsonDocument::fromJson(bytes).isObject();
     QDomDocument document;
     return document.setContent(bytes, true);
 }
@@ -78,6 +83,7 @@ struct FeedFile {
     int items = 0;
     QString path;
     QByteArray bytes;
+    bool json() const { return format == "jsonfeed"; }
 };
 
 const char *selfPath = nullptr;
@@ -167,10 +173,10 @@ void floorCase(benchmark::State &state, const FeedFile *file)
 {
     // Measured warm, as in a reader that parses feed after feed: the first
     // run in a process pays for growing the heap.
-    runFloor(file->bytes);
+    runFloor(file->bytes, file->json());
     for (auto _ : state) {
-        if (!runFloor(file->bytes)) {
-            state.SkipWithError("not well-formed XML");
+        if (!runFloor(file->bytes, file->json())) {
+            state.SkipWithError("not well-formed");
             return;
         }
     }
@@ -188,7 +194,7 @@ void wholeCase(benchmark::State &state, const FeedFile *file)
     for (auto _ : state) {
         state.PauseTiming();
         const Clock::time_point floorStart = Clock::now();
-        runFloor(file->bytes);
+        runFloor(file->bytes, file->json());
         floorSeconds += std::chrono::duration<double>(Clock::now() - floorStart).count();
         state.ResumeTiming();
 
@@ -236,7 +242,7 @@ int runOnce(const char *mode, const char *path)
     int items = 0;
     const auto start = std::chrono::steady_clock::now();
     if (std::strcmp(mode, "floor") == 0) {
-        items = runFloor(bytes) ? 0 : -1;
+        items = runFloor(bytes, QFile::decodeName(path).endsWith(QLatin1String(".json"))) ? 0 : -1;
     } else {
         items = runWholeJob(bytes, QStringLiteral("https://news.example.org/feed.xml"), sum);
     }
@@ -251,11 +257,12 @@ int runOnce(const char *mode, const char *path)
     return 0;
 }
 
-// Files named <format>-<items>.xml, in the order rss2, atom, rdf and by size.
+// Files named <format>-<items>.xml (.json for JSON Feed), in the order rss2,
+// atom, rdf, jsonfeed and by size.
 std::vector<FeedFile> loadFeeds(const QString &dir)
 {
-    static const QRegularExpression name(QStringLiteral("^(rss2|atom|rdf)-(\\d+)\\.xml$"));
-    const std::vector<std::string> order = {"rss2", "atom", "rdf"};
+    static const QRegularExpression name(QStringLiteral("^(rss2|atom|rdf|jsonfeed)-(\\d+)\\.(?:xml|json)$"));
+    const std::vector<std::string> order = {"rss2", "atom", "rdf", "jsonfeed"};
     std::vector<FeedFile> files;
     const QStringList entries = QDir(dir).entryList(QDir::Files, QDir::Name);
     for (const std::string &format : order) {

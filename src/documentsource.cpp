@@ -12,6 +12,26 @@
 
 namespace Rivora {
 
+namespace {
+
+// Whether the bytes open like JSON: a brace or bracket after an optional
+// UTF-8 byte-order mark and white space. No XML document does (in UTF-16
+// or UTF-32 its first bytes hold zeros or a mark of their own), so the DOM
+// parser refuses them at the first character and the pre-scan of a large
+// JSON Feed is not needed.
+bool opensLikeJson(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const char *end = p + bytes.size();
+    if (end - p >= 3 && p[0] == '\xEF' && p[1] == '\xBB' && p[2] == '\xBF')
+        p += 3;
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+        ++p;
+    return p < end && (*p == '{' || *p == '[');
+}
+
+} // namespace
+
 class DocumentSource::Private
 {
 public:
@@ -91,7 +111,11 @@ void DocumentSource::Private::dropParse()
 
 bool DocumentSource::Private::setContent(const QByteArray &text, bool asText, ParseError *error)
 {
-    const XmlPrescan prescan = prescanXml(text, maximumDepth, maximumAttributes, maximumEntityExpansion);
+    XmlPrescan prescan;
+    if (opensLikeJson(text))
+        prescan.bytes = text;
+    else
+        prescan = prescanXml(text, maximumDepth, maximumAttributes, maximumEntityExpansion);
     if (!prescan.refusal.isNull()) {
         *error = {prescan.refusal, prescan.line, prescan.column};
         dom.clear();

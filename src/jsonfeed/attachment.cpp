@@ -17,12 +17,12 @@ public:
 };
 
 Attachment::Attachment()
-    : d(new Private)
+    : d(QSharedPointer<Private>::create())
 {
 }
 
 Attachment::Attachment(const QJsonObject &object)
-    : d(new Private)
+    : d(QSharedPointer<Private>::create())
 {
     d->object = object;
     d->null = false;

@@ -16,12 +16,12 @@ public:
 };
 
 Author::Author()
-    : d(new Private)
+    : d(QSharedPointer<Private>::create())
 {
 }
 
 Author::Author(const QJsonObject &object)
-    : d(new Private)
+    : d(QSharedPointer<Private>::create())
 {
     d->object = object;
     d->null = false;

@@ -16,12 +16,12 @@ public:
 };
 
 Document::Document()
-    : d(new Private)
+    : d(QSharedPointer<Private>::create())
 {
 }
 
 Document::Document(const QJsonObject &object)
-    : d(new Private)
+    : d(QSharedPointer<Private>::create())
 {
     d->object = object;
 }

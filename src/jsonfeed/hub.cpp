@@ -16,12 +16,12 @@ public:
 };
 
 Hub::Hub()
-    : d(new Private)
+    : d(QSharedPointer<Private>::create())
 {
 }
 
 Hub::Hub(const QJsonObject &object)
-    : d(new Private)
+    : d(QSharedPointer<Private>::create())
 {
     d->object = object;
     d->null = false;

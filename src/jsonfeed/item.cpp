@@ -18,12 +18,12 @@ public:
 };
 
 Item::Item()
-    : d(new Private)
+    : d(QSharedPointer<Private>::create())
 {
 }
 
 Item::Item(const QJsonObject &object)
-    : d(new Private)
+    : d(QSharedPointer<Private>::create())
 {
     d->object = object;
     d->null = false;

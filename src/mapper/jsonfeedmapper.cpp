@@ -17,7 +17,7 @@ QList<PersonPtr> persons(const QList<JsonFeed::Author> &authors)
         const QString url = author.url();
         // An avatar alone says nothing the neutral person can hold.
         if (!name.isNull() || !url.isNull())
-            list.append(PersonPtr(new PersonImpl(name, url, QString())));
+            list.append(QSharedPointer<PersonImpl>::create(name, url, QString()));
     }
     return list;
 }
@@ -29,10 +29,26 @@ QString jsonFeedTextToHtml(const QString &text)
     if (text.isNull())
         return text;
     const QString trimmed = text.trimmed();
+    const QChar *chars = trimmed.constData();
+    const int size = trimmed.size();
+    // One test a character: every text of every item passes here.
+    constexpr quint64 specials = (1ULL << '&') | (1ULL << '<') | (1ULL << '>') | (1ULL << '"') | (1ULL << '\r')
+        | (1ULL << '\n');
+    const auto special = [](QChar c) { return c.unicode() < 64 && (specials >> c.unicode()) & 1; };
+    int i = 0;
+    while (i < size && !special(chars[i]))
+        ++i;
+    // Most texts need nothing and come back shared.
+    if (i == size)
+        return trimmed;
     QString html;
-    html.reserve(trimmed.size() + trimmed.size() / 8);
-    for (int i = 0; i < trimmed.size(); ++i) {
-        const QChar c = trimmed.at(i);
+    html.reserve(size + size / 8 + 8);
+    int copied = 0;
+    for (; i < size; ++i) {
+        const QChar c = chars[i];
+        if (!special(c))
+            continue;
+        html.append(chars + copied, i - copied);
         switch (c.unicode()) {
         case '&':
             html += QLatin1String("&amp;");
@@ -46,18 +62,15 @@ QString jsonFeedTextToHtml(const QString &text)
         case '"':
             html += QLatin1String("&quot;");
             break;
-        case '\r':
-            if (i + 1 < trimmed.size() && trimmed.at(i + 1) == QLatin1Char('\n'))
+        default:
+            // CR LF is one line break.
+            if (c == QLatin1Char('\r') && i + 1 < size && chars[i + 1] == QLatin1Char('\n'))
                 ++i;
             html += QLatin1String("<br/>");
-            break;
-        case '\n':
-            html += QLatin1String("<br/>");
-            break;
-        default:
-            html += c;
         }
+        copied = i + 1;
     }
+    html.append(chars + copied, size - copied);
     return html;
 }
 
@@ -66,7 +79,7 @@ FeedPtr JsonFeedMapper::map(SpecificDocumentPtr document) const
     const QSharedPointer<JsonFeed::Document> json = qSharedPointerDynamicCast<JsonFeed::Document>(document);
     if (!json)
         return FeedPtr();
-    return FeedPtr(new FeedJsonFeedImpl(json));
+    return QSharedPointer<FeedJsonFeedImpl>::create(json);
 }
 
 FeedJsonFeedImpl::FeedJsonFeedImpl(QSharedPointer<JsonFeed::Document> document)
@@ -85,7 +98,7 @@ QList<ItemPtr> FeedJsonFeedImpl::items() const
     const QList<JsonFeed::Item> items = m_document->items();
     list.reserve(items.size());
     for (const JsonFeed::Item &item : items)
-        list.append(ItemPtr(new ItemJsonFeedImpl(item, *m_document)));
+        list.append(QSharedPointer<ItemJsonFeedImpl>::create(item, *m_document));
     return list;
 }
 
@@ -111,12 +124,12 @@ QString FeedJsonFeedImpl::description() const
 
 ImagePtr FeedJsonFeedImpl::image() const
 {
-    return ImagePtr(new ImageJsonFeedImpl(m_document->icon()));
+    return QSharedPointer<ImageJsonFeedImpl>::create(m_document->icon());
 }
 
 ImagePtr FeedJsonFeedImpl::icon() const
 {
-    return ImagePtr(new ImageJsonFeedImpl(m_document->favicon()));
+    return QSharedPointer<ImageJsonFeedImpl>::create(m_document->favicon());
 }
 
 QList<PersonPtr> FeedJsonFeedImpl::authors() const
@@ -147,7 +160,7 @@ ItemJsonFeedImpl::ItemJsonFeedImpl(const JsonFeed::Item &item, const JsonFeed::D
 
 SpecificItemPtr ItemJsonFeedImpl::specificItem() const
 {
-    return SpecificItemPtr(new JsonFeed::Item(m_item));
+    return QSharedPointer<JsonFeed::Item>::create(m_item);
 }
 
 QString ItemJsonFeedImpl::title() const
@@ -206,16 +219,20 @@ QString ItemJsonFeedImpl::language() const
 QList<EnclosurePtr> ItemJsonFeedImpl::enclosures() const
 {
     QList<EnclosurePtr> list;
-    for (const JsonFeed::Attachment &attachment : m_item.attachments())
-        list.append(EnclosurePtr(new EnclosureJsonFeedImpl(attachment)));
+    const QList<JsonFeed::Attachment> attachments = m_item.attachments();
+    list.reserve(attachments.size());
+    for (const JsonFeed::Attachment &attachment : attachments)
+        list.append(QSharedPointer<EnclosureJsonFeedImpl>::create(attachment));
     return list;
 }
 
 QList<CategoryPtr> ItemJsonFeedImpl::categories() const
 {
     QList<CategoryPtr> list;
-    for (const QString &tag : m_item.tags())
-        list.append(CategoryPtr(new CategoryJsonFeedImpl(tag)));
+    const QStringList tags = m_item.tags();
+    list.reserve(tags.size());
+    for (const QString &tag : tags)
+        list.append(QSharedPointer<CategoryJsonFeedImpl>::create(tag));
     return list;
 }
 
