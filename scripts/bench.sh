@@ -46,10 +46,12 @@ fi
 
 if [ "$callgrind" = 1 ]; then
     command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
-    printf '%-6s %7s %16s %16s %8s %14s\n' format items floor_Ir whole_Ir ratio whole_Ir/item
-    for format in rss2 atom rdf; do
+    printf '%-8s %7s %16s %16s %8s %14s\n' format items floor_Ir whole_Ir ratio whole_Ir/item
+    for format in rss2 atom rdf jsonfeed; do
+        extension=xml
+        [ "$format" = jsonfeed ] && extension=json
         for count in $counts; do
-            file=$feeds/$format-$count.xml
+            file=$feeds/$format-$count.$extension
             declare -A ir=()
             for mode in floor whole; do
                 function=runFloor
@@ -63,7 +65,7 @@ if [ "$callgrind" = 1 ]; then
                 fi
             done
             awk -v f="$format" -v n="$count" -v a="${ir[floor]}" -v b="${ir[whole]}" 'BEGIN {
-                printf "%-6s %7d %16.0f %16s %8s %14s\n", f, n, a, (b > 0 ? b : "-"),
+                printf "%-8s %7d %16.0f %16s %8s %14s\n", f, n, a, (b > 0 ? b : "-"),
                     (a > 0 && b > 0 ? sprintf("%.3f", b / a) : "-"), (b > 0 ? sprintf("%.0f", b / n) : "-") }'
             unset ir
         done
@@ -121,7 +123,7 @@ def fresh(mode, path):
 
 
 def fresh_fastest(fmt, count):
-    path = os.path.join(feeds, "%s-%d.xml" % (fmt, count))
+    path = os.path.join(feeds, "%s-%d.%s" % (fmt, count, "json" if fmt == "jsonfeed" else "xml"))
     floors, wholes = [], []
     for _ in range(fresh_runs):
         floors.append(fresh("floor", path))
@@ -137,7 +139,7 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     kind, fmt, count = b["run_name"].split("/")[:3]
     rows.setdefault((fmt, int(count)), {})[kind] = b
 
-order = {"rss2": 0, "atom": 1, "rdf": 2}
+order = {"rss2": 0, "atom": 1, "rdf": 2, "jsonfeed": 3}
 header = ("format", "items", "MB", "floor us/item", "floor MB/s", "whole us/item", "whole MB/s",
           "whole/floor", "fresh whole/floor", "us/item vs 1k", "fresh us/item vs 1k", "floor peak MB",
           "whole peak MB", "peak ratio")

@@ -418,6 +418,67 @@ QUrl makeAbsolute(const QString &candidate, const QUrl &pageUrl)
     return QUrl(page.toString());
 }
 
+bool isTagEnd(QChar c)
+{
+    return c == QLatin1Char('>');
+}
+
+// The href of the first <link> element whose type is application/feed+json,
+// with its attributes in any order; a null string when there is none. One
+// pass: every search starts where the last tag ended.
+QString jsonFeedLink(const QString &text)
+{
+    const int n = text.size();
+    int at = 0;
+    while ((at = text.indexOf(QLatin1String("<link"), at, Qt::CaseInsensitive)) >= 0) {
+        int i = at + 5;
+        at = i;
+        if (i < n && !text.at(i).isSpace())
+            continue; // <linkage>, <link/>
+        QString type;
+        QString href;
+        while (i < n && !isTagEnd(text.at(i))) {
+            if (text.at(i).isSpace() || text.at(i) == QLatin1Char('/')) {
+                ++i;
+                continue;
+            }
+            const int nameStart = i;
+            while (i < n && !text.at(i).isSpace() && text.at(i) != QLatin1Char('=') && !isTagEnd(text.at(i))
+                && text.at(i) != QLatin1Char('/'))
+                ++i;
+            const QStringRef name = text.midRef(nameStart, i - nameStart);
+            while (i < n && text.at(i).isSpace())
+                ++i;
+            QString value;
+            if (i < n && text.at(i) == QLatin1Char('=')) {
+                ++i;
+                while (i < n && text.at(i).isSpace())
+                    ++i;
+                if (i < n && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
+                    const int end = text.indexOf(text.at(i), i + 1);
+                    if (end < 0)
+                        return QString(); // the rest of the page is one value
+                    value = text.mid(i + 1, end - i - 1);
+                    i = end + 1;
+                } else {
+                    const int valueStart = i;
+                    while (i < n && !text.at(i).isSpace() && !isTagEnd(text.at(i)))
+                        ++i;
+                    value = text.mid(valueStart, i - valueStart);
+                }
+            }
+            if (name.compare(QLatin1String("type"), Qt::CaseInsensitive) == 0)
+                type = value.trimmed();
+            else if (name.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0)
+                href = value.trimmed();
+        }
+        if (type.compare(QLatin1String("application/feed+json"), Qt::CaseInsensitive) == 0 && !href.isEmpty())
+            return href;
+        at = i;
+    }
+    return QString();
+}
+
 } // namespace
 
 namespace FeedDiscovery {
@@ -496,7 +557,11 @@ QUrl discoverFeedURL(const QByteArray &data, const QUrl &pageUrl)
         if (isFeedFile(link) && QUrl(link, QUrl::TolerantMode).host(QUrl::FullyDecoded) == pageHost)
             return makeAbsolute(link, pageUrl);
     }
-    return QUrl();
+
+    // Only now a JSON Feed by its type, so pages found before keep their
+    // results.
+    const QString json = jsonFeedLink(text);
+    return json.isEmpty() ? QUrl() : makeAbsolute(json, pageUrl);
 }
 
 } // namespace Rivora

@@ -99,6 +99,21 @@ const DiscoveryCase discoveryCases[] = {
     {"EmptyHrefFallsThrough",
         "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"\"><a href=\"http://example.org/x.xml\">",
         "http://example.org/", "http://example.org/x.xml"},
+    // JSON Feeds: the untyped pattern takes a link whose rel comes first; the
+    // JSON Feed type finds the others, after every other way has failed.
+    {"JsonFeedRelFirst", "<link rel=\"alternate\" type=\"application/feed+json\" href=\"/feed.json\">",
+        "http://example.org/", "http://example.org/feed.json"},
+    {"JsonFeedHrefFirst", "<LINK href='/feed.json' TYPE=\"Application/Feed+JSON\" rel=alternate/>",
+        "http://example.org/blog/", "http://example.org/feed.json"},
+    {"JsonFeedUnquotedAttributes", "<link type=application/feed+json href=https://example.org/f.json>",
+        "http://example.org/", "https://example.org/f.json"},
+    {"JsonFeedAfterAnchors",
+        "<link href=\"/feed.json\" type=\"application/feed+json\"><a href=\"http://example.org/a.rss\">x</a>",
+        "http://example.org/", "http://example.org/a.rss"},
+    {"JsonFeedOtherTypeOrNoHref",
+        "<link href=\"/a.json\" type=\"application/json\"><link type=\"application/feed+json\" href=\"\">"
+        "<linkx type=\"application/feed+json\" href=\"/b.json\"><link type=\"application/feed+json\" href=\"/c.json",
+        "http://example.org/", ""},
     {"NothingAdvertised", "<html><body><p>No feed here.</p></body></html>", "http://example.org/", ""},
     {"EmptyPage", "", "http://example.org/", ""},
 };
@@ -176,7 +191,8 @@ TEST(FeedDiscoveryPatterns, SameMatchesAsThePlainSearch)
 TEST(FeedDiscoveryHostilePage, LongRunsFinishAndStillFindALateLink)
 {
     // Each of these keeps an unanchored search busy for many minutes at this size.
-    const char *const units[] = {"rel=alternate ", "rel=alternate type=\"application/rss+xml\"xx ", "<a <a href"};
+    const char *const units[] = {"rel=alternate ", "rel=alternate type=\"application/rss+xml\"xx ", "<a <a href",
+        "<link type=application/feed+json ", "<link x=\"\" "};
     for (const char *unit : units) {
         SCOPED_TRACE(unit);
         QByteArray page;

@@ -32,8 +32,8 @@ QString jsonFeedTextToHtml(const QString &text)
     const QChar *chars = trimmed.constData();
     const int size = trimmed.size();
     // One test a character: every text of every item passes here.
-    constexpr quint64 specials = (1ULL << '&') | (1ULL << '<') | (1ULL << '>') | (1ULL << '"') | (1ULL << '\r')
-        | (1ULL << '\n');
+    constexpr quint64 specials =
+        (1ULL << '&') | (1ULL << '<') | (1ULL << '>') | (1ULL << '"') | (1ULL << '\r') | (1ULL << '\n');
     const auto special = [](QChar c) { return c.unicode() < 64 && (specials >> c.unicode()) & 1; };
     int i = 0;
     while (i < size && !special(chars[i]))

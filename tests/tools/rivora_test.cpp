@@ -75,14 +75,15 @@ TEST_F(RivoraTool, SummaryOfTheBundledSampleFromFileAndStandardInput)
 }
 
 struct JsonCase {
-    const char *fixture;
+    const char *fixture; // under tests/
     const char *json;
 };
 
 // The whole model, field by field: a JSON null for a null string, "" for an
 // empty one, dates in UTC or null, comment counts as numbers.
 const JsonCase jsonCases[] = {
-    {"rss2_empty_and_missing.xml", R"({"authors": [], "categories": [], "copyright": null, "description": "",
+    {"tools/fixtures/rss2_empty_and_missing.xml",
+        R"({"authors": [], "categories": [], "copyright": null, "description": "",
       "format": "rss2", "icon": null,
       "image": {"description": null, "height": 31, "link": "http://example.org/", "title": "Logo",
                 "url": "http://example.org/logo.png", "width": 88},
@@ -93,7 +94,8 @@ const JsonCase jsonCases[] = {
                                  "url": "http://example.org/1.ogg"}],
                  "id": "one", "language": null, "link": "http://example.org/1", "title": ""}],
       "language": "de", "link": "http://example.org/", "title": "Empty & missing"})"},
-    {"atom_entry_dates.xml", R"({"authors": [{"email": "ann@example.org", "name": "Ann Author", "uri": null}],
+    {"tools/fixtures/atom_entry_dates.xml",
+        R"({"authors": [{"email": "ann@example.org", "name": "Ann Author", "uri": null}],
       "categories": [], "copyright": null, "description": null, "format": "atom", "icon": null, "image": null,
       "items": [{"authors": [{"email": "ann@example.org", "name": "Ann Author", "uri": null}],
                  "categories": [{"label": "News", "scheme": "http://example.org/cats", "term": "news"}],
@@ -103,7 +105,8 @@ const JsonCase jsonCases[] = {
                  "id": "urn:example:1", "language": null, "link": "http://example.org/atom/1",
                  "title": "First entry"}],
       "language": null, "link": "http://example.org/atom/", "title": "Atom sample"})"},
-    {"rdf_two_items.xml", R"({"authors": [], "categories": [], "copyright": null, "description": "Two items",
+    {"tools/fixtures/rdf_two_items.xml",
+        R"({"authors": [], "categories": [], "copyright": null, "description": "Two items",
       "format": "rdf", "icon": null, "image": null,
       "items": [{"authors": [], "categories": [], "commentPostUri": null, "commentsCount": -1, "commentsFeed": null,
                  "commentsLink": null, "content": null, "datePublished": "2026-11-30T08:00:00Z",
@@ -115,13 +118,40 @@ const JsonCase jsonCases[] = {
                  "description": null, "enclosures": [], "id": "http://example.org/rdf/2", "language": null,
                  "link": "http://example.org/rdf/2", "title": "Two"}],
       "language": null, "link": "http://example.org/rdf", "title": "RDF sample"})"},
+    {"jsonfeed/fixtures/full_1_1.json", R"({"authors": [{"email": null, "name": "Ann Writer",
+      "uri": "https://example.org/ann"}, {"email": null, "name": "Bo Editor", "uri": null}], "categories": [],
+      "copyright": null, "description": "Short notes &lt;and&gt; longer links", "format": "jsonfeed",
+      "icon": {"description": null, "height": 0, "link": null, "title": null,
+               "url": "https://example.org/favicon-64.png", "width": 0},
+      "image": {"description": null, "height": 0, "link": null, "title": null,
+                "url": "https://example.org/icon-512.png", "width": 0},
+      "items": [{"authors": [{"email": null, "name": "Cy Guest", "uri": "mailto:cy@example.org"}],
+                 "categories": [{"label": null, "scheme": null, "term": "greetings"},
+                                {"label": null, "scheme": null, "term": "misc"}],
+                 "commentPostUri": null, "commentsCount": -1, "commentsFeed": null, "commentsLink": null,
+                 "content": "<p>Hello, <b>world</b></p>", "datePublished": "2026-12-01T09:15:30Z",
+                 "dateUpdated": "2026-12-02T08:00:00Z", "description": "A greeting",
+                 "enclosures": [{"duration": 3725, "length": 4200000, "title": "Read aloud", "type": "audio/mpeg",
+                                 "url": "https://example.org/first.mp3"},
+                                {"duration": 0, "length": 0, "title": null, "type": "application/pdf",
+                                 "url": "https://example.org/first.pdf"}],
+                 "id": "https://example.org/2026/first", "language": "fr", "link": "https://example.org/2026/first",
+                 "title": "First &quot;note&quot;"},
+                {"authors": [{"email": null, "name": "Ann Writer", "uri": "https://example.org/ann"},
+                             {"email": null, "name": "Bo Editor", "uri": null}],
+                 "categories": [], "commentPostUri": null, "commentsCount": -1, "commentsFeed": null,
+                 "commentsLink": null, "content": "<p>Second</p>", "datePublished": null, "dateUpdated": null,
+                 "description": null, "enclosures": [], "id": "2", "language": null,
+                 "link": "https://example.org/2026/second", "title": null}],
+      "language": "en-GB", "link": "https://example.org/", "title": "Notes &amp; Links"})"},
 };
 
 TEST_F(RivoraTool, JsonOfEachFormat)
 {
     for (const JsonCase &c : jsonCases) {
         SCOPED_TRACE(c.fixture);
-        const ToolRun run = runTool({QStringLiteral("--json"), fixture(c.fixture)});
+        const ToolRun run =
+            runTool({QStringLiteral("--json"), TestSupport::fixturePath(QString::fromLatin1(c.fixture))});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.err, QStringLiteral(""));
         QJsonParseError error;
@@ -135,16 +165,19 @@ TEST_F(RivoraTool, JsonOfEachFormat)
 
 TEST_F(RivoraTool, DumpsAreTheLibrarysOwn)
 {
-    const QString path = fixture("rss2_empty_and_missing.xml");
-    const FeedPtr feed = parse(DocumentSource(readFile(path), QUrl::fromLocalFile(path).toString()));
-    ASSERT_TRUE(feed);
+    for (const QString &path : {fixture("rss2_empty_and_missing.xml"),
+             TestSupport::fixturePath(QStringLiteral("jsonfeed/fixtures/full_1_1.json"))}) {
+        SCOPED_TRACE(path.toStdString());
+        const FeedPtr feed = parse(DocumentSource(readFile(path), QUrl::fromLocalFile(path).toString()));
+        ASSERT_TRUE(feed);
 
-    const ToolRun dump = runTool({QStringLiteral("--dump"), path});
-    EXPECT_EQ(dump.exitCode, 0);
-    EXPECT_EQ(dump.out, feed->debugInfo());
-    const ToolRun specific = runTool({QStringLiteral("--specific"), path});
-    EXPECT_EQ(specific.exitCode, 0);
-    EXPECT_EQ(specific.out, feed->specificDocument()->debugInfo());
+        const ToolRun dump = runTool({QStringLiteral("--dump"), path});
+        EXPECT_EQ(dump.exitCode, 0);
+        EXPECT_EQ(dump.out, feed->debugInfo());
+        const ToolRun specific = runTool({QStringLiteral("--specific"), path});
+        EXPECT_EQ(specific.exitCode, 0);
+        EXPECT_EQ(specific.out, feed->specificDocument()->debugInfo());
+    }
 }
 
 struct FailureCase {
