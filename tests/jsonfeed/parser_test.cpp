@@ -41,8 +41,9 @@ TEST(JsonFeedParser, AcceptsJsonFeedVersionsOnly)
         SCOPED_TRACE(c.bytes);
         const DocumentSource source(QByteArray(c.bytes), QString());
         ASSERT_EQ(parser.accept(source), c.accepted);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_TRUE(parser.parse(source)->isValid());
+        }
     }
 }
 
