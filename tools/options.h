@@ -1,6 +1,8 @@
 #ifndef RIVORA_TOOL_OPTIONS_H
 #define RIVORA_TOOL_OPTIONS_H
 
+#include <rivora/network/networkretriever.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +15,8 @@ enum class Output { Summary, Json, JsonLines, Dump, Specific };
 struct Options {
     Output output = Output::Summary;
     bool follow = true;
-    int timeoutMs = 30000;
-    qint64 maxBytes = 64 * 1024 * 1024;
+    int timeoutMs = Rivora::NetworkRetriever::defaultTimeout;
+    qint64 maxBytes = Rivora::NetworkRetriever::defaultMaximumSize;
     int jobs = 8;
     // Transfers to one host at once, whatever --jobs says.
     static constexpr int jobsPerHost = 2;

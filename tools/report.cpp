@@ -66,7 +66,7 @@ QString byteCount(qint64 bytes)
 
 } // namespace
 
-QByteArray resultJsonLine(const Source &source, const FetchResult &result)
+QByteArray resultJsonLine(const Source &source, const FetchResult &result, const Rivora::FeedPtr &feed)
 {
     const QByteArray null = "null";
     QJsonArray warnings;
@@ -78,7 +78,7 @@ QByteArray resultJsonLine(const Source &source, const FetchResult &result)
                {QStringLiteral("discovered"),
                    result.discovered.isEmpty() ? null : jsonValue(result.discovered.toString(QUrl::FullyEncoded))},
                {QStringLiteral("feed"),
-                   result.feed ? QJsonDocument(feedJsonObject(result.feed)).toJson(QJsonDocument::Compact) : null},
+                   feed ? QJsonDocument(feedJsonObject(feed)).toJson(QJsonDocument::Compact) : null},
                {QStringLiteral("warnings"), jsonValue(warnings)},
                {QStringLiteral("http"), result.hasHttp ? httpJson(result.http) : null}})
         + '\n';
@@ -100,45 +100,51 @@ void Report::add(int index, const FetchResult &result)
     if (failed(result))
         ++m_failed;
     m_bytes += result.bytes;
+    if (result.feed)
+        m_items += result.feed->items().size();
     m_results[index] = result;
     m_finished[index] = true;
     if (m_options.output == Output::JsonLines) {
-        print(index, result);
+        print(index);
     } else {
         // In the order given: print every finished one up to the first that
         // still runs.
         for (; m_printed < m_sources.size() && m_finished.at(m_printed); ++m_printed)
-            print(m_printed, m_results.at(m_printed));
+            print(m_printed);
     }
     showProgress();
 }
 
-void Report::print(int index, const FetchResult &result)
+void Report::print(int index)
 {
+    FetchResult &result = m_results[index];
+    // Of a printed result only the counts are kept, not the feed's DOM.
+    const Rivora::FeedPtr feed = result.feed;
+    result.feed.clear();
     if (m_options.output == Output::JsonLines) {
-        writeOut(resultJsonLine(m_sources.at(index), result));
+        writeOut(resultJsonLine(m_sources.at(index), result, feed));
         return;
     }
     for (const QString &warning : result.warnings)
         writeError(QStringLiteral("warning: %1: %2").arg(m_sources.at(index).name, warning));
     for (const QString &line : result.messages)
         writeError(line);
-    if (!result.feed)
+    if (!feed)
         return;
     QByteArray output;
     switch (m_options.output) {
     case Output::Summary:
-        output = feedSummary(result.feed).toUtf8();
+        output = feedSummary(feed).toUtf8();
         break;
     case Output::Json:
     case Output::JsonLines:
-        output = feedJson(result.feed);
+        output = feedJson(feed);
         break;
     case Output::Dump:
-        output = result.feed->debugInfo().toUtf8();
+        output = feed->debugInfo().toUtf8();
         break;
     case Output::Specific:
-        output = result.feed->specificDocument()->debugInfo().toUtf8();
+        output = feed->specificDocument()->debugInfo().toUtf8();
         break;
     }
     if (m_sources.size() > 1) {
@@ -169,19 +175,16 @@ int Report::finish()
         int shown = 0;
         int notModified = 0;
         int deferred = 0;
-        int items = 0;
         QMap<QString, int> failures;
         for (const FetchResult &result : qAsConst(m_results)) {
             if (failed(result))
                 ++failures[result.outcome];
-            else if (result.feed)
-                ++shown;
             else if (result.outcome == QLatin1String("NotModified"))
                 ++notModified;
-            else
+            else if (result.outcome == QLatin1String("Deferred"))
                 ++deferred;
-            if (result.feed)
-                items += result.feed->items().size();
+            else
+                ++shown;
         }
         QVector<QPair<QString, QString>> rows{{QStringLiteral("sources"), QString::number(m_sources.size())},
             {QStringLiteral("shown"), QString::number(shown)},
@@ -190,7 +193,7 @@ int Report::finish()
             {QStringLiteral("failed"), QString::number(m_failed)}};
         for (auto failure = failures.cbegin(); failure != failures.cend(); ++failure)
             rows.append({QStringLiteral("  ") + failure.key(), QString::number(failure.value())});
-        rows.append({QStringLiteral("items"), QString::number(items)});
+        rows.append({QStringLiteral("items"), QString::number(m_items)});
         rows.append({QStringLiteral("bytes"), QString::number(m_bytes)});
         rows.append({QStringLiteral("seconds"), QString::number(m_clock.elapsed() / 1000.0, 'f', 2)});
         QByteArray table;

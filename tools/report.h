@@ -26,7 +26,7 @@ public:
     int finish();
 
 private:
-    void print(int index, const FetchResult &result);
+    void print(int index);
     void showProgress();
 
     const Options &m_options;
@@ -36,11 +36,12 @@ private:
     int m_printed = 0;
     int m_done = 0;
     int m_failed = 0;
+    int m_items = 0;
     qint64 m_bytes = 0;
     QElapsedTimer m_clock;
 };
 
 // One line of JSON for a result, with the keys in their documented order.
-QByteArray resultJsonLine(const Source &source, const FetchResult &result);
+QByteArray resultJsonLine(const Source &source, const FetchResult &result, const Rivora::FeedPtr &feed);
 
 #endif
