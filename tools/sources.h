@@ -26,13 +26,6 @@ bool isWebUrl(const QUrl &url);
 // everything but http and https URLs.
 Source toSource(const QString &given, bool webOnly = false);
 
-// The xmlUrl of every outline, at any depth, in document order. Returns
-// false with *error set when data is not an OPML document.
-bool readOpml(const QByteArray &data, QStringList *urls, QString *error);
-
-// The lines of a source list that are neither blank nor # comments.
-QStringList readSourceList(const QByteArray &data);
-
 // The sources of the arguments, then of the --sources and --opml files, each
 // once. Returns -1, or ExitUsage after printing why.
 int collectSources(const Options &options, QList<Source> *sources);
