@@ -59,7 +59,7 @@ bool failed(const FetchResult &result)
 
 QString byteCount(qint64 bytes)
 {
-    if (bytes < 1024 * 1024)
+    if (bytes < 1000 * 1000)
         return QStringLiteral("%1 kB").arg(bytes / 1000.0, 0, 'f', 1);
     return QStringLiteral("%1 MB").arg(bytes / 1e6, 0, 'f', 1);
 }

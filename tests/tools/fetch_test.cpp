@@ -1,7 +1,7 @@
 // The rivora tool fetching as a feed reader does: many sources at once, from
 // lists, with a cache of validators, against loopback servers of this test.
 #include "testsupport.h"
-#include "toolsupport.h"
+#include "httptestsupport.h"
 
 #include <QDir>
 #include <QFile>

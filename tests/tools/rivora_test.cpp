@@ -5,7 +5,7 @@
 #include "parsercollection.h"
 #include "specificdocument.h"
 #include "testsupport.h"
-#include "toolsupport.h"
+#include "httptestsupport.h"
 
 #include <QFile>
 #include <QJsonDocument>

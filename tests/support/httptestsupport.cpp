@@ -1,4 +1,4 @@
-#include "toolsupport.h"
+#include "httptestsupport.h"
 
 #include <QEventLoop>
 #include <QProcess>
