@@ -3,9 +3,10 @@
 # Does nothing when they are all present.
 set -euo pipefail
 
-# clang and its runtimes build the libFuzzer targets.
+# clang and its runtimes build the libFuzzer targets; gumbo is the HTML
+# sanitiser's parser.
 packages=(build-essential cmake pkg-config qtbase5-dev libqt5xml5 zlib1g-dev libgtest-dev libbenchmark-dev clang
-    libclang-rt-dev)
+    libclang-rt-dev libgumbo-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -74,6 +74,7 @@
 #include "rss2/parser.h"
 #include "rss2/source.h"
 #include "rss2/textinput.h"
+#include "sanitizer.h"
 #include "specificdocument.h"
 #include "specificitem.h"
 #include "specificitemvisitor.h"

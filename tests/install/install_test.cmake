@@ -28,7 +28,7 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -DCMAKE_PREFIX_P
     -DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
 run(${WORK_DIR}/consumer/consumer)
-if(NOT last_output MATCHES "hash 193485963 title Installed items 1")
+if(NOT last_output MATCHES "hash 193485963 title Installed items 1 safe <b>ok</b>\n")
     message(FATAL_ERROR "unexpected consumer output: ${last_output}")
 endif()
 
@@ -41,7 +41,7 @@ separate_arguments(extra_flags UNIX_COMMAND "${CONSUMER_FLAGS}")
 run(${CXX} -std=c++17 -fPIC ${extra_flags} ${CONSUMER_DIR}/main.cpp -o ${WORK_DIR}/pc-consumer ${pc_flags}
     -Wl,-rpath,${prefix}/lib)
 run(${WORK_DIR}/pc-consumer)
-if(NOT last_output MATCHES "hash 193485963 title Installed items 1")
+if(NOT last_output MATCHES "hash 193485963 title Installed items 1 safe <b>ok</b>\n")
     message(FATAL_ERROR "unexpected pkg-config consumer output: ${last_output}")
 endif()
 
@@ -81,7 +81,7 @@ endforeach()
 
 # Internals stay hidden.
 run(nm -D -C --defined-only ${prefix}/lib/librivora.so)
-foreach(symbol djbHash md5Hex prescanXml)
+foreach(symbol djbHash md5Hex prescanXml boundHtmlNesting sanitizedHtmlViolation gumbo_)
     if(last_output MATCHES "${symbol}")
         message(FATAL_ERROR "internal symbol exported: ${symbol}")
     endif()

@@ -11,7 +11,8 @@ int main()
     const Rivora::FeedPtr feed = Rivora::parse(source);
     if (!feed)
         return 1;
-    std::printf("hash %u title %s items %d\n", Rivora::DocumentSource(QByteArray("abc"), QString()).hash(),
-        qPrintable(feed->title()), int(feed->items().size()));
+    std::printf("hash %u title %s items %d safe %s\n", Rivora::DocumentSource(QByteArray("abc"), QString()).hash(),
+        qPrintable(feed->title()), int(feed->items().size()),
+        qPrintable(Rivora::sanitizeHtml(QStringLiteral("<b onclick=x>ok</b><script>no</script>"))));
     return 0;
 }

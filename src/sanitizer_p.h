@@ -1,0 +1,30 @@
+#ifndef RIVORA_SANITIZER_P_H
+#define RIVORA_SANITIZER_P_H
+
+#include <QByteArray>
+#include <QString>
+
+namespace Rivora {
+
+namespace SanitizerLimits {
+// Open elements, open formatting elements (b, i, a, font...) and attributes
+// of one tag that reach the HTML parser.
+constexpr int MaxDepth = 256;
+constexpr int MaxFormatting = 32;
+constexpr int MaxAttributes = 32;
+} // namespace SanitizerLimits
+
+// The UTF-8 HTML with the start tags that would open elements past the limits
+// taken out, and the attributes of a tag past its limit; the input itself when
+// nothing goes.
+QByteArray boundHtmlNesting(const QByteArray &html);
+
+// What makes HTML unsafe to show, checked on a fresh parse: an element or
+// attribute outside the allow-lists (any on* handler among them), a comment,
+// or a URL with a refused scheme. Empty when there is nothing; for tests and
+// fuzzing, which hold the sanitiser's output to it.
+QString sanitizedHtmlViolation(const QString &html);
+
+} // namespace Rivora
+
+#endif
