@@ -7,6 +7,7 @@
 #include <rivora/image.h>
 #include <rivora/item.h>
 #include <rivora/person.h>
+#include <rivora/sanitizer.h>
 #include <rivora/specificdocument.h>
 #include <rivora/tools.h>
 
@@ -44,10 +45,28 @@ QString isoDate(uint date)
     return QDateTime::fromSecsSinceEpoch(qint64(date), Qt::UTC).toString(Qt::ISODate);
 }
 
-// One line of readable text.
-QString plain(const QString &html)
+struct HtmlSanitizing {
+    bool on = false;
+    QString baseUrl;
+};
+
+HtmlSanitizing &htmlSanitizing()
 {
-    return Rivora::htmlToPlainText(html).simplified();
+    static HtmlSanitizing settings;
+    return settings;
+}
+
+// An HTML text field as every output shows it.
+QString html(const QString &value)
+{
+    const HtmlSanitizing &settings = htmlSanitizing();
+    return settings.on ? Rivora::sanitizeHtml(value, settings.baseUrl) : value;
+}
+
+// One line of readable text.
+QString plain(const QString &text)
+{
+    return Rivora::htmlToPlainText(html(text)).simplified();
 }
 
 QJsonValue string(const QString &value)
@@ -89,9 +108,10 @@ QJsonValue image(const Rivora::ImagePtr &image)
 {
     if (!image || image->isNull())
         return QJsonValue(QJsonValue::Null);
-    return QJsonObject{{QStringLiteral("url"), string(image->url())}, {QStringLiteral("title"), string(image->title())},
-        {QStringLiteral("link"), string(image->link())}, {QStringLiteral("description"), string(image->description())},
-        {QStringLiteral("width"), image->width()}, {QStringLiteral("height"), image->height()}};
+    return QJsonObject{{QStringLiteral("url"), string(image->url())},
+        {QStringLiteral("title"), string(html(image->title()))}, {QStringLiteral("link"), string(image->link())},
+        {QStringLiteral("description"), string(html(image->description()))}, {QStringLiteral("width"), image->width()},
+        {QStringLiteral("height"), image->height()}};
 }
 
 QJsonArray enclosures(const QList<Rivora::EnclosurePtr> &list)
@@ -110,9 +130,10 @@ QJsonArray enclosures(const QList<Rivora::EnclosurePtr> &list)
 
 QJsonObject item(const Rivora::Item &item)
 {
-    return QJsonObject{{QStringLiteral("id"), string(item.id())}, {QStringLiteral("title"), string(item.title())},
-        {QStringLiteral("link"), string(item.link())}, {QStringLiteral("description"), string(item.description())},
-        {QStringLiteral("content"), string(item.content())},
+    return QJsonObject{{QStringLiteral("id"), string(item.id())}, {QStringLiteral("title"), string(html(item.title()))},
+        {QStringLiteral("link"), string(item.link())},
+        {QStringLiteral("description"), string(html(item.description()))},
+        {QStringLiteral("content"), string(html(item.content()))},
         {QStringLiteral("datePublished"), date(item.datePublished())},
         {QStringLiteral("dateUpdated"), date(item.dateUpdated())}, {QStringLiteral("authors"), persons(item.authors())},
         {QStringLiteral("language"), string(item.language())},
@@ -125,6 +146,11 @@ QJsonObject item(const Rivora::Item &item)
 }
 
 } // namespace
+
+void setHtmlSanitizing(bool on, const QString &baseUrl)
+{
+    htmlSanitizing() = {on, baseUrl};
+}
 
 QString formatName(const Rivora::FeedPtr &feed)
 {
@@ -163,10 +189,12 @@ QJsonObject feedJsonObject(const Rivora::FeedPtr &feed)
         if (entry)
             items.append(item(*entry));
     }
-    return QJsonObject{{QStringLiteral("format"), formatName(feed)}, {QStringLiteral("title"), string(feed->title())},
-        {QStringLiteral("link"), string(feed->link())}, {QStringLiteral("description"), string(feed->description())},
+    return QJsonObject{{QStringLiteral("format"), formatName(feed)},
+        {QStringLiteral("title"), string(html(feed->title()))}, {QStringLiteral("link"), string(feed->link())},
+        {QStringLiteral("description"), string(html(feed->description()))},
         {QStringLiteral("language"), string(feed->language())},
-        {QStringLiteral("copyright"), string(feed->copyright())}, {QStringLiteral("authors"), persons(feed->authors())},
+        {QStringLiteral("copyright"), string(html(feed->copyright()))},
+        {QStringLiteral("authors"), persons(feed->authors())},
         {QStringLiteral("categories"), categories(feed->categories())}, {QStringLiteral("image"), image(feed->image())},
         {QStringLiteral("icon"), image(feed->icon())}, {QStringLiteral("items"), items}};
 }

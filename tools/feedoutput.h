@@ -7,6 +7,11 @@
 #include <QJsonObject>
 #include <QString>
 
+// Whether the HTML text fields (titles, descriptions, content, copyright)
+// pass through Rivora::sanitizeHtml, with relative URLs resolved against
+// baseUrl; off until turned on. Holds for every output below.
+void setHtmlSanitizing(bool on, const QString &baseUrl = QString());
+
 // "rss2", "atom" or "rdf": the family of the feed's specific document.
 QString formatName(const Rivora::FeedPtr &feed);
 

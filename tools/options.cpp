@@ -80,8 +80,11 @@ int parseCommandLine(const QStringList &arguments, Options *options)
         QStringLiteral("Remember ETag, Last-Modified and Retry-After per URL in <dir>: ask conditionally, report "
                        "NotModified on 304, and defer sources the server asked to wait."),
         QStringLiteral("dir"));
+    const QCommandLineOption sanitizeOption(QStringLiteral("sanitize"),
+        QStringLiteral("Pass titles, descriptions, content and copyright through the HTML sanitiser, so that they are "
+                       "safe to show in a page."));
     parser.addOptions({helpOption, versionOption, jsonOption, jsonlOption, dumpOption, specificOption, noFollowOption,
-        timeoutOption, maxBytesOption, jobsOption, opmlOption, sourcesOption, cacheOption});
+        timeoutOption, maxBytesOption, jobsOption, opmlOption, sourcesOption, cacheOption, sanitizeOption});
     parser.addPositionalArgument(
         QStringLiteral("SOURCE"), QStringLiteral("File path, - or http(s) URL."), QStringLiteral("[SOURCE...]"));
 
@@ -109,6 +112,7 @@ int parseCommandLine(const QStringList &arguments, Options *options)
     else if (parser.isSet(specificOption))
         options->output = Output::Specific;
     options->follow = !parser.isSet(noFollowOption);
+    options->sanitize = parser.isSet(sanitizeOption);
     if (parser.isSet(timeoutOption)) {
         bool ok = false;
         const double seconds = parser.value(timeoutOption).toDouble(&ok);

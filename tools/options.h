@@ -15,6 +15,7 @@ enum class Output { Summary, Json, JsonLines, Dump, Specific };
 struct Options {
     Output output = Output::Summary;
     bool follow = true;
+    bool sanitize = false;
     int timeoutMs = Rivora::NetworkRetriever::defaultTimeout;
     qint64 maxBytes = Rivora::NetworkRetriever::defaultMaximumSize;
     int jobs = 8;

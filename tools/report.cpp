@@ -121,6 +121,9 @@ void Report::print(int index)
     // Of a printed result only the counts are kept, not the feed's DOM.
     const Rivora::FeedPtr feed = result.feed;
     result.feed.clear();
+    // Relative URLs in the feed's HTML are relative to where it came from.
+    const QUrl from = result.discovered.isEmpty() ? m_sources.at(index).url : result.discovered;
+    setHtmlSanitizing(m_options.sanitize, isWebUrl(from) ? from.toString(QUrl::FullyEncoded) : QString());
     if (m_options.output == Output::JsonLines) {
         writeOut(resultJsonLine(m_sources.at(index), result, feed));
         return;

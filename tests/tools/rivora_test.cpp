@@ -8,7 +8,9 @@
 #include "httptestsupport.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -163,6 +165,63 @@ TEST_F(RivoraTool, JsonOfEachFormat)
     }
 }
 
+// The HTML text fields of the feed and of its first item.
+QJsonObject htmlFields(const QString &json)
+{
+    const QJsonObject feed = QJsonDocument::fromJson(json.toUtf8()).object();
+    const QJsonObject item = feed[QStringLiteral("items")].toArray().first().toObject();
+    return QJsonObject{{QStringLiteral("title"), feed[QStringLiteral("title")]},
+        {QStringLiteral("description"), feed[QStringLiteral("description")]},
+        {QStringLiteral("copyright"), feed[QStringLiteral("copyright")]},
+        {QStringLiteral("itemTitle"), item[QStringLiteral("title")]},
+        {QStringLiteral("itemDescription"), item[QStringLiteral("description")]},
+        {QStringLiteral("itemContent"), item[QStringLiteral("content")]}};
+}
+
+TEST_F(RivoraTool, SanitizeCleansEveryHtmlField)
+{
+    const struct {
+        const char *fixture;
+        const char *fields;
+        const char *summary;
+    } cases[] = {
+        {"rss2_hostile_html.xml", R"({"title": "Safe <b>news</b>", "description": "<p>About us</p>",
+          "copyright": "<a>Example</a> 2026", "itemTitle": "<img src=\"x\">Item",
+          "itemDescription": "<p>Read <a href=\"/more\" rel=\"nofollow noopener\">more</a></p>",
+          "itemContent": "<div><img src=\"pic.png\" alt=\"P\"></div>"})",
+            "Format: rss2\nTitle: Safe news\nLink: https://example.org/\nDescription: About us\n\nItems: 1\n"
+            "-                     Item  https://example.org/1\n"},
+        {"atom_hostile_xhtml.xml", R"({"title": "<div>Atom <em>safe</em>\n </div>", "description": "<p>Sub</p>",
+          "copyright": "<span>CC</span>", "itemTitle": "Entry", "itemDescription": "<a>Sum</a>",
+          "itemContent": "<div>\n  <p>Hello <a>there</a>\n  </p>\n  \n  <img alt=\"\" src=\"https://example.org/i.png\">\n  <br>\n </div>"})",
+            "Format: atom\nTitle: Atom safe\nLink: \nDescription: Sub\n\nItems: 1\n"
+            "2026-12-02T11:30:00Z  Entry  \n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const ToolRun json = runTool({QStringLiteral("--sanitize"), QStringLiteral("--json"), fixture(c.fixture)});
+        EXPECT_EQ(json.exitCode, 0);
+        EXPECT_EQ(json.err, QStringLiteral(""));
+        const QJsonObject expected = QJsonDocument::fromJson(c.fields).object();
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(htmlFields(json.out), expected)
+            << QJsonDocument(htmlFields(json.out)).toJson(QJsonDocument::Compact).toStdString();
+        const ToolRun summary = runTool({QStringLiteral("--sanitize"), fixture(c.fixture)});
+        EXPECT_EQ(summary.exitCode, 0);
+        EXPECT_EQ(summary.out, QString::fromUtf8(c.summary));
+    }
+    // --jsonl carries the same model on one line.
+    const ToolRun lines =
+        runTool({QStringLiteral("--sanitize"), QStringLiteral("--jsonl"), fixture("rss2_hostile_html.xml")});
+    const QJsonObject line = QJsonDocument::fromJson(lines.out.toUtf8()).object();
+    EXPECT_EQ(QJsonObject(line[QStringLiteral("feed")].toObject())[QStringLiteral("description")].toString(),
+        QStringLiteral("<p>About us</p>"));
+    // Without the option the fields are the model's, script and all.
+    const ToolRun plain = runTool({QStringLiteral("--json"), fixture("rss2_hostile_html.xml")});
+    EXPECT_EQ(htmlFields(plain.out)[QStringLiteral("description")].toString(),
+        QStringLiteral("<p>About <script>alert(1)</script>us</p>"));
+}
+
 TEST_F(RivoraTool, DumpsAreTheLibrarysOwn)
 {
     for (const QString &path : {fixture("rss2_empty_and_missing.xml"),
@@ -292,6 +351,8 @@ protected:
             };
         };
         server.routes[QStringLiteral("/feed.xml")] = serve("application/rss+xml", feed);
+        server.routes[QStringLiteral("/news/hostile.xml")] =
+            serve("application/rss+xml", readFile(fixture("rss2_hostile_html.xml")));
         server.routes[QStringLiteral("/page.html")] = serve("text/html",
             "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" title=\"F\" "
             "href=\"/feed.xml\"></head><body><p>Hello<br></p></body></html>");
@@ -342,6 +403,19 @@ TEST_F(RivoraToolHttp, FeedPageAndRedirectLoad)
     EXPECT_EQ(server.paths,
         QStringList({QStringLiteral("/feed.xml"), QStringLiteral("/page.html"), QStringLiteral("/feed.xml"),
             QStringLiteral("/redirect"), QStringLiteral("/feed.xml")}));
+}
+
+TEST_F(RivoraToolHttp, SanitizeResolvesAgainstTheFeedUrl)
+{
+    const ToolRun run = runTool(
+        {QStringLiteral("--sanitize"), QStringLiteral("--json"), server.url(QStringLiteral("/news/hostile.xml"))});
+    EXPECT_EQ(run.exitCode, 0);
+    const QJsonObject fields = htmlFields(run.out);
+    EXPECT_EQ(fields[QStringLiteral("itemDescription")].toString(),
+        QStringLiteral("<p>Read <a href=\"%1\" rel=\"nofollow noopener\">more</a></p>")
+            .arg(server.url(QStringLiteral("/more"))));
+    EXPECT_EQ(fields[QStringLiteral("itemContent")].toString(),
+        QStringLiteral("<div><img src=\"%1\" alt=\"P\"></div>").arg(server.url(QStringLiteral("/news/pic.png"))));
 }
 
 TEST_F(RivoraToolHttp, DiscoveryIsFollowedOnceAndOnlyWhenAllowed)
