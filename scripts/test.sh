@@ -59,7 +59,9 @@ for target in build-fuzz/fuzz/fuzz_*; do
     scratch=build-fuzz/corpus-$name
     rm -rf "$scratch" && mkdir -p "$scratch"
     echo "fuzz: $name for ${fuzz_seconds}s"
-    if ! "$target" -dict=fuzz/xml.dict -timeout=5 -rss_limit_mb=2048 -max_total_time="$fuzz_seconds" \
+    dict=fuzz/xml.dict
+    [ "$name" = fuzz_sanitize ] && dict=fuzz/html.dict
+    if ! "$target" -dict="$dict" -timeout=5 -rss_limit_mb=2048 -max_total_time="$fuzz_seconds" \
         -print_final_stats=1 -artifact_prefix=build-fuzz/"$name"- "$scratch" "$seeds" >build-fuzz/"$name".log 2>&1; then
         tail -n 60 build-fuzz/"$name".log
         echo "fuzz: $name found a fault; the input is in build-fuzz/$name-*"
