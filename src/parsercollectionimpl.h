@@ -48,7 +48,10 @@ public:
                 return parseWith(parser, source, parser->format());
         }
 
-        setLastError(source.asDomDocument().isNull() ? MalformedXml : NoParserAccepted);
+        // Bytes that parsed only once recovery repaired them are not
+        // well-formed either (an HTML page, say).
+        setLastError(
+            source.asDomDocument().isNull() || !source.parseError().isNull() ? MalformedXml : NoParserAccepted);
         return QSharedPointer<T>();
     }
 

@@ -1,8 +1,10 @@
 #include "fetch.h"
 
+#include "diagnostics.h"
 #include "options.h"
 #include "scheduler.h"
 
+#include <rivora/documentsource.h>
 #include <rivora/feed.h>
 #include <rivora/loader.h>
 
@@ -55,6 +57,7 @@ void Fetch::transfer(const QString &name, const QUrl &url, bool web)
     }
     m_context.scheduler->request(m_host, [this, url, web] {
         Rivora::Loader *loader = Rivora::Loader::create();
+        loader->setRecovery(!m_context.options->strict);
         QObject::connect(loader, &Rivora::Loader::loadingComplete,
             [this](
                 Rivora::Loader *done, Rivora::FeedPtr feed, Rivora::ErrorCode error) { complete(done, feed, error); });
@@ -94,6 +97,10 @@ void Fetch::complete(Rivora::Loader *loader, const Rivora::FeedPtr &feed, Rivora
     remember(error, discovered);
     if (error == Rivora::Success && feed) {
         m_result.feed = feed;
+        // Repairs matter for a feed shown; for a page that is no feed they
+        // would only be noise.
+        for (const QString &warning : repairWarnings(loader->documentSource()))
+            warn(warning);
         finish(errorName(error), ExitSuccess);
         return;
     }
@@ -114,20 +121,22 @@ void Fetch::complete(Rivora::Loader *loader, const Rivora::FeedPtr &feed, Rivora
     }
     // A success without a feed cannot be shown; it is reported as invalid.
     const QString name = errorName(error == Rivora::Success ? Rivora::InvalidDocument : error);
+    // Where and why bytes that are no XML did not parse.
+    const QString parseError = error == Rivora::MalformedXml ? parseErrorText(loader->documentSource()) : QString();
     if (discovered.isEmpty())
-        finish(name, ExitNotAFeed);
+        finish(name, ExitNotAFeed, parseError);
     else
-        follow(discovered, name);
+        follow(discovered, name, parseError);
 }
 
-void Fetch::follow(const QUrl &discovered, const QString &outcome)
+void Fetch::follow(const QUrl &discovered, const QString &outcome, const QString &parseError)
 {
     const QString feedUrl = discovered.toString(QUrl::FullyEncoded);
     m_result.messages.append(QStringLiteral("%1 advertises the feed %2").arg(m_current, feedUrl));
     m_result.discovered = discovered;
     if (m_followed) {
         // Discovery is followed once only.
-        finish(outcome, ExitNotAFeed);
+        finish(outcome, ExitNotAFeed, parseError);
     } else if (!m_context.options->follow) {
         finish(outcome, ExitFeedNotFollowed, QStringLiteral("not following the feed: --no-follow"));
     } else if (!isWebUrl(discovered)) {
@@ -181,7 +190,7 @@ void Fetch::finish(const QString &outcome, int exitStatus, const QString &error)
         m_result.messages.append(QStringLiteral("%1: not modified").arg(m_current));
     else if (exitStatus == ExitSuccess && !error.isEmpty())
         m_result.messages.append(QStringLiteral("%1: %2").arg(m_current, error));
-    else if (exitStatus == ExitRetrieval)
+    else if (exitStatus == ExitRetrieval || (exitStatus == ExitNotAFeed && !error.isEmpty()))
         m_result.messages.append(QStringLiteral("%1: %2: %3").arg(outcome, m_current, error));
     else if (exitStatus != ExitSuccess && error.isEmpty())
         m_result.messages.append(QStringLiteral("%1: %2").arg(outcome, m_current));

@@ -62,7 +62,8 @@ private:
     void transfer(const QString &name, const QUrl &url, bool web);
     Rivora::DataRetriever *retriever(bool web);
     void complete(Rivora::Loader *loader, const Rivora::FeedPtr &feed, Rivora::ErrorCode error);
-    void follow(const QUrl &discovered, const QString &outcome);
+    // parseError: where and why the page did not parse, if it did not.
+    void follow(const QUrl &discovered, const QString &outcome, const QString &parseError = QString());
     void remember(Rivora::ErrorCode error, const QUrl &discovered);
     void warn(const QString &text);
     void finish(const QString &outcome, int exitStatus, const QString &error = QString());

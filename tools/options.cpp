@@ -59,6 +59,10 @@ int parseCommandLine(const QStringList &arguments, Options *options)
         QStringLiteral("specific"), QStringLiteral("Print the debug dump of the format-specific document."));
     const QCommandLineOption noFollowOption(
         QStringLiteral("no-follow"), QStringLiteral("Do not load a feed that an HTML page advertises."));
+    const QCommandLineOption strictOption(QStringLiteral("strict"),
+        QStringLiteral("Refuse documents that are not well-formed XML (MalformedXml) instead of repairing them."));
+    const QCommandLineOption quietOption(QStringLiteral("quiet"),
+        QStringLiteral("Print no warnings (what was repaired in a document, a damaged cache entry)."));
     const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
         QStringLiteral("Give up an HTTP transfer after <seconds> (default %1).").arg(defaults.timeoutMs / 1000),
         QStringLiteral("seconds"));
@@ -84,7 +88,8 @@ int parseCommandLine(const QStringList &arguments, Options *options)
         QStringLiteral("Pass titles, descriptions, content and copyright through the HTML sanitiser, so that they are "
                        "safe to show in a page."));
     parser.addOptions({helpOption, versionOption, jsonOption, jsonlOption, dumpOption, specificOption, noFollowOption,
-        timeoutOption, maxBytesOption, jobsOption, opmlOption, sourcesOption, cacheOption, sanitizeOption});
+        strictOption, quietOption, timeoutOption, maxBytesOption, jobsOption, opmlOption, sourcesOption, cacheOption,
+        sanitizeOption});
     parser.addPositionalArgument(
         QStringLiteral("SOURCE"), QStringLiteral("File path, - or http(s) URL."), QStringLiteral("[SOURCE...]"));
 
@@ -113,6 +118,8 @@ int parseCommandLine(const QStringList &arguments, Options *options)
         options->output = Output::Specific;
     options->follow = !parser.isSet(noFollowOption);
     options->sanitize = parser.isSet(sanitizeOption);
+    options->strict = parser.isSet(strictOption);
+    options->quiet = parser.isSet(quietOption);
     if (parser.isSet(timeoutOption)) {
         bool ok = false;
         const double seconds = parser.value(timeoutOption).toDouble(&ok);

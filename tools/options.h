@@ -16,6 +16,10 @@ struct Options {
     Output output = Output::Summary;
     bool follow = true;
     bool sanitize = false;
+    // Documents that are not well-formed are repaired unless --strict;
+    // --quiet prints no warnings on standard error (--jsonl still has them).
+    bool strict = false;
+    bool quiet = false;
     int timeoutMs = Rivora::NetworkRetriever::defaultTimeout;
     qint64 maxBytes = Rivora::NetworkRetriever::defaultMaximumSize;
     int jobs = 8;

@@ -128,8 +128,10 @@ void Report::print(int index)
         writeOut(resultJsonLine(m_sources.at(index), result, feed));
         return;
     }
-    for (const QString &warning : result.warnings)
-        writeError(QStringLiteral("warning: %1: %2").arg(m_sources.at(index).name, warning));
+    if (!m_options.quiet) {
+        for (const QString &warning : result.warnings)
+            writeError(QStringLiteral("warning: %1: %2").arg(m_sources.at(index).name, warning));
+    }
     for (const QString &line : result.messages)
         writeError(line);
     if (!feed)

@@ -257,8 +257,10 @@ TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
     const QString help = QStringLiteral("rivora: try 'rivora --help'\n");
     const FailureCase cases[] = {
         {"NotAFeed", {notFeed}, {}, 4, QStringLiteral("rivora: NoParserAccepted: %1\n").arg(notFeed)},
-        {"BrokenBytes", {broken}, {}, 4, QStringLiteral("rivora: MalformedXml: %1\n").arg(broken)},
-        {"BrokenBytesOnStdin", {QStringLiteral("-")}, readFile(broken), 4, QStringLiteral("rivora: MalformedXml: -\n")},
+        {"BrokenBytes", {QStringLiteral("--strict"), broken}, {}, 4,
+            QStringLiteral("rivora: MalformedXml: %1: line 1, column 42: unexpected end of file\n").arg(broken)},
+        {"BrokenBytesOnStdin", {QStringLiteral("--strict"), QStringLiteral("-")}, readFile(broken), 4,
+            QStringLiteral("rivora: MalformedXml: -: line 1, column 42: unexpected end of file\n")},
         {"InvalidDocument", {QStringLiteral("-")}, "<rss version=\"2.0\"/>", 4,
             QStringLiteral("rivora: InvalidDocument: -\n")},
         {"MissingFile", {missing}, {}, 3,
@@ -317,6 +319,37 @@ TEST_F(RivoraTool, SeveralSourcesInTheOrderGivenWithTheFirstFailuresStatus)
         EXPECT_TRUE(run.err.contains(QLatin1String(row))) << row;
 }
 
+// Recovery is on unless --strict; each kind of repair is named once, at its
+// first place, unless --quiet.
+TEST_F(RivoraTool, RepairsAreWarnedOncePerKind)
+{
+    const QString latin1 = fixture("latin1_without_declaration.xml");
+    const QString warning =
+        QStringLiteral("rivora: warning: %1: line 1, column 39: read bytes that are not UTF-8 as windows-1252\n")
+            .arg(latin1);
+    const struct {
+        const char *name;
+        QStringList arguments;
+        QString out;
+        QString err;
+    } cases[] = {
+        {"recovered", {latin1}, QStringLiteral("Title: Caf\u00e9\n"), warning},
+        {"quiet", {QStringLiteral("--quiet"), latin1}, QStringLiteral("Title: Caf\u00e9\n"), QString()},
+        {"strict", {QStringLiteral("--strict"), latin1}, QStringLiteral("Title: Caf\ufffd\n"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.contains(c.out)) << run.out.toStdString();
+        EXPECT_EQ(run.err, c.err.isNull() ? QStringLiteral("") : c.err);
+    }
+    const ToolRun jsonl = runTool({QStringLiteral("--jsonl"), QStringLiteral("--quiet"), latin1});
+    EXPECT_EQ(jsonl.err, QStringLiteral(""));
+    EXPECT_EQ(QJsonDocument::fromJson(jsonl.out.toUtf8())[QStringLiteral("warnings")].toArray(),
+        QJsonArray({QStringLiteral("line 1, column 39: read bytes that are not UTF-8 as windows-1252")}));
+}
+
 TEST_F(RivoraTool, HelpAndVersion)
 {
     const ToolRun version = runTool({QStringLiteral("--version")});
@@ -328,7 +361,7 @@ TEST_F(RivoraTool, HelpAndVersion)
     EXPECT_EQ(help.err, QStringLiteral(""));
     for (const char *text : {"Exit status:\n  0  the feed was shown\n  2  usage error", "\n  3  retrieval failed",
              "\n  4  not a feed", "\n  5  the source is a page", "--json", "--dump", "--specific", "--no-follow",
-             "--timeout <seconds>", "--max-bytes <bytes>"}) {
+             "--strict", "--quiet", "--timeout <seconds>", "--max-bytes <bytes>"}) {
         EXPECT_TRUE(help.out.contains(QLatin1String(text))) << text;
     }
 }
@@ -438,7 +471,7 @@ TEST_F(RivoraToolHttp, DiscoveryIsFollowedOnceAndOnlyWhenAllowed)
     EXPECT_EQ(twice.err,
         QStringLiteral("rivora: %1 advertises the feed %2\n"
                        "rivora: %2 advertises the feed %3\n"
-                       "rivora: MalformedXml: %2\n")
+                       "rivora: MalformedXml: %2: line 1, column 95: tag mismatch\n")
             .arg(page2, page, feed));
     EXPECT_EQ(server.paths,
         QStringList({QStringLiteral("/page.html"), QStringLiteral("/page2.html"), QStringLiteral("/page.html")}));
