@@ -3,6 +3,7 @@
 #include "tools_p.h"
 #include "xmlcharset_p.h"
 #include "xmlprescan_p.h"
+#include "xmlrepair_p.h"
 
 #include <QDebug>
 #include <QDomDocument>
@@ -137,14 +138,31 @@ bool DocumentSource::Private::setContent(const QByteArray &text, bool asText, Pa
 void DocumentSource::Private::parse()
 {
     const XmlText text = decodeXml(bytes, charsetHint, recovery);
-    const QByteArray &source = text.utf8.isNull() ? bytes : text.utf8;
+    if (!recovery) {
+        if (!setContent(text.utf8.isNull() ? bytes : text.utf8, text.asText, &parseError))
+            qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(parseError.reason).arg(parseError.line)));
+        return;
+    }
+
+    // What recovery mends in every document, then the markup of one that
+    // still does not parse.
     QVector<PendingRepair> pending;
     for (const int offset : text.mislabelled)
         pending.append({offset, MislabelledBytes});
-
-    if (!setContent(source, text.asText, &parseError))
-        qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(parseError.reason).arg(parseError.line)));
-    repairs = locateRepairs(source, pending);
+    for (const int offset : text.disallowed)
+        pending.append({offset, DisallowedCharacter});
+    XmlRepair repair = repairXml(text.utf8, false);
+    if (!setContent(repair.text, text.asText, &parseError)) {
+        repair = repairXml(text.utf8, true);
+        ParseError repairedError;
+        if (!setContent(repair.text, text.asText, &repairedError)) {
+            qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(parseError.reason).arg(parseError.line)));
+            return;
+        }
+    }
+    for (const XmlRepair::Mark &mark : qAsConst(repair.repairs))
+        pending.append({mark.offset, mark.kind});
+    repairs = locateRepairs(text.utf8, pending);
 }
 
 DocumentSource::DocumentSource()

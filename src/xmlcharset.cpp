@@ -136,30 +136,42 @@ int utf8SequenceLength(const unsigned char *p, int n)
     return 0;
 }
 
+bool isNoncharacter(const unsigned char *p)
+{
+    // U+FFFE and U+FFFF, which XML does not allow.
+    return p[0] == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF);
+}
+
 // Offset of the first byte of data at or after from that starts no valid
-// UTF-8 sequence, or data.size().
-int firstInvalidUtf8(const QByteArray &data, int from)
+// UTF-8 sequence or, with characters, a character XML does not allow; or
+// data.size().
+int firstToRepair(const QByteArray &data, int from, bool characters)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
     const int n = data.size();
     int i = from;
     while (i < n) {
-        // ASCII runs, a word at a time.
+        // ASCII runs without control characters, a word at a time.
         while (i + 8 <= n) {
             quint64 word;
             memcpy(&word, p + i, 8);
             if (word & 0x8080808080808080ULL)
                 break;
+            if (characters && ((word - 0x2020202020202020ULL) & ~word & 0x8080808080808080ULL))
+                break;
             i += 8;
         }
         if (i >= n)
             break;
-        if (p[i] < 0x80) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            if (characters && c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+                return i;
             ++i;
             continue;
         }
         const int length = utf8SequenceLength(p + i, n - i);
-        if (!length)
+        if (!length || (characters && length == 3 && isNoncharacter(p + i)))
             return i;
         i += length;
     }
@@ -180,23 +192,33 @@ void appendUtf8(QByteArray &out, char16_t c)
     }
 }
 
-// The UTF-8 bytes from `from` on, each byte that starts no valid sequence
-// read as windows-1252; offsets of those characters go to mislabelled.
-QByteArray utf8WithWindows1252(const QByteArray &data, int from, int firstInvalid, QVector<int> *mislabelled)
+// The UTF-8 bytes from `from` on with the characters XML does not allow
+// dropped (their offsets go to text->disallowed) and each byte that starts
+// no valid sequence read as windows-1252 (to text->mislabelled).
+QByteArray repairedUtf8(const QByteArray &data, int from, int first, XmlText *text)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
     const int n = data.size();
     QByteArray out;
     out.reserve(n - from + (n - from) / 8 + 16);
     int copied = from;
-    int i = firstInvalid;
+    int i = first;
     while (i < n) {
         out.append(data.constData() + copied, i - copied);
-        mislabelled->append(out.size());
         const unsigned char c = p[i];
-        appendUtf8(out, c < 0xA0 ? windows1252High[c - 0x80] : char16_t(c));
-        copied = ++i;
-        i = firstInvalidUtf8(data, i);
+        if (c < 0x20) {
+            text->disallowed.append(out.size());
+            ++i;
+        } else if (i <= n - 3 && isNoncharacter(p + i)) {
+            text->disallowed.append(out.size());
+            i += 3;
+        } else {
+            text->mislabelled.append(out.size());
+            appendUtf8(out, c < 0xA0 ? windows1252High[c - 0x80] : char16_t(c));
+            ++i;
+        }
+        copied = i;
+        i = firstToRepair(data, i, true);
     }
     out.append(data.constData() + copied, n - copied);
     return out;
@@ -233,15 +255,14 @@ XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool r
 
     const int start = bom.length;
     if (codec->mibEnum() == utf8Mib) {
-        const int invalid = firstInvalidUtf8(bytes, start);
-        if (invalid == bytes.size()) {
+        // The declaration may name another encoding, which the hint
+        // overrides.
+        text.asText = declared->mibEnum() != utf8Mib;
+        const int first = firstToRepair(bytes, start, repair);
+        if (first == bytes.size()) {
             text.utf8 = start ? bytes.mid(start) : bytes;
-            // The declaration may name another encoding, which the hint
-            // overrides.
-            text.asText = declared->mibEnum() != utf8Mib;
         } else if (repair) {
-            text.utf8 = utf8WithWindows1252(bytes, start, invalid, &text.mislabelled);
-            text.asText = true;
+            text.utf8 = repairedUtf8(bytes, start, first, &text);
         } else {
             text.utf8 = QString::fromUtf8(bytes.constData() + start, bytes.size() - start).toUtf8();
             text.asText = true;
@@ -251,6 +272,11 @@ XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool r
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     text.utf8 = codec->toUnicode(bytes.constData() + start, bytes.size() - start, &state).toUtf8();
     text.asText = true;
+    if (repair) {
+        const int first = firstToRepair(text.utf8, 0, true);
+        if (first < text.utf8.size())
+            text.utf8 = repairedUtf8(text.utf8, 0, first, &text);
+    }
     return text;
 }
 

@@ -15,8 +15,10 @@ struct XmlText {
     // longer counting; otherwise the parser reads it as UTF-8 by itself.
     bool asText = false;
     // Offsets in utf8 of the characters read as windows-1252 because their
-    // bytes were not valid UTF-8.
+    // bytes were not valid UTF-8, and of the characters XML does not allow,
+    // dropped there (repair only).
     QVector<int> mislabelled;
+    QVector<int> disallowed;
 };
 
 // Works out the encoding of an XML document: a byte-order mark, then the
@@ -25,7 +27,9 @@ struct XmlText {
 // UTF-8. The document is decoded here when there is a hint (Qt reads a
 // big-endian document with a declaration but no mark as nothing) and, with
 // repair, always; repair also reads bytes that are not valid UTF-8 in a UTF-8
-// document as windows-1252 rather than as U+FFFD.
+// document as windows-1252 rather than as U+FFFD, and drops the characters
+// XML does not allow (control characters, NUL, U+FFFE, U+FFFF), which Qt
+// would pass through.
 XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool repair);
 
 } // namespace Rivora

@@ -1,6 +1,7 @@
 #include "xmlprescan_p.h"
 
 #include "entities_p.h"
+#include "xmlscan_p.h"
 
 #include <QHash>
 #include <QString>
@@ -10,51 +11,14 @@
 #include <cstring>
 #include <limits>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace Rivora {
 
 namespace {
 
-constexpr bool isNameStart(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
-}
-
-constexpr bool isNameChar(unsigned char c)
-{
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-// isNameChar as a table: names in references are read a byte at a time.
-struct NameCharTable {
-    bool contains[256] = {};
-    constexpr NameCharTable()
-    {
-        for (int c = 0; c < 256; ++c)
-            contains[c] = isNameChar(static_cast<unsigned char>(c));
-    }
-};
-constexpr NameCharTable nameChars;
-
-#ifdef __SSE2__
-// The bytes of the sixteen at `at` that are one of Cs, as 0xFF.
-template<char... Cs>
-__m128i blockHits(const char *at)
-{
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-    __m128i hits = _mm_setzero_si128();
-    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Cs)))), ...);
-    return hits;
-}
-#endif
-
-bool isSpace(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+using XmlScan::isNameChar;
+using XmlScan::isNameStart;
+using XmlScan::isSpace;
+using XmlScan::nameChars;
 
 bool isPredefinedEntity(const char *name, int length)
 {
@@ -172,47 +136,12 @@ private:
         return at <= m_n - length && qstrncmp(m_p + at, token, length) == 0;
     }
 
-    // Position of the first byte c at or after from, or m_n.
-    int find(char c, int from) const
-    {
-        if (from >= m_n)
-            return m_n;
-        const void *hit = std::memchr(m_p + from, c, size_t(m_n - from));
-        return hit ? int(static_cast<const char *>(hit) - m_p) : m_n;
-    }
+    int find(char c, int from) const { return XmlScan::find(m_p, m_n, c, from); }
 
-    // Position of the first of the bytes Cs at or after from, or m_n. One
-    // pass looks for all of them, and it is inlined: the runs between markup
-    // are mostly short, and a memchr call per byte sought cost more than
-    // the search.
     template<char... Cs>
     int findAny(int from) const
     {
-#ifdef __SSE2__
-        constexpr int block = int(sizeof(__m128i));
-        if (from <= m_n - block) {
-            // Most runs end within the first block; longer ones are read two
-            // blocks a step.
-            if (const int mask = _mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
-                return from + int(qCountTrailingZeroBits(quint32(mask)));
-            for (from += block; from <= m_n - 2 * block; from += 2 * block) {
-                const quint32 mask = quint32(_mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
-                    | quint32(_mm_movemask_epi8(blockHits<Cs...>(m_p + from + block))) << block;
-                if (mask)
-                    return from + int(qCountTrailingZeroBits(mask));
-            }
-            for (; from <= m_n - block; from += block) {
-                if (const int mask = _mm_movemask_epi8(blockHits<Cs...>(m_p + from)))
-                    return from + int(qCountTrailingZeroBits(quint32(mask)));
-            }
-        }
-#endif
-        for (; from < m_n; ++from) {
-            const char c = m_p[from];
-            if (((c == Cs) || ...))
-                return from;
-        }
-        return m_n;
+        return XmlScan::findAny<Cs...>(m_p, m_n, from);
     }
 
     // Moves past the next occurrence of terminator.

@@ -46,17 +46,20 @@ QHash<QString, QString> manifest()
 struct Outcome {
     FeedPtr feed;
     ErrorCode error;
+    // Every text the feed gives, both dumps included.
+    QString texts;
+    QVector<DocumentSource::Repair> repairs;
 };
 
-Outcome parseFile(const QString &path)
+Outcome parseFile(const QString &path, bool recovery = false)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     TestSupport::LogCapture log;
-    const FeedPtr feed = parse(DocumentSource(file.readAll(), QStringLiteral("http://example.org/feed")));
-    const Outcome outcome{feed, parserCollection()->lastError()};
-    TestSupport::readEverything(feed);
-    return outcome;
+    DocumentSource source(file.readAll(), QStringLiteral("http://example.org/feed"));
+    source.setRecovery(recovery);
+    const FeedPtr feed = parse(source);
+    return {feed, parserCollection()->lastError(), TestSupport::readEverything(feed), source.repairs()};
 }
 
 // Real feeds that legitimately give no feed, or one without items.
@@ -140,5 +143,45 @@ TEST(Corpus, BrokenFilesEndCleanly)
             EXPECT_EQ(outcome.error, Success);
         else
             EXPECT_EQ(outcome.error, MalformedXml);
+    }
+}
+
+// A well-formed document in its declared encoding reads exactly the same
+// with recovery on.
+TEST(Corpus, RecoveryLeavesWellFormedFilesAsTheyAre)
+{
+    if (!QDir(corpusDir() + QStringLiteral("/real")).exists())
+        GTEST_SKIP() << "no corpus at " << corpusDir().toStdString();
+    int compared = 0;
+    for (const QString &name : files(QStringLiteral("real"))) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = corpusDir() + QLatin1Char('/') + name;
+        const Outcome strict = parseFile(path);
+        if (strict.error != Success)
+            continue;
+        const Outcome recovered = parseFile(path, true);
+        EXPECT_EQ(recovered.error, Success);
+        EXPECT_TRUE(recovered.repairs.isEmpty());
+        EXPECT_EQ(recovered.texts, strict.texts);
+        ++compared;
+    }
+    EXPECT_GT(compared, 100);
+}
+
+// Every broken file of the corpus is one an ordinary reader makes sense of.
+TEST(Corpus, BrokenFilesRecover)
+{
+    if (!QDir(corpusDir() + QStringLiteral("/broken")).exists())
+        GTEST_SKIP() << "no corpus at " << corpusDir().toStdString();
+    for (const QString &name : files(QStringLiteral("broken"))) {
+        SCOPED_TRACE(name.toStdString());
+        const Outcome outcome = parseFile(corpusDir() + QLatin1Char('/') + name, true);
+        EXPECT_EQ(outcome.error, Success);
+        ASSERT_TRUE(outcome.feed);
+        EXPECT_FALSE(outcome.texts.contains(QChar(0xFFFD)));
+        // The one cut off before its first item.
+        if (!name.contains(QStringLiteral("truncated"))) {
+            EXPECT_FALSE(outcome.feed->items().isEmpty());
+        }
     }
 }

@@ -1,0 +1,33 @@
+#ifndef RIVORA_XMLREPAIR_P_H
+#define RIVORA_XMLREPAIR_P_H
+
+#include "documentsource.h"
+
+#include <QByteArray>
+#include <QVector>
+
+namespace Rivora {
+
+struct XmlRepair {
+    // The repaired text: the input itself (sharing its buffer) when nothing
+    // needed repair.
+    QByteArray text;
+    struct Mark {
+        // Offset in the input.
+        int offset;
+        DocumentSource::RepairKind kind;
+    };
+    QVector<Mark> repairs;
+};
+
+// One linear pass over a UTF-8 document, mending what Qt's parser refuses
+// or reads wrongly. The light pass only drops character references to
+// characters XML does not allow and binds prefixes used without a
+// declaration on the root element; the full pass also repairs the markup
+// (see DocumentSource::RepairKind). Nothing is bounded here: the result goes
+// through the pre-scan and its limits like any other document.
+XmlRepair repairXml(const QByteArray &utf8, bool full);
+
+} // namespace Rivora
+
+#endif
