@@ -98,6 +98,21 @@ QVector<DocumentSource::Repair> locateRepairs(const QByteArray &text, QVector<Pe
     return repairs;
 }
 
+// Whether the first character after white space and byte-order marks is "<".
+bool startsWithMarkup(const QByteArray &text)
+{
+    int at = 0;
+    for (;;) {
+        while (at < text.size()
+            && (text.at(at) == ' ' || text.at(at) == '\t' || text.at(at) == '\n' || text.at(at) == '\r'))
+            ++at;
+        if (!text.mid(at, 3).startsWith("\xEF\xBB\xBF"))
+            break;
+        at += 3;
+    }
+    return at < text.size() && text.at(at) == '<';
+}
+
 } // namespace
 
 void DocumentSource::Private::dropParse()
@@ -153,9 +168,12 @@ void DocumentSource::Private::parse()
         pending.append({offset, DisallowedCharacter});
     XmlRepair repair = repairXml(text.utf8, false);
     if (!setContent(repair.text, text.asText, &parseError)) {
-        repair = repairXml(text.utf8, true);
         ParseError repairedError;
-        if (!setContent(repair.text, text.asText, &repairedError)) {
+        // Bytes that do not start with markup (JSON, plain text) are no XML
+        // to repair.
+        if (startsWithMarkup(text.utf8))
+            repair = repairXml(text.utf8, true);
+        if (!startsWithMarkup(text.utf8) || !setContent(repair.text, text.asText, &repairedError)) {
             qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(parseError.reason).arg(parseError.line)));
             return;
         }

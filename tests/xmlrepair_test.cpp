@@ -299,7 +299,9 @@ TEST(XmlRepair, RepairedPagesStayMalformed)
 // What recovery cannot mend keeps the strict parse's error.
 TEST(XmlRepair, UnrepairableDocuments)
 {
-    const QByteArray cases[] = {"", "not xml at all", "<r>" + QByteArray("<a>").repeated(3000)};
+    // Bytes that do not start with markup are not taken for XML.
+    const QByteArray cases[] = {
+        "", "not xml at all", "{\"content_html\": \"<p>a & b</p>\"}", "<r>" + QByteArray("<a>").repeated(3000)};
     for (const QByteArray &bytes : cases) {
         SCOPED_TRACE(bytes.left(20).toStdString());
         TestSupport::LogCapture log;
