@@ -7,7 +7,7 @@
 #include "../tools.h"
 #include "../tools_p.h"
 #include "../rdf/dublincore.h"
-#include "../rdf/model_p.h"
+#include "../rdf/propertytext_p.h"
 #include "../rdf/property.h"
 #include "../rdf/resource.h"
 #include "../rdf/statement.h"
@@ -32,7 +32,7 @@ QList<PersonPtr> personsOf(const RDF::DublinCore &dc)
 // A property built on the spot matches the document's by URI.
 QString itemText(const RDF::Item &item, const QString &uri)
 {
-    return RDF::ModelPrivate::propertyText(item.resource(), RDF::Property(uri));
+    return RDF::propertyText(item.resource(), RDF::Property(uri));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "item.h"
 #include "model.h"
 #include "model_p.h"
+#include "propertytext_p.h"
 #include "property.h"
 #include "resource.h"
 #include "rivorainfo.h"
@@ -41,7 +42,7 @@ public:
     // so the markup guesses do not sort the items again.
     bool orderKnown = false;
     long orderModelId = -1;
-    quint64 orderRevision = 0;
+    quint32 orderRevision = 0;
     QList<NodePtr> orderMembers;
     QList<ResourcePtr> order;
 };
@@ -189,17 +190,17 @@ bool Document::isValid() const
 
 QString Document::title() const
 {
-    return normalize(ModelPrivate::propertyText(resource(), RSSVocab::self()->title()));
+    return normalize(propertyText(resource(), RSSVocab::self()->title()));
 }
 
 QString Document::description() const
 {
-    return normalize(ModelPrivate::propertyText(resource(), RSSVocab::self()->description()));
+    return normalize(propertyText(resource(), RSSVocab::self()->description()));
 }
 
 QString Document::link() const
 {
-    return ModelPrivate::propertyText(resource(), RSSVocab::self()->link());
+    return propertyText(resource(), RSSVocab::self()->link());
 }
 
 DublinCore Document::dc() const
@@ -219,8 +220,8 @@ QList<ResourcePtr> Document::itemResources() const
     bool hasSequence = false;
     const QList<NodePtr> members = sequenceMembers(channel, &hasSequence);
     // Unchanged statements name the same sequence, so the members decide.
-    if (d->orderKnown && !model.d->nodesShared && d->orderModelId == model.d->modelId
-        && d->orderRevision == model.d->revision && members.isSharedWith(d->orderMembers))
+    if (d->orderKnown && d->orderModelId == model.d->modelId && model.d->unchangedSince(d->orderRevision)
+        && members.isSharedWith(d->orderMembers))
         return d->order;
     d->order = itemResourcesInOrder(channel, hasSequence, members);
     d->orderMembers = members;
@@ -259,7 +260,7 @@ void Document::getItemTitleFormatInfo(bool *containsMarkup) const
             QString titles;
             const int count = qMin(10, list.size());
             for (int i = 0; i < count; ++i)
-                titles += ModelPrivate::propertyText(list.at(i), RSSVocab::self()->title());
+                titles += propertyText(list.at(i), RSSVocab::self()->title());
             d->itemTitleContainsMarkup = stringContainsMarkup(titles);
         }
         d->itemTitlesGuessed = true;
@@ -276,7 +277,7 @@ void Document::getItemDescriptionFormatInfo(bool *containsMarkup) const
             QString descriptions;
             const int count = qMin(10, list.size());
             for (int i = 0; i < count; ++i)
-                descriptions += ModelPrivate::propertyText(list.at(i), RSSVocab::self()->description());
+                descriptions += propertyText(list.at(i), RSSVocab::self()->description());
             d->itemDescriptionContainsMarkup = stringContainsMarkup(descriptions);
         }
         d->itemDescriptionsGuessed = true;

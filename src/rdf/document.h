@@ -8,9 +8,6 @@
 #include <QString>
 
 namespace Rivora {
-
-class FeedRDFImpl;
-
 namespace RDF {
 
 class Document;
@@ -50,6 +47,9 @@ public:
     // Items in the order of the channel's rss:items sequence, the ones it
     // does not list first; in URI order otherwise.
     QList<Item> items() const;
+    // The item resources in the order items() gives, without an Item for
+    // each.
+    QList<ResourcePtr> itemResources() const;
     Image image() const;
     TextInput textInput() const;
 
@@ -61,12 +61,6 @@ public:
     QString debugInfo() const override;
 
 private:
-    // The item resources in the order items() gives.
-    QList<ResourcePtr> itemResources() const;
-
-    // Wraps the items without a list of Item copies in between.
-    friend class Rivora::FeedRDFImpl;
-
     class DocumentPrivate;
     QSharedPointer<DocumentPrivate> d;
 };

@@ -3,7 +3,7 @@
 #include "../dump_p.h"
 #include "../tools.h"
 #include "dublincorevocab.h"
-#include "model_p.h"
+#include "propertytext_p.h"
 #include "property.h"
 #include "resource.h"
 #include "statement.h"
@@ -16,7 +16,7 @@ namespace {
 QStringList textsOf(const ResourcePtr &resource, const PropertyPtr &property)
 {
     QStringList result;
-    const QList<QString> texts = ModelPrivate::propertyTexts(resource, property);
+    const QList<QString> texts = propertyTexts(resource, property);
     for (const QString &text : texts) {
         if (!text.isNull())
             result.append(text);
@@ -35,7 +35,7 @@ DublinCore::~DublinCore() = default;
 
 QString DublinCore::contributor() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->contributor());
+    return propertyText(resource(), DublinCoreVocab::self()->contributor());
 }
 
 QStringList DublinCore::contributors() const
@@ -45,12 +45,12 @@ QStringList DublinCore::contributors() const
 
 QString DublinCore::coverage() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->coverage());
+    return propertyText(resource(), DublinCoreVocab::self()->coverage());
 }
 
 QString DublinCore::creator() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->creator());
+    return propertyText(resource(), DublinCoreVocab::self()->creator());
 }
 
 QStringList DublinCore::creators() const
@@ -60,52 +60,52 @@ QStringList DublinCore::creators() const
 
 uint DublinCore::date() const
 {
-    return parseDate(ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->date()), ISODate);
+    return parseDate(propertyText(resource(), DublinCoreVocab::self()->date()), ISODate);
 }
 
 QString DublinCore::description() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->description());
+    return propertyText(resource(), DublinCoreVocab::self()->description());
 }
 
 QString DublinCore::format() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->format());
+    return propertyText(resource(), DublinCoreVocab::self()->format());
 }
 
 QString DublinCore::identifier() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->identifier());
+    return propertyText(resource(), DublinCoreVocab::self()->identifier());
 }
 
 QString DublinCore::language() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->language());
+    return propertyText(resource(), DublinCoreVocab::self()->language());
 }
 
 QString DublinCore::publisher() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->publisher());
+    return propertyText(resource(), DublinCoreVocab::self()->publisher());
 }
 
 QString DublinCore::relation() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->relation());
+    return propertyText(resource(), DublinCoreVocab::self()->relation());
 }
 
 QString DublinCore::rights() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->rights());
+    return propertyText(resource(), DublinCoreVocab::self()->rights());
 }
 
 QString DublinCore::source() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->source());
+    return propertyText(resource(), DublinCoreVocab::self()->source());
 }
 
 QString DublinCore::subject() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->subject());
+    return propertyText(resource(), DublinCoreVocab::self()->subject());
 }
 
 QStringList DublinCore::subjects() const
@@ -115,12 +115,12 @@ QStringList DublinCore::subjects() const
 
 QString DublinCore::title() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->title());
+    return propertyText(resource(), DublinCoreVocab::self()->title());
 }
 
 QString DublinCore::type() const
 {
-    return ModelPrivate::propertyText(resource(), DublinCoreVocab::self()->type());
+    return propertyText(resource(), DublinCoreVocab::self()->type());
 }
 
 QString DublinCore::debugInfo() const

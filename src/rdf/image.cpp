@@ -1,6 +1,6 @@
 #include "image.h"
 
-#include "model_p.h"
+#include "propertytext_p.h"
 #include "property.h"
 #include "resource.h"
 #include "rssvocab.h"
@@ -21,17 +21,17 @@ Image::~Image() = default;
 
 QString Image::title() const
 {
-    return ModelPrivate::propertyText(resource(), RSSVocab::self()->title());
+    return propertyText(resource(), RSSVocab::self()->title());
 }
 
 QString Image::link() const
 {
-    return ModelPrivate::propertyText(resource(), RSSVocab::self()->link());
+    return propertyText(resource(), RSSVocab::self()->link());
 }
 
 QString Image::url() const
 {
-    return ModelPrivate::propertyText(resource(), RSSVocab::self()->url());
+    return propertyText(resource(), RSSVocab::self()->url());
 }
 
 QString Image::debugInfo() const

@@ -4,7 +4,7 @@
 #include "../tools.h"
 #include "contentvocab.h"
 #include "dublincore.h"
-#include "model_p.h"
+#include "propertytext_p.h"
 #include "property.h"
 #include "resource.h"
 #include "rssvocab.h"
@@ -69,7 +69,7 @@ QString Item::title() const
 
 QString Item::originalTitle() const
 {
-    return ModelPrivate::propertyText(resource(), RSSVocab::self()->title());
+    return propertyText(resource(), RSSVocab::self()->title());
 }
 
 QString Item::description() const
@@ -83,17 +83,17 @@ QString Item::description() const
 
 QString Item::originalDescription() const
 {
-    return ModelPrivate::propertyText(resource(), RSSVocab::self()->description());
+    return propertyText(resource(), RSSVocab::self()->description());
 }
 
 QString Item::link() const
 {
-    return ModelPrivate::propertyText(resource(), RSSVocab::self()->link());
+    return propertyText(resource(), RSSVocab::self()->link());
 }
 
 QString Item::encodedContent() const
 {
-    return ModelPrivate::propertyText(resource(), ContentVocab::self()->encoded());
+    return propertyText(resource(), ContentVocab::self()->encoded());
 }
 
 DublinCore Item::dc() const

@@ -1,5 +1,6 @@
 #include "model.h"
 #include "model_p.h"
+#include "propertytext_p.h"
 
 #include "literal.h"
 #include "property.h"
@@ -26,17 +27,15 @@ std::atomic<long> modelIdCounter{0};
 
 ModelPrivate::ModelPrivate()
     : modelId(modelIdCounter.fetch_add(1, std::memory_order_relaxed))
-    , initialised(false)
-    , visitor(new AddToHashesVisitor(this))
+    , emptyLiteral(new Literal())
+    , emptyProperty(new Property())
+    , emptyResource(new Resource())
+    , emptyStatement(new Statement())
 {
-    // The empty objects take no node id, so making them now instead of on
-    // the first statement changes nothing a caller can see.
-    initialise();
 }
 
 ModelPrivate::~ModelPrivate()
 {
-    delete visitor;
     breakSequenceRings();
 }
 
@@ -47,7 +46,7 @@ void ModelPrivate::breakSequenceRings()
     // when it goes; sequences outside a ring keep their members for whoever
     // still holds them.
     QList<SequencePtr> all = sequenceByUri.values();
-    nodeById.forEach([&all](const NodePtr &node) {
+    nodes.forEach([&all](const NodePtr &node) {
         if (node->isSequence())
             all.append(qSharedPointerCast<Sequence>(node));
     });
@@ -101,52 +100,33 @@ void ModelPrivate::breakSequenceRings()
         sequence->m_items->clear();
 }
 
-void ModelPrivate::initialise()
-{
-    if (initialised)
-        return;
-    emptyLiteral = LiteralPtr(new Literal());
-    emptyProperty = PropertyPtr(new Property());
-    emptyResource = ResourcePtr(new Resource());
-    emptyStatement = StatementPtr(new Statement());
-    initialised = true;
-}
-
-ModelPrivate::StatementKey ModelPrivate::statementKey(
-    unsigned int subjectId, unsigned int predicateId, unsigned int objectId)
-{
-    // Numbers, not text: every statement of a document is keyed once when
-    // it is read, and the keys live as long as the graph.
-    return StatementKey{subjectId, predicateId, objectId};
-}
-
 void ModelPrivate::enter(const NodePtr &node)
 {
     // Our own node classes take the visitor's path without its handle
     // copies and double dispatch; a graph enters a node per field read.
     const std::type_info &type = typeid(*node);
     if (type == typeid(Literal)) {
-        visitor->visitNode(node);
+        visitor.visitNode(node);
     } else if (type == typeid(Resource)) {
-        visitor->visitResource(qSharedPointerCast<Resource>(node));
+        visitor.visitResource(qSharedPointerCast<Resource>(node));
     } else if (type == typeid(Property)) {
-        visitor->visitProperty(qSharedPointerCast<Property>(node));
+        visitor.visitProperty(qSharedPointerCast<Property>(node));
     } else if (type == typeid(Sequence)) {
-        visitor->visitSequence(qSharedPointerCast<Sequence>(node));
+        visitor.visitSequence(qSharedPointerCast<Sequence>(node));
     } else {
-        visitor->visit(node);
+        visitor.visit(node);
     }
 }
 
 NodePtr ModelPrivate::nodeByID(unsigned int id) const
 {
-    const NodePtr *node = nodeById.find(id);
+    const NodePtr *node = nodes.find(id);
     return node ? *node : NodePtr(emptyLiteral);
 }
 
 ResourcePtr ModelPrivate::resourceByID(unsigned int id) const
 {
-    const NodePtr *node = nodeById.findNode(id);
+    const NodePtr *node = nodes.findNode(id);
     if (node && (*node)->isResource())
         return qSharedPointerCast<Resource>(*node);
     return emptyResource;
@@ -154,7 +134,7 @@ ResourcePtr ModelPrivate::resourceByID(unsigned int id) const
 
 PropertyPtr ModelPrivate::propertyByID(unsigned int id) const
 {
-    const NodePtr *node = nodeById.findNode(id);
+    const NodePtr *node = nodes.findNode(id);
     if (node && (*node)->isProperty())
         return qSharedPointerCast<Property>(*node);
     return emptyProperty;
@@ -162,36 +142,10 @@ PropertyPtr ModelPrivate::propertyByID(unsigned int id) const
 
 LiteralPtr ModelPrivate::literalByID(unsigned int id) const
 {
-    const NodePtr *node = nodeById.find(id);
+    const NodePtr *node = nodes.find(id);
     if (node && (*node)->isLiteral())
         return qSharedPointerCast<Literal>(*node);
     return emptyLiteral;
-}
-
-bool ModelPrivate::predicateEquals(
-    const QSharedPointer<ModelPrivate> &self, const Statement &statement, const Node &other) const
-{
-    Statement::StatementPrivate *data = statement.d.data();
-    // A statement keyed to another graph (ids can be set by hand) resolves
-    // there, as its accessors do.
-    if (!(data->model == self))
-        return *statement.predicate() == other;
-    if (nodeRevision == 0 || data->predicateRevision != nodeRevision) {
-        const NodePtr *node = nodeById.findNode(data->predicateId);
-        data->predicateNode = node && (*node)->isProperty() ? node->data() : emptyProperty.data();
-        data->predicateRevision = nodeRevision;
-    }
-    return *data->predicateNode == other;
-}
-
-bool ModelPrivate::objectEquals(
-    const QSharedPointer<ModelPrivate> &self, const Statement &statement, const Node &other) const
-{
-    Statement::StatementPrivate *data = statement.d.data();
-    if (!(data->model == self))
-        return *statement.object() == other;
-    const NodePtr *node = nodeById.find(data->objectId);
-    return *(node ? node->data() : emptyLiteral.data()) == other;
 }
 
 namespace {
@@ -260,11 +214,11 @@ int ModelPrivate::subjectSlot(const QString &uri, const Resource *holder)
 void ModelPrivate::fileStatement(const QSharedPointer<ModelPrivate> &self, int index)
 {
     // The statement's subject() decides; when it resolves here, through
-    // nodeById directly.
+    // the node table directly.
     const Triple triple = tripleOf(self, records.at(index));
     int slot;
     if (triple.resolvesHere) {
-        const NodePtr *node = nodeById.findNode(triple.subject);
+        const NodePtr *node = nodes.findNode(triple.subject);
         if (node && (*node)->isResource()) {
             const Resource &subject = static_cast<const Resource &>(**node);
             const bool plain = subject.d && isPlainResource(subject);
@@ -312,83 +266,15 @@ StatementPtr ModelPrivate::handleOf(const QSharedPointer<ModelPrivate> &self, co
     return handleAt(record);
 }
 
-namespace {
-
-int indexBucket(const ModelPrivate::StatementKey &key, int buckets)
-{
-    return int(qHash(key) & uint(buckets - 1));
-}
-
-} // namespace
-
-int ModelPrivate::findStatement(const StatementKey &key)
-{
-    indexNewRecords();
-    if (statementIndex.isEmpty())
-        return -1;
-    const int mask = statementIndex.size() - 1;
-    for (int i = indexBucket(key, statementIndex.size());; i = (i + 1) & mask) {
-        const int at = statementIndex.at(i);
-        if (at == -1)
-            return -1;
-        if (at >= 0 && records.at(at).key == key)
-            return at;
-    }
-}
-
-void ModelPrivate::rebuildStatementIndex()
-{
-    // At most half full: probes stay short and a free bucket always ends
-    // them.
-    int buckets = 16;
-    while (buckets < 4 * liveStatements)
-        buckets *= 2;
-    statementIndex.fill(-1, buckets);
-    statementIndexUsed = 0;
-    const int mask = buckets - 1;
-    for (int r = 0; r < records.size(); ++r) {
-        if (records.at(r).removed())
-            continue;
-        int i = indexBucket(records.at(r).key, buckets);
-        while (statementIndex.at(i) != -1)
-            i = (i + 1) & mask;
-        statementIndex[i] = r;
-        ++statementIndexUsed;
-    }
-    indexedRecords = records.size();
-}
-
-void ModelPrivate::indexNewRecords()
-{
-    if (indexedRecords == records.size())
-        return;
-    if (2 * (statementIndexUsed + records.size() - indexedRecords) > statementIndex.size()) {
-        rebuildStatementIndex();
-        return;
-    }
-    const int mask = statementIndex.size() - 1;
-    for (int r = indexedRecords; r < records.size(); ++r) {
-        if (records.at(r).removed())
-            continue;
-        int i = indexBucket(records.at(r).key, statementIndex.size());
-        while (statementIndex.at(i) >= 0)
-            i = (i + 1) & mask;
-        if (statementIndex.at(i) == -1)
-            ++statementIndexUsed;
-        statementIndex[i] = r;
-    }
-    indexedRecords = records.size();
-}
-
 template<typename MakeStatement>
 int ModelPrivate::insertKey(const QSharedPointer<ModelPrivate> &self, const ResourcePtr &subject,
     const StatementKey &key, MakeStatement makeStatement)
 {
-    const bool subjectInKey = nodeById.noteInKey(key.subject);
-    const bool predicateInKey = nodeById.noteInKey(key.predicate);
-    const bool objectInKey = nodeById.noteInKey(key.object);
+    const bool subjectInKey = nodes.noteInKey(key.subject);
+    const bool predicateInKey = nodes.noteInKey(key.predicate);
+    const bool objectInKey = nodes.noteInKey(key.object);
     if (subjectInKey && predicateInKey && objectInKey) {
-        const int found = findStatement(key);
+        const int found = statementIndex.find(key, records);
         if (found >= 0)
             return found;
     }
@@ -405,7 +291,7 @@ int ModelPrivate::insertKey(const QSharedPointer<ModelPrivate> &self, const Reso
     }
     records.append(record);
     ++liveStatements;
-    ++revision;
+    changed();
     fileStatement(self, index);
     return index;
 }
@@ -417,7 +303,7 @@ void ModelPrivate::adopt(NodeHandle &node, const Model &model)
     // clone shares the node's data, so the node passed in now reports this
     // model too. A vocabulary's term is shared by every thread: the clone
     // gets data of its own.
-    if (nodeById.contains(node->id()))
+    if (nodes.contains(node->id()))
         return;
     node = NodeHandle(node->clone());
     if (isPlainResource(*node)) {
@@ -434,7 +320,6 @@ void ModelPrivate::adopt(NodeHandle &node, const Model &model)
 int ModelPrivate::insertStatement(
     const QSharedPointer<ModelPrivate> &self, ResourcePtr subject, PropertyPtr predicate, NodePtr object)
 {
-    initialise();
     // A triple with a null node would be a null statement, and entering a
     // null node would file it under id 0 and the empty URI.
     if (!subject || !predicate || !object || subject->isNull() || predicate->isNull() || object->isNull())
@@ -444,7 +329,7 @@ int ModelPrivate::insertStatement(
     adopt(subject, model);
     adopt(predicate, model);
     adopt(object, model);
-    const StatementKey key = statementKey(subject->id(), predicate->id(), object->id());
+    const StatementKey key{subject->id(), predicate->id(), object->id()};
     return insertKey(self, subject, key, [&] { return StatementPtr::create(subject, predicate, object); });
 }
 
@@ -453,41 +338,35 @@ int ModelPrivate::insertLiteralStatement(
 {
     // The literal takes its id first, as createLiteral() would.
     const unsigned int id = Literal::takeId();
-    if (!nodeById.insertText(id, text)) {
+    if (!nodes.insertText(id, text)) {
         const LiteralPtr literal(new Literal(text, id));
         enter(literal);
         return insertStatement(self, subject, predicate, literal);
     }
     // What entering its node would count.
-    nodesChanged();
+    changed();
 
-    initialise();
     if (!subject || !predicate || subject->isNull() || predicate->isNull())
         return -1;
     ResourcePtr graphSubject = subject;
     const Model model(self);
     adopt(graphSubject, model);
     adopt(predicate, model);
-    const StatementKey key = statementKey(graphSubject->id(), predicate->id(), id);
+    const StatementKey key{graphSubject->id(), predicate->id(), id};
     return insertKey(
-        self, graphSubject, key, [&] { return StatementPtr::create(graphSubject, predicate, *nodeById.find(id)); });
+        self, graphSubject, key, [&] { return StatementPtr::create(graphSubject, predicate, *nodes.find(id)); });
 }
 
 void ModelPrivate::removeRecord(int index)
 {
-    indexNewRecords();
+    statementIndex.remove(index, records);
     StatementRecord &record = records[index];
-    const int mask = statementIndex.size() - 1;
-    int bucket = indexBucket(record.key, statementIndex.size());
-    while (statementIndex.at(bucket) != index)
-        bucket = (bucket + 1) & mask;
-    statementIndex[bucket] = -2;
     if (record.hasHandle())
         handles[record.handle].reset();
     record.handle = StatementRecord::Removed;
     --liveStatements;
-    ++revision;
-    if (records.size() >= 64 && 2 * liveStatements < records.size())
+    changed();
+    if (records.size() >= compactionMinimum && 2 * liveStatements < records.size())
         compactRecords();
 }
 
@@ -530,24 +409,24 @@ void ModelPrivate::compactRecords()
     }
     records.swap(live);
     handles.swap(liveHandles);
-    rebuildStatementIndex();
+    statementIndex.rebuild(records, liveStatements);
 }
 
 bool ModelPrivate::resolveAfresh(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const
 {
-    if (nodeRevision == 0)
+    if (revision == noRevision)
         return false;
     const Triple triple = tripleOf(self, record);
     if (!triple.resolvesHere)
         return false;
-    const NodePtr *predicate = nodeById.findNode(triple.predicate);
+    const NodePtr *predicate = nodes.findNode(triple.predicate);
     const bool found = predicate && (*predicate)->isProperty();
     if (found && !isPlainResource(**predicate))
         return false;
-    const NodePtr *object = nodeById.findNode(triple.object);
+    const NodePtr *object = nodes.findNode(triple.object);
     record.predicate = found ? predicate->data() : emptyProperty.data();
-    record.object = object ? object->data() : nodeById.holdsText(triple.object) ? nullptr : emptyLiteral.data();
-    record.revision = nodeRevision;
+    record.object = object ? object->data() : nodes.holdsText(triple.object) ? nullptr : emptyLiteral.data();
+    record.noted = revision;
     return true;
 }
 
@@ -563,12 +442,11 @@ ModelPrivate::PredicateQuery::PredicateQuery(const Node &other)
     hash = data->hashOfUri();
 }
 
-bool ModelPrivate::unresolvedPredicateEquals(
-    const QSharedPointer<ModelPrivate> &self, const StatementRecord &record, const PredicateQuery &query) const
+bool ModelPrivate::unresolvedPredicateEquals(const StatementRecord &record, const PredicateQuery &query) const
 {
     if (record.hasHandle())
-        return predicateEquals(self, *handleAt(record), query.node);
-    const NodePtr *node = nodeById.findNode(record.key.predicate);
+        return *handleAt(record)->predicate() == query.node;
+    const NodePtr *node = nodes.findNode(record.key.predicate);
     return *(node && (*node)->isProperty() ? node->data() : emptyProperty.data()) == query.node;
 }
 
@@ -579,13 +457,13 @@ QString ModelPrivate::recordText(const QSharedPointer<ModelPrivate> &self, const
     if (!resolve(self, record)) {
         if (record.hasHandle())
             return handleAt(record)->asString();
-        return record.key.subject == 0 ? QString() : nodeById.textAt(record.key.object);
+        return record.key.subject == 0 ? QString() : nodes.textAt(record.key.object);
     }
     if ((record.hasHandle() ? handleAt(record)->d->subjectId : record.key.subject) == 0)
         return QString();
     if (record.object)
         return record.object->text();
-    return nodeById.textAt(record.hasHandle() ? handleAt(record)->d->objectId : record.key.object);
+    return nodes.textAt(record.hasHandle() ? handleAt(record)->d->objectId : record.key.object);
 }
 
 QString ModelPrivate::propertyText(const ResourcePtr &resource, const PropertyPtr &property)
@@ -665,7 +543,7 @@ QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(
         }
         int matches = predicateMatches.find(triple.predicate);
         if (matches < 0) {
-            const NodePtr *node = nodeById.findNode(triple.predicate);
+            const NodePtr *node = nodes.findNode(triple.predicate);
             const Node &predicate = node && (*node)->isProperty() ? **node : *emptyProperty;
             matches = predicateMatches.insert(triple.predicate, predicate == *typeProperty ? 1 : 0);
         }
@@ -673,7 +551,7 @@ QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(
             continue;
         matches = objectMatches.find(triple.object);
         if (matches < 0) {
-            const NodePtr *node = nodeById.find(triple.object);
+            const NodePtr *node = nodes.find(triple.object);
             const Node &object = node ? **node : *emptyLiteral;
             int bits = 0;
             for (int i = 0; i < types.size(); ++i) {
@@ -691,14 +569,14 @@ QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(
         }
     }
 
-    // Noted only while the revision says all the answers rest on.
-    if (nodesShared)
+    // Kept only while the revision says all the answers rest on.
+    if (!unchangedSince(revision))
         return result;
     for (int i = 0; i < types.size(); ++i) {
         const ResourcePtr &type = types.at(i);
         if (!isPlainResource(*type) || !type->d)
             continue;
-        if (typedResources.size() >= 4)
+        if (typedResources.size() >= keptTypes)
             typedResources.removeFirst();
         typedResources.append(TypedResources{type->d, type->d->id, revision, result.at(i)});
     }
@@ -708,10 +586,10 @@ QList<QList<ResourcePtr>> ModelPrivate::resourcesWithTypes(
 bool ModelPrivate::findResourcesWithType(const Resource &type, QList<ResourcePtr> *result) const
 {
     // A plain type compares by its data alone: its URI, anonymity and id.
-    if (nodesShared || !type.d || !isPlainResource(type))
+    if (!type.d || !isPlainResource(type))
         return false;
     for (const TypedResources &noted : typedResources) {
-        if (noted.type == type.d && noted.typeId == type.d->id && noted.revision == revision) {
+        if (noted.type == type.d && noted.typeId == type.d->id && unchangedSince(noted.revision)) {
             *result = noted.resources;
             return true;
         }
@@ -719,11 +597,30 @@ bool ModelPrivate::findResourcesWithType(const Resource &type, QList<ResourcePtr
     return false;
 }
 
-void ModelPrivate::nodesChanged()
+PropertyPtr ModelPrivate::predicateOf(Model &model, const QDomElement &element)
 {
-    ++revision;
-    if (nodeRevision != 0)
-        ++nodeRevision;
+    // The same few names come again in every item; building and hashing
+    // their URIs was a good share of reading a document.
+    const QString localName = element.localName();
+    const QString namespaceURI = element.namespaceURI();
+    // Elements made through the DOM level 1 calls have no local name;
+    // without a URI every one of them is a new, anonymous property.
+    if (localName.isEmpty())
+        return model.createProperty(element.isNull() ? QString() : namespaceURI + localName);
+    // Items repeat one sequence of elements: the entry after the last one
+    // found is the likely next, so the search starts there.
+    const int count = elementPredicates.size();
+    for (int n = 0, i = nextElementPredicate; n < count; ++n, i = i + 1 < count ? i + 1 : 0) {
+        const ElementPredicate &entry = elementPredicates.at(i);
+        if (entry.localName == localName && entry.namespaceURI == namespaceURI) {
+            nextElementPredicate = i + 1 < count ? i + 1 : 0;
+            return entry.predicate;
+        }
+    }
+    const PropertyPtr predicate = model.createProperty(namespaceURI + localName);
+    if (elementPredicates.size() < keptElementPredicates)
+        elementPredicates.append(ElementPredicate{namespaceURI, localName, predicate});
+    return predicate;
 }
 
 ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
@@ -731,74 +628,10 @@ ModelPrivate::AddToHashesVisitor::AddToHashesVisitor(ModelPrivate *model)
 {
 }
 
-bool NodeTable::reaches(unsigned int id)
-{
-    if (m_dense.isEmpty())
-        m_first = id;
-    // A hole costs an empty entry: the vector grows over gaps no wider than
-    // what it holds (or 1024), and starts afresh while it holds only a few.
-    const auto beyondReach = [this](quint64 offset) {
-        const quint64 size = quint64(m_dense.size());
-        return offset >= size + qMax<quint64>(size, 1024);
-    };
-    quint64 offset = id - m_first;
-    if (beyondReach(offset) && m_denseCount <= 16) {
-        for (int i = 0; i < m_dense.size(); ++i) {
-            Entry &entry = m_dense[i];
-            const unsigned int entryId = m_first + unsigned(i);
-            if (entry.used())
-                m_others.insert(entryId, entry.node ? entry.node : makeLiteral(entry.text, entryId));
-        }
-        m_dense.clear();
-        m_denseCount = 0;
-        m_first = id;
-        offset = 0;
-    }
-    if (beyondReach(offset))
-        return false;
-    if (offset >= quint64(m_dense.size()))
-        m_dense.resize(int(offset) + 1);
-    return true;
-}
-
-void NodeTable::insert(unsigned int id, const NodePtr &node)
-{
-    if (!reaches(id)) {
-        m_others.insert(id, node);
-        return;
-    }
-    Entry &entry = m_dense[int(id - m_first)];
-    if (!entry.used()) {
-        ++m_denseCount;
-        // Coming from the hash, the id may be in keys already.
-        if (!m_others.isEmpty() && m_others.remove(id))
-            entry.inKey = true;
-    }
-    entry.node = node;
-    entry.text = QString();
-}
-
-bool NodeTable::insertText(unsigned int id, const QString &text)
-{
-    if (text.isNull() || !reaches(id) || m_dense.at(int(id - m_first)).used() || findOther(id))
-        return false;
-    Entry &entry = m_dense[int(id - m_first)];
-    entry.text = text;
-    ++m_denseCount;
-    return true;
-}
-
-NodePtr NodeTable::makeLiteral(QString &text, unsigned int id)
-{
-    const NodePtr node(new Literal(text, id));
-    text = QString();
-    return node;
-}
-
 bool ModelPrivate::AddToHashesVisitor::visitNode(NodePtr node)
 {
-    m_model->nodeById.insert(node->id(), node);
-    m_model->nodesChanged();
+    m_model->nodes.insert(node->id(), node);
+    m_model->changed();
     return true;
 }
 
@@ -813,7 +646,9 @@ bool ModelPrivate::AddToHashesVisitor::visitProperty(PropertyPtr node)
 {
     visitResource(node);
     m_model->propertyByUri.insert(node->uri(), node);
-    ++m_model->propertiesEntered;
+    // What an element name gave may no longer be what its URI names.
+    m_model->elementPredicates.clear();
+    m_model->nextElementPredicate = 0;
     return true;
 }
 
@@ -822,6 +657,21 @@ bool ModelPrivate::AddToHashesVisitor::visitSequence(SequencePtr node)
     visitResource(node);
     m_model->sequenceByUri.insert(node->uri(), node);
     return true;
+}
+
+QString propertyText(const ResourcePtr &resource, const PropertyPtr &property)
+{
+    return ModelPrivate::propertyText(resource, property);
+}
+
+QString propertyText(const ResourcePtr &resource, const Property &property)
+{
+    return ModelPrivate::propertyText(resource, property);
+}
+
+QList<QString> propertyTexts(const ResourcePtr &resource, const PropertyPtr &property)
+{
+    return ModelPrivate::propertyTexts(resource, property);
 }
 
 Model::Model()
@@ -913,7 +763,7 @@ void Model::removeStatement(ResourcePtr subject, PropertyPtr predicate, NodePtr 
 {
     if (!subject || !predicate || !object)
         return;
-    const int index = d->findStatement(ModelPrivate::statementKey(subject->id(), predicate->id(), object->id()));
+    const int index = d->statementIndex.find(StatementKey{subject->id(), predicate->id(), object->id()}, d->records);
     if (index >= 0)
         d->removeRecord(index);
 }

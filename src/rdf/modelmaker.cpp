@@ -53,62 +53,6 @@ bool findAttribute(const QDomElement &element, const QString &localName, QString
 
 } // namespace
 
-// The predicate a property element's name gives, as model.createProperty()
-// answers for its URI. The same few names come again in every item; building
-// and hashing their URIs was a good share of reading the graph. An answer
-// holds while the graph enters no property, which alone changes what a URI
-// names.
-class ModelMaker::PredicateCache
-{
-public:
-    PropertyPtr predicate(Model &model, const QDomElement &element)
-    {
-        const QString localName = element.localName();
-        // Elements made through the DOM level 1 calls have no local name;
-        // without a URI every one of them is a new, anonymous property.
-        if (localName.isEmpty())
-            return model.createProperty(elementUri(element));
-        forgetIfStale(model);
-        const QString namespaceURI = element.namespaceURI();
-        // Items repeat one sequence of elements: the entry after the last
-        // one found is the likely next, so the search starts there.
-        const int count = m_entries.size();
-        for (int n = 0, i = m_next; n < count; ++n, i = i + 1 < count ? i + 1 : 0) {
-            const Entry &entry = m_entries.at(i);
-            if (entry.localName == localName && entry.namespaceURI == namespaceURI) {
-                m_next = i + 1 < count ? i + 1 : 0;
-                return entry.predicate;
-            }
-        }
-        const PropertyPtr predicate = model.createProperty(elementUri(element));
-        forgetIfStale(model);
-        if (m_entries.size() < maximumEntries)
-            m_entries.append(Entry{namespaceURI, localName, predicate});
-        return predicate;
-    }
-
-private:
-    struct Entry {
-        QString namespaceURI;
-        QString localName;
-        PropertyPtr predicate;
-    };
-    static const int maximumEntries = 32;
-
-    void forgetIfStale(const Model &model)
-    {
-        if (model.d->propertiesEntered != m_propertiesEntered) {
-            m_entries.clear();
-            m_next = 0;
-            m_propertiesEntered = model.d->propertiesEntered;
-        }
-    }
-
-    QVector<Entry> m_entries;
-    int m_next = 0;
-    quint64 m_propertiesEntered = 0;
-};
-
 Model ModelMaker::createFromXML(const QDomDocument &doc)
 {
     return createFromXML(doc, nullptr);
@@ -119,11 +63,10 @@ Model ModelMaker::createFromXML(const QDomDocument &doc, const ElementHook &hook
     Model model;
     if (doc.isNull())
         return model;
-    PredicateCache predicates;
     const QDomElement root = doc.documentElement();
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
         if (node.isElement())
-            readNodeElement(model, node.toElement(), 0, predicates, hook);
+            readNodeElement(model, node.toElement(), 0, hook);
     }
     return model;
 }
@@ -141,8 +84,7 @@ void skipChildren(
 
 } // namespace
 
-ResourcePtr ModelMaker::readNodeElement(
-    Model &model, const QDomElement &element, int depth, PredicateCache &predicates, const ElementHook &hook)
+ResourcePtr ModelMaker::readNodeElement(Model &model, const QDomElement &element, int depth, const ElementHook &hook)
 {
     if (hook)
         hook(element, false);
@@ -172,7 +114,7 @@ ResourcePtr ModelMaker::readNodeElement(
         const QDomElement child = n.toElement();
         if (hook)
             hook(child, false);
-        const PropertyPtr predicate = predicates.predicate(model, child);
+        const PropertyPtr predicate = model.d->predicateOf(model, child);
         const bool isMember = isSequence && *predicate == *li;
 
         NodePtr object;
@@ -203,7 +145,7 @@ ResourcePtr ModelMaker::readNodeElement(
                 // document source already bounds; a DOM built elsewhere is
                 // cut off at the same depth.
                 if (depth < DocumentSource::maximumDepth) {
-                    object = readNodeElement(model, nested, depth + 1, predicates, hook);
+                    object = readNodeElement(model, nested, depth + 1, hook);
                 } else {
                     if (hook && !nested.isNull())
                         hook(nested, true);

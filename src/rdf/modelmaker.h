@@ -30,9 +30,7 @@ private:
     // As createFromXML(), telling hook where the reading goes.
     Model createFromXML(const QDomDocument &doc, const ElementHook &hook);
 
-    class PredicateCache;
-    ResourcePtr readNodeElement(
-        Model &model, const QDomElement &element, int depth, PredicateCache &predicates, const ElementHook &hook);
+    ResourcePtr readNodeElement(Model &model, const QDomElement &element, int depth, const ElementHook &hook);
 };
 
 } // namespace RDF

@@ -139,7 +139,7 @@ void Resource::notifyModel() const
     if (!d)
         return;
     if (const QSharedPointer<ModelPrivate> live = d->model.toStrongRef())
-        live->nodesChanged();
+        live->changed();
 }
 
 Model Resource::model() const

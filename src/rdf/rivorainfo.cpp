@@ -2,7 +2,7 @@
 
 #include "../dump_p.h"
 #include "../tools.h"
-#include "model_p.h"
+#include "propertytext_p.h"
 #include "property.h"
 #include "resource.h"
 #include "rivoravocab.h"
@@ -52,12 +52,12 @@ QString RivoraInfo::periodToString(Period period)
 
 RivoraInfo::Period RivoraInfo::updatePeriod() const
 {
-    return stringToPeriod(ModelPrivate::propertyText(resource(), RivoraVocab::self()->updatePeriod()));
+    return stringToPeriod(propertyText(resource(), RivoraVocab::self()->updatePeriod()));
 }
 
 int RivoraInfo::updateFrequency() const
 {
-    const QString text = ModelPrivate::propertyText(resource(), RivoraVocab::self()->updateFrequency());
+    const QString text = propertyText(resource(), RivoraVocab::self()->updateFrequency());
     if (text.isEmpty())
         return 1;
     bool ok = false;
@@ -67,7 +67,7 @@ int RivoraInfo::updateFrequency() const
 
 uint RivoraInfo::updateBase() const
 {
-    return parseDate(ModelPrivate::propertyText(resource(), RivoraVocab::self()->updateBase()), ISODate);
+    return parseDate(propertyText(resource(), RivoraVocab::self()->updateBase()), ISODate);
 }
 
 QString RivoraInfo::debugInfo() const

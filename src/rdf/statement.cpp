@@ -44,7 +44,7 @@ Statement &Statement::operator=(const Statement &other)
     // to; one assigned over in place must be read afresh.
     if (d != other.d) {
         if (const QSharedPointer<ModelPrivate> model = d->model.toStrongRef())
-            model->nodesChanged();
+            model->changed();
     }
     d = other.d;
     return *this;

@@ -1,6 +1,6 @@
 #include "textinput.h"
 
-#include "model_p.h"
+#include "propertytext_p.h"
 #include "property.h"
 #include "resource.h"
 #include "rssvocab.h"
@@ -21,22 +21,22 @@ TextInput::~TextInput() = default;
 
 QString TextInput::title() const
 {
-    return ModelPrivate::propertyText(resource(), RSSVocab::self()->title());
+    return propertyText(resource(), RSSVocab::self()->title());
 }
 
 QString TextInput::description() const
 {
-    return ModelPrivate::propertyText(resource(), RSSVocab::self()->description());
+    return propertyText(resource(), RSSVocab::self()->description());
 }
 
 QString TextInput::link() const
 {
-    return ModelPrivate::propertyText(resource(), RSSVocab::self()->link());
+    return propertyText(resource(), RSSVocab::self()->link());
 }
 
 QString TextInput::name() const
 {
-    return ModelPrivate::propertyText(resource(), RSSVocab::self()->name());
+    return propertyText(resource(), RSSVocab::self()->name());
 }
 
 QString TextInput::debugInfo() const

@@ -1,6 +1,7 @@
 #include "rdf/literal.h"
 #include "rdf/model.h"
-#include "rdf/model_p.h"
+#include "rdf/nodetable_p.h"
+#include "rdf/propertytext_p.h"
 #include "rdf/property.h"
 #include "rdf/rdfvocab.h"
 #include "rdf/resource.h"
@@ -294,7 +295,7 @@ TEST(ModelLookups, AgreeWithAPlainScanWhileTheGraphChanges)
                 EXPECT_EQ(resource->properties(property), expected);
                 EXPECT_EQ(resource->hasProperty(property), !expected.isEmpty());
                 const StatementPtr first = expected.isEmpty() ? StatementPtr() : expected.first();
-                EXPECT_STR(ModelPrivate::propertyText(resource, property), first ? first->asString() : QString());
+                EXPECT_STR(propertyText(resource, property), first ? first->asString() : QString());
                 if (first)
                     EXPECT_EQ(resource->property(property), first);
                 else
@@ -302,7 +303,7 @@ TEST(ModelLookups, AgreeWithAPlainScanWhileTheGraphChanges)
                 QList<QString> texts;
                 for (const StatementPtr &statement : qAsConst(expected))
                     texts.append(statement->asString());
-                EXPECT_EQ(ModelPrivate::propertyTexts(resource, property), texts);
+                EXPECT_EQ(propertyTexts(resource, property), texts);
             }
             QList<ResourcePtr> typed;
             for (const StatementPtr &statement : live) {

@@ -1,6 +1,6 @@
 #include "rdf/literal.h"
 #include "rdf/model.h"
-#include "rdf/model_p.h"
+#include "rdf/propertytext_p.h"
 #include "rdf/modelmaker.h"
 #include "rdf/property.h"
 #include "rdf/rdfvocab.h"
@@ -156,7 +156,7 @@ TEST(ModelMakerObjects, LiteralNodesOnDemand)
     const ResourcePtr item = model.createResource(QStringLiteral("http://example.org/u"));
     const PropertyPtr title = property(rssNs + QStringLiteral("title"));
     const PropertyPtr a = property(QStringLiteral("http://example.org/x#a"));
-    EXPECT_STR(ModelPrivate::propertyText(item, title), QStringLiteral("One"));
+    EXPECT_STR(propertyText(item, title), QStringLiteral("One"));
 
     const StatementPtr titleStatement = item->property(title);
     const NodePtr one = titleStatement->object();
@@ -173,7 +173,7 @@ TEST(ModelMakerObjects, LiteralNodesOnDemand)
     EXPECT_EQ(two->id(), one->id() + 2);
 
     *qSharedPointerCast<Literal>(one) = Literal(QStringLiteral("Changed"));
-    EXPECT_STR(ModelPrivate::propertyText(item, title), QStringLiteral("Changed"));
+    EXPECT_STR(propertyText(item, title), QStringLiteral("Changed"));
     EXPECT_STR(titleStatement->asString(), QStringLiteral("Changed"));
     EXPECT_EQ(describe(model.statements()),
         (QStringList{rdfNs + QStringLiteral("type <") + rssNs + QStringLiteral("item>"),
