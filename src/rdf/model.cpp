@@ -178,35 +178,42 @@ private:
 
 } // namespace
 
-int ModelPrivate::firstOfSubject(const Resource &resource) const
+int ModelPrivate::rememberedSlot(const Resource &resource) const
 {
-    Resource::ResourcePrivate *data = resource.d.data();
-    const bool plain = data && isPlainResource(resource);
-    if (plain && data->slotModelId == modelId)
-        return subjectChains.at(data->slot).first;
-    const auto it = subjectSlotByUri.constFind(resource.uri());
-    if (it == subjectSlotByUri.constEnd())
-        return -1;
-    if (plain && !data->isTerm) {
-        data->slot = it.value();
-        data->slotModelId = modelId;
-    }
-    return subjectChains.at(it.value()).first;
+    const Resource::ResourcePrivate *data = resource.d.data();
+    return data && data->slotModelId == modelId && isPlainResource(resource) ? data->slot : -1;
 }
 
-int ModelPrivate::subjectSlot(const QString &uri, const Resource *holder)
+void ModelPrivate::rememberSlot(const Resource &resource, int slot) const
 {
-    Resource::ResourcePrivate *data = holder && holder->d && !holder->d->isTerm ? holder->d.data() : nullptr;
-    if (data && data->slotModelId == modelId)
-        return data->slot;
+    // Our own classes only: a subclass may name another URI. Terms are
+    // read by every thread and never written.
+    Resource::ResourcePrivate *data = resource.d.data();
+    if (data && !data->isTerm && isPlainResource(resource)) {
+        data->slot = slot;
+        data->slotModelId = modelId;
+    }
+}
+
+int ModelPrivate::firstOfSubject(const Resource &resource) const
+{
+    int slot = rememberedSlot(resource);
+    if (slot < 0) {
+        const auto it = subjectSlotByUri.constFind(resource.uri());
+        if (it == subjectSlotByUri.constEnd())
+            return -1;
+        slot = it.value();
+        rememberSlot(resource, slot);
+    }
+    return subjectChains.at(slot).first;
+}
+
+int ModelPrivate::subjectSlot(const QString &uri)
+{
     auto it = subjectSlotByUri.find(uri);
     if (it == subjectSlotByUri.end()) {
         it = subjectSlotByUri.insert(uri, subjectChains.size());
         subjectChains.append(SubjectChain());
-    }
-    if (data) {
-        data->slot = it.value();
-        data->slotModelId = modelId;
     }
     return it.value();
 }
@@ -221,17 +228,17 @@ void ModelPrivate::fileStatement(const QSharedPointer<ModelPrivate> &self, int i
         const NodePtr *node = nodes.findNode(triple.subject);
         if (node && (*node)->isResource()) {
             const Resource &subject = static_cast<const Resource &>(**node);
-            const bool plain = subject.d && isPlainResource(subject);
             // The slot the data remembers spares copying the URI.
-            if (plain && subject.d->slotModelId == modelId)
-                slot = subject.d->slot;
-            else
-                slot = subjectSlot(subject.uri(), plain ? &subject : nullptr);
+            slot = rememberedSlot(subject);
+            if (slot < 0) {
+                slot = subjectSlot(subject.uri());
+                rememberSlot(subject, slot);
+            }
         } else {
-            slot = subjectSlot(emptyResource->uri(), nullptr);
+            slot = subjectSlot(emptyResource->uri());
         }
     } else {
-        slot = subjectSlot(handleAt(records.at(index))->subject()->uri(), nullptr);
+        slot = subjectSlot(handleAt(records.at(index))->subject()->uri());
     }
     SubjectChain &chain = subjectChains[slot];
     if (chain.last >= 0)

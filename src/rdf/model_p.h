@@ -139,9 +139,12 @@ public:
 
     // The first statement filed under the resource's URI, or -1 if none.
     int firstOfSubject(const Resource &resource) const;
-    // The slot of uri, made if new; holder, when given, names uri and
-    // notes the slot.
-    int subjectSlot(const QString &uri, const Resource *holder);
+    // The place in subjectChains of uri, made if new.
+    int subjectSlot(const QString &uri);
+    // The place the resource's data remembers for this graph, or -1; the
+    // graph never drops one and a URI never changes, so it holds for good.
+    int rememberedSlot(const Resource &resource) const;
+    void rememberSlot(const Resource &resource, int slot) const;
     // Files the record under the URI its statement's subject() reports.
     void fileStatement(const QSharedPointer<ModelPrivate> &self, int index);
     // Notes the record's nodes; false when the statement resolves elsewhere
