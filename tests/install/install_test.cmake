@@ -11,9 +11,13 @@ endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
-foreach(path lib/librivora.so include/rivora/rivora.h include/rivora/documentsource.h
-        lib/cmake/Rivora/RivoraConfig.cmake lib/cmake/Rivora/RivoraConfigVersion.cmake lib/pkgconfig/rivora.pc
-        lib/librivora-network.so include/rivora/network/networkretriever.h lib/pkgconfig/rivora-network.pc)
+set(installed lib/librivora.so include/rivora/rivora.h include/rivora/documentsource.h
+    lib/cmake/Rivora/RivoraConfig.cmake lib/cmake/Rivora/RivoraConfigVersion.cmake lib/pkgconfig/rivora.pc)
+if(WITH_NETWORK)
+    list(APPEND installed lib/librivora-network.so include/rivora/network/networkretriever.h
+        lib/pkgconfig/rivora-network.pc)
+endif()
+foreach(path IN LISTS installed)
     if(NOT EXISTS ${prefix}/${path})
         message(FATAL_ERROR "not installed: ${path}")
     endif()
@@ -46,23 +50,25 @@ if(NOT last_output MATCHES "hash 193485963 title Installed items 1 safe <b>ok</b
 endif()
 
 # Rivora::Network, through the CMake component and pkg-config.
-set(network_expected "retriever error 5\noutcome 5\n")
-run(${CMAKE_COMMAND} -S ${CONSUMER_DIR}/../network-consumer -B ${WORK_DIR}/network-consumer
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS})
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/network-consumer)
-run(${WORK_DIR}/network-consumer/network-consumer)
-if(NOT last_output STREQUAL network_expected)
-    message(FATAL_ERROR "unexpected network consumer output: ${last_output}")
-endif()
-run(pkg-config --cflags --libs rivora-network)
-string(STRIP "${last_output}" pc_flags)
-separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
-# Without moc: the program connects to signals only, through functors.
-run(${CXX} -std=c++17 -fPIC ${extra_flags} ${CONSUMER_DIR}/../network-consumer/main.cpp -o ${WORK_DIR}/pc-network
-    ${pc_flags} -Wl,-rpath,${prefix}/lib)
-run(${WORK_DIR}/pc-network)
-if(NOT last_output STREQUAL network_expected)
-    message(FATAL_ERROR "unexpected pkg-config network consumer output: ${last_output}")
+if(WITH_NETWORK)
+    set(network_expected "retriever error 5\noutcome 5\n")
+    run(${CMAKE_COMMAND} -S ${CONSUMER_DIR}/../network-consumer -B ${WORK_DIR}/network-consumer
+        -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS})
+    run(${CMAKE_COMMAND} --build ${WORK_DIR}/network-consumer)
+    run(${WORK_DIR}/network-consumer/network-consumer)
+    if(NOT last_output STREQUAL network_expected)
+        message(FATAL_ERROR "unexpected network consumer output: ${last_output}")
+    endif()
+    run(pkg-config --cflags --libs rivora-network)
+    string(STRIP "${last_output}" pc_flags)
+    separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+    # Without moc: the program connects to signals only, through functors.
+    run(${CXX} -std=c++17 -fPIC ${extra_flags} ${CONSUMER_DIR}/../network-consumer/main.cpp -o ${WORK_DIR}/pc-network
+        ${pc_flags} -Wl,-rpath,${prefix}/lib)
+    run(${WORK_DIR}/pc-network)
+    if(NOT last_output STREQUAL network_expected)
+        message(FATAL_ERROR "unexpected pkg-config network consumer output: ${last_output}")
+    endif()
 endif()
 
 # The umbrella header names every installed header but those of the parts
