@@ -3,9 +3,8 @@
 # benchmarks), a build with AddressSanitizer and UndefinedBehaviorSanitizer
 # under a non-UTC time zone, and a build with ThreadSanitizer (Qt itself is
 # not instrumented; see scripts/tsan.supp); all treat warnings as errors.
-# Where clang is installed,
-# it then builds the fuzz targets and runs each for FUZZ_SECONDS (20) on its
-# seeds, the test fixtures.
+# Where clang is installed, it then builds the fuzz targets and runs each for
+# FUZZ_SECONDS (20) on its seeds, the test fixtures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,10 +57,19 @@ for target in build-fuzz/fuzz/fuzz_*; do
     # New inputs go to a scratch folder, never to the seeds.
     scratch=build-fuzz/corpus-$name
     rm -rf "$scratch" && mkdir -p "$scratch"
+    case $name in
+    fuzz_jsonfeed) dict=fuzz/json.dict ;;
+    fuzz_sanitize) dict=fuzz/html.dict ;;
+    *) dict=fuzz/xml.dict ;;
+    esac
+    # The targets that reach Qt's JSON parser (directly or through the
+    # registry) meet its leak on duplicate keys, which fuzz/lsan.supp names;
+    # the suppression needs whole stacks, which cost speed, so only there.
+    unwind=1
+    case $name in fuzz_jsonfeed | fuzz_parse | fuzz_loader) unwind=0 ;; esac
     echo "fuzz: $name for ${fuzz_seconds}s"
-    dict=fuzz/xml.dict
-    [ "$name" = fuzz_sanitize ] && dict=fuzz/html.dict
-    if ! "$target" -dict="$dict" -timeout=5 -rss_limit_mb=2048 -max_total_time="$fuzz_seconds" \
+    if ! LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp ASAN_OPTIONS=fast_unwind_on_malloc=$unwind \
+        "$target" -dict="$dict" -timeout=5 -rss_limit_mb=2048 -max_total_time="$fuzz_seconds" \
         -print_final_stats=1 -artifact_prefix=build-fuzz/"$name"- "$scratch" "$seeds" >build-fuzz/"$name".log 2>&1; then
         tail -n 60 build-fuzz/"$name".log
         echo "fuzz: $name found a fault; the input is in build-fuzz/$name-*"
