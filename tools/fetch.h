@@ -43,7 +43,7 @@ struct FetchResult {
     QUrl discovered;
     Rivora::FeedPtr feed;
     // The answer of the last HTTP transfer; none for files or when no
-    // request was made.
+    // request was made (a status of 0: no answer came).
     bool hasHttp = false;
     Rivora::NetworkResponse http;
     qint64 bytes = 0;

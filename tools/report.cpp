@@ -80,7 +80,7 @@ QByteArray resultJsonLine(const Source &source, const FetchResult &result, const
                {QStringLiteral("feed"),
                    feed ? QJsonDocument(feedJsonObject(feed)).toJson(QJsonDocument::Compact) : null},
                {QStringLiteral("warnings"), jsonValue(warnings)},
-               {QStringLiteral("http"), result.hasHttp ? httpJson(result.http) : null}})
+               {QStringLiteral("http"), result.hasHttp && result.http.status != 0 ? httpJson(result.http) : null}})
         + '\n';
 }
 
