@@ -71,16 +71,21 @@ class Inflater
 public:
     enum Result { Ok, Broken, TooLarge };
 
-    ~Inflater()
-    {
-        if (m_started)
-            inflateEnd(&m_stream);
-    }
+    ~Inflater() { reset(); }
 
     void begin(bool gzip)
     {
         m_gzip = gzip;
         m_wanted = true;
+    }
+
+    // Back to a body that is not compressed.
+    void reset()
+    {
+        if (m_started)
+            inflateEnd(&m_stream);
+        m_pending.clear();
+        m_wanted = m_started = m_ended = false;
     }
 
     bool wanted() const { return m_wanted; }
@@ -181,6 +186,9 @@ public:
     QByteArray data;
     qint64 wireBytes = 0;
     int redirects = 0;
+    // Counts retrievals, so that a report still queued for an earlier one
+    // is dropped.
+    int generation = 0;
     bool headersSeen = false;
     bool done = false;
 };
@@ -262,6 +270,15 @@ QByteArray NetworkRetriever::lastModified() const
 
 void NetworkRetriever::retrieve(const QUrl &url)
 {
+    // A retriever may be used again; a retrieval still running is dropped.
+    d->dropReply();
+    d->inflater.reset();
+    d->response = NetworkResponse();
+    d->data.clear();
+    d->wireBytes = 0;
+    d->redirects = 0;
+    d->done = false;
+    ++d->generation;
     d->deadline.start(d->timeout);
     d->get(url);
 }
@@ -466,7 +483,9 @@ void NetworkRetriever::Private::report(bool success)
 {
     // From the event loop, with no reply code on the stack: a Loader
     // deletes this retriever, its manager and replies during the emission.
-    QTimer::singleShot(0, q, [this, success] {
+    QTimer::singleShot(0, q, [this, success, generation = generation] {
+        if (generation != this->generation)
+            return;
         const QPointer<NetworkRetriever> alive(q);
         emit q->finished(response);
         if (alive)

@@ -57,6 +57,7 @@ struct NetworkResponse {
 //
 // A Loader deletes its retriever before it announces the outcome: read the
 // response from finished(), emitted just before the bytes are handed over.
+// Used without a Loader, a retriever can retrieve again once it reported.
 class RIVORA_NETWORK_EXPORT NetworkRetriever : public DataRetriever
 {
     Q_OBJECT

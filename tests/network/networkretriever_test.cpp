@@ -121,29 +121,43 @@ TEST_F(NetworkRetrieverTest, LearnsValidatorsAndHintsFromTheAnswer)
 TEST_F(NetworkRetrieverTest, ConditionalRequestAndNotModified)
 {
     TestServer server;
-    server.routes[QStringLiteral("/feed.xml")] = [](QTcpSocket *socket) {
-        TestServer::respond(socket, "304 Not Modified", "Cache-Control: max-age=900\r\n", "", false);
+    server.routes[QStringLiteral("/feed.xml")] = [&server](QTcpSocket *socket) {
+        if (server.requests.back().headers.value("if-none-match") == "\"v7\"")
+            TestServer::respond(socket, "304 Not Modified", "Cache-Control: max-age=900\r\n", "", false);
+        else
+            TestServer::respond(socket, "200 OK", "ETag: \"v7\"\r\nLast-Modified: Tue, 22 Dec 2026 08:00:00 GMT\r\n",
+                "<rss version=\"2.0\"/>");
     };
     server.routes[QStringLiteral("/moved")] = [](QTcpSocket *socket) {
         TestServer::respond(socket, "301 Moved Permanently", "Location: /feed.xml\r\n", "");
     };
     NetworkRetriever retriever;
-    retriever.setETag("\"v7\"");
-    retriever.setLastModified("Tue, 22 Dec 2026 08:00:00 GMT");
     retriever.setUserAgent("test-agent/1");
-    const Retrieval result = retrieve(&retriever, server.url(QStringLiteral("/moved")));
-    EXPECT_FALSE(result.success);
+    const Retrieval first = retrieve(&retriever, server.url(QStringLiteral("/moved")));
+    EXPECT_TRUE(first.success);
+    EXPECT_FALSE(first.response.notModified);
+    EXPECT_EQ(first.response.eTag, QByteArray("\"v7\""));
+
+    // The same retriever asks again, with what it learnt.
+    retriever.setETag(first.response.eTag);
+    retriever.setLastModified(first.response.lastModified);
+    const Retrieval second = retrieve(&retriever, server.url(QStringLiteral("/moved")));
+    EXPECT_EQ(second.reports, 1);
+    EXPECT_FALSE(second.success);
+    EXPECT_EQ(second.data, QByteArray());
     EXPECT_EQ(retriever.errorCode(), 304);
-    EXPECT_TRUE(result.response.notModified);
-    EXPECT_EQ(result.response.status, 304);
-    EXPECT_EQ(result.response.url, QUrl(server.url(QStringLiteral("/feed.xml"))));
+    EXPECT_TRUE(second.response.notModified);
+    EXPECT_EQ(second.response.status, 304);
+    EXPECT_EQ(second.response.url, QUrl(server.url(QStringLiteral("/feed.xml"))));
     // The answer repeated neither validator: the copy's still hold.
-    EXPECT_EQ(result.response.eTag, QByteArray("\"v7\""));
-    EXPECT_EQ(result.response.lastModified, QByteArray("Tue, 22 Dec 2026 08:00:00 GMT"));
-    EXPECT_EQ(result.response.maxAge, 900);
-    // Both requests, the redirected one too, were conditional.
-    ASSERT_EQ(server.requests.size(), 2);
-    for (const TestSupport::Request &request : server.requests) {
+    EXPECT_EQ(second.response.eTag, QByteArray("\"v7\""));
+    EXPECT_EQ(second.response.lastModified, QByteArray("Tue, 22 Dec 2026 08:00:00 GMT"));
+    EXPECT_EQ(second.response.maxAge, 900);
+    // Both requests of the second retrieval, the redirected one too, were
+    // conditional.
+    ASSERT_EQ(server.requests.size(), 4);
+    EXPECT_FALSE(server.requests.at(0).headers.contains("if-none-match"));
+    for (const TestSupport::Request &request : server.requests.mid(2)) {
         EXPECT_EQ(request.headers.value("if-none-match"), QByteArray("\"v7\""));
         EXPECT_EQ(request.headers.value("if-modified-since"), QByteArray("Tue, 22 Dec 2026 08:00:00 GMT"));
         EXPECT_EQ(request.headers.value("user-agent"), QByteArray("test-agent/1"));
