@@ -115,6 +115,7 @@ qsizetype findNoCase(const char *data, qsizetype size, qsizetype pos, std::strin
     return -1;
 }
 
+// The first needle starting at pos or after and ending by size.
 qsizetype find(const char *data, qsizetype size, qsizetype pos, std::string_view needle)
 {
     if (pos >= size)
@@ -184,6 +185,11 @@ Tag readTag(const char *data, qsizetype size, qsizetype pos)
         if (++tag.attributes == SanitizerLimits::MaxAttributes)
             tag.cut = i;
     }
+}
+
+bool startsWith(const char *data, qsizetype size, qsizetype pos, std::string_view needle)
+{
+    return pos + qsizetype(needle.size()) <= size && std::memcmp(data + pos, needle.data(), needle.size()) == 0;
 }
 
 bool startsWithNoCase(const char *data, qsizetype size, qsizetype pos, std::string_view needle)
@@ -259,16 +265,16 @@ public:
                 i = startTag(i);
             } else if (next == '/' && i + 2 < m_size && isAsciiAlpha(m_data[i + 2])) {
                 i = endTag(i);
-            } else if (next == '!' && find(m_data, m_size, i, "<!--") == i) {
+            } else if (next == '!' && startsWith(m_data, m_size, i, "<!--")) {
                 // Ends at the first "-->" that may overlap the opening, or
-                // at a "--!>".
+                // at a "--!>" before it.
                 qsizetype end = find(m_data, m_size, i + 2, "-->");
-                const qsizetype bang = find(m_data, m_size, i + 4, "--!>");
+                const qsizetype bang = find(m_data, end < 0 ? m_size : end + 2, i + 4, "--!>");
                 if (end < 0 || (bang >= 0 && bang < end))
                     end = bang < 0 ? -1 : bang + 1;
                 i = end < 0 ? m_size : end + 3;
             } else if (next == '!' && !m_open.empty() && m_open.back().foreign
-                && find(m_data, m_size, i, "<![CDATA[") == i) {
+                && startsWith(m_data, m_size, i, "<![CDATA[")) {
                 const qsizetype end = find(m_data, m_size, i + 9, "]]>");
                 i = end < 0 ? m_size : end + 3;
             } else if (next == '!' || next == '?' || next == '/') {
