@@ -5,6 +5,7 @@
 
 #include <gumbo.h>
 
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -245,8 +246,9 @@ struct OpenElement {
 class NestingGuard
 {
 public:
-    explicit NestingGuard(const QByteArray &input)
-        : m_in(input)
+    NestingGuard(const QByteArray &input, int maxFormatting)
+        : m_maxFormatting(maxFormatting)
+        , m_in(input)
         , m_data(input.constData())
         , m_size(input.size())
     {
@@ -359,7 +361,7 @@ private:
         const bool opens = foreign ? !tag.selfClosing : !(flags & Void);
         if (opens
             && (m_open.size() >= size_t(SanitizerLimits::MaxDepth)
-                || ((flags & Formatting) && m_formatting >= SanitizerLimits::MaxFormatting))) {
+                || ((flags & Formatting) && m_formatting >= m_maxFormatting))) {
             drop(lt, tag.end);
             return tag.end;
         }
@@ -423,6 +425,7 @@ private:
         return tag.end;
     }
 
+    const int m_maxFormatting;
     const QByteArray &m_in;
     const char *m_data;
     qsizetype m_size;
@@ -455,16 +458,35 @@ public:
     static void *allocate(void *arena, size_t size) { return static_cast<Arena *>(arena)->take(size); }
     static void deallocate(void *arena, void *ptr) { static_cast<Arena *>(arena)->give(ptr); }
 
+    // Once the arena would hold more than budget bytes, the allocation jumps
+    // to jump instead; no limit while jump is null.
+    void limit(size_t budget, std::jmp_buf *jump)
+    {
+        m_budget = budget;
+        m_jump = jump;
+    }
+
 private:
-    static constexpr size_t Header = 16; // keeps payloads 16-byte aligned
+    // Before each piece: its size class, and for a large one its size;
+    // keeps payloads 16-byte aligned.
+    struct Header {
+        int sizeClass;
+        size_t size;
+    };
+    static constexpr size_t HeaderSize = 16;
+    static_assert(sizeof(Header) <= HeaderSize, "the header fits");
     static constexpr int Classes = 13; // 16 bytes to 64 KiB
     static constexpr int Large = -1;
     static constexpr size_t BlockSize = 256 * 1024;
 
-    static void *checked(void *p)
+    void *obtain(size_t size)
     {
+        if (m_jump && m_total + size > m_budget)
+            std::longjmp(*m_jump, 1);
+        void *p = std::malloc(size);
         if (!p)
             std::abort(); // the parser cannot recover from a failed allocation
+        m_total += size;
         return p;
     }
 
@@ -474,41 +496,42 @@ private:
         while (sizeClass < Classes && (size_t(16) << sizeClass) < size)
             ++sizeClass;
         if (sizeClass == Classes) {
-            char *block = static_cast<char *>(checked(std::malloc(size + Header)));
-            *reinterpret_cast<int *>(block) = Large;
+            char *block = static_cast<char *>(obtain(size + HeaderSize));
+            *reinterpret_cast<Header *>(block) = {Large, size + HeaderSize};
             m_large.insert(block);
-            return block + Header;
+            return block + HeaderSize;
         }
         if (void *reused = m_free[sizeClass]) {
             std::memcpy(&m_free[sizeClass], reused, sizeof(void *));
             return reused;
         }
-        const size_t need = Header + (size_t(16) << sizeClass);
+        const size_t need = HeaderSize + (size_t(16) << sizeClass);
         if (need > m_left) {
-            m_next = static_cast<char *>(checked(std::malloc(BlockSize)));
+            m_next = static_cast<char *>(obtain(BlockSize));
             m_blocks.push_back(m_next);
             m_left = BlockSize;
         }
         char *piece = m_next;
         m_next += need;
         m_left -= need;
-        *reinterpret_cast<int *>(piece) = sizeClass;
-        return piece + Header;
+        *reinterpret_cast<Header *>(piece) = {sizeClass, need};
+        return piece + HeaderSize;
     }
 
     void give(void *ptr)
     {
         if (!ptr)
             return;
-        char *piece = static_cast<char *>(ptr) - Header;
-        const int sizeClass = *reinterpret_cast<int *>(piece);
-        if (sizeClass == Large) {
+        char *piece = static_cast<char *>(ptr) - HeaderSize;
+        const Header header = *reinterpret_cast<Header *>(piece);
+        if (header.sizeClass == Large) {
             m_large.erase(piece);
             std::free(piece);
+            m_total -= header.size;
             return;
         }
-        std::memcpy(ptr, &m_free[sizeClass], sizeof(void *));
-        m_free[sizeClass] = ptr;
+        std::memcpy(ptr, &m_free[header.sizeClass], sizeof(void *));
+        m_free[header.sizeClass] = ptr;
     }
 
     std::vector<char *> m_blocks;
@@ -516,6 +539,9 @@ private:
     void *m_free[Classes] = {};
     char *m_next = nullptr;
     size_t m_left = 0;
+    size_t m_total = 0;
+    size_t m_budget = 0;
+    std::jmp_buf *m_jump = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -899,20 +925,52 @@ QString sanitizedHtmlViolation(const QString &html)
     return QString();
 }
 
-QByteArray boundHtmlNesting(const QByteArray &html)
+QByteArray boundHtmlNesting(const QByteArray &html, int maxFormatting)
 {
-    return NestingGuard(html).run();
+    return NestingGuard(html, maxFormatting).run();
 }
+
+namespace {
+
+// Parses into the arena; false when the arena went past its budget. Holds
+// nothing that needs destroying, so that the jump out of the parser skips
+// no destructor.
+bool parseWithin(Arena *arena, size_t budget, const QByteArray &input, const GumboOutput **output)
+{
+    std::jmp_buf jump;
+    if (setjmp(jump) != 0)
+        return false;
+    arena->limit(budget, &jump);
+    const GumboOptions options = parserOptions(arena);
+    *output = gumbo_parse_with_options(&options, input.constData(), size_t(input.size()));
+    arena->limit(0, nullptr);
+    return true;
+}
+
+} // namespace
 
 QString sanitizeHtml(const QString &html, const QString &baseUrl)
 {
     if (html.isNull())
         return QString();
-    const QByteArray input = boundHtmlNesting(html.toUtf8());
+    const QByteArray utf8 = html.toUtf8();
+    {
+        // Formatting elements the parser closes are opened again, as copies,
+        // wherever text follows: a tree far larger than its input. Past the
+        // budget the parse starts over without them.
+        const QByteArray input = boundHtmlNesting(utf8, SanitizerLimits::MaxFormatting);
+        Arena arena;
+        const GumboOutput *output = nullptr;
+        const size_t budget = size_t(SanitizerLimits::ParserBytesPerInputByte) * size_t(input.size())
+            + size_t(SanitizerLimits::ParserBytes);
+        // The arena frees the tree; the parser's own destroy would recurse.
+        if (parseWithin(&arena, budget, input, &output))
+            return QString::fromUtf8(Writer(baseUrl, input.size()).write(output->root));
+    }
+    const QByteArray input = boundHtmlNesting(utf8, 0);
     Arena arena;
     const GumboOptions options = parserOptions(&arena);
     const GumboOutput *output = gumbo_parse_with_options(&options, input.constData(), size_t(input.size()));
-    // The arena frees the tree; the parser's own destroy would recurse.
     return QString::fromUtf8(Writer(baseUrl, input.size()).write(output->root));
 }
 

@@ -10,14 +10,18 @@ namespace SanitizerLimits {
 // Open elements, open formatting elements (b, i, a, font...) and attributes
 // of one tag that reach the HTML parser.
 constexpr int MaxDepth = 256;
-constexpr int MaxFormatting = 32;
+constexpr int MaxFormatting = 16;
 constexpr int MaxAttributes = 32;
+// The parser's memory for one input: these many bytes for each byte, and these
+// many more.
+constexpr int ParserBytesPerInputByte = 64;
+constexpr int ParserBytes = 4 * 1024 * 1024;
 } // namespace SanitizerLimits
 
 // The UTF-8 HTML with the start tags that would open elements past the limits
-// taken out, and the attributes of a tag past its limit; the input itself when
-// nothing goes.
-QByteArray boundHtmlNesting(const QByteArray &html);
+// (maxFormatting for formatting elements) taken out, and the attributes of a
+// tag past its limit; the input itself when nothing goes.
+QByteArray boundHtmlNesting(const QByteArray &html, int maxFormatting = SanitizerLimits::MaxFormatting);
 
 // What makes HTML unsafe to show, checked on a fresh parse: an element or
 // attribute outside the allow-lists (any on* handler among them), a comment,

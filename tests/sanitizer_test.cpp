@@ -222,6 +222,20 @@ TEST(SanitizeHtml, DeepNestingIsFlattened)
         QStringLiteral("<b>").repeated(formatting) + QStringLiteral("x") + QStringLiteral("</b>").repeated(formatting));
 }
 
+// Formatting elements the parser closed are opened again as copies wherever
+// text follows; where those copies would outgrow the parser's memory budget,
+// formatting elements go and their text stays.
+TEST(SanitizeHtml, CopiedFormattingElementsStayWithinTheBudget)
+{
+    QString soup;
+    for (int i = 0; i < 20000; ++i)
+        soup += QStringLiteral("<p><b title=%1>x</p>").arg(i);
+    EXPECT_STR(sanitizeHtml(soup), QStringLiteral("<p>x</p>").repeated(20000));
+
+    // A few such copies are kept.
+    EXPECT_STR(sanitizeHtml(QStringLiteral("<p><b>x</p><p>y</p>")), QStringLiteral("<p><b>x</b></p><p><b>y</b></p>"));
+}
+
 TEST(SanitizeHtml, AttributesPastTheLimitAreCut)
 {
     QByteArray tag("<img");
