@@ -3,7 +3,9 @@
 //   feeds    1,000 small feeds on 16 loopback addresses, --jsonl --jobs 16
 //   bomb     a gzip body of about 2 MB that inflates to 2 GiB
 //   endless  a chunked body that never ends
-// fetch_bench [--max-bytes N] [feeds|bomb|endless ...] (all three by default)
+//   endless-gzip  the same, gzip-compressed
+// fetch_bench [--max-bytes N] [feeds|bomb|endless|endless-gzip ...] (all by default)
+// RIVORA_TOOL names another build of the tool to compare with.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -123,12 +125,32 @@ private:
                     + QByteArray::number(bomb.size()) + "\r\n\r\n" + bomb);
                 socket->disconnectFromHost();
             } else {
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\n"
-                              "Transfer-Encoding: chunked\r\n\r\n");
-                const QByteArray chunk = QByteArray::number(1 << 16, 16) + "\r\n" + QByteArray(1 << 16, ' ') + "\r\n";
-                const auto more = [socket, chunk] {
-                    if (socket->bytesToWrite() < 4 * chunk.size())
-                        socket->write(chunk);
+                const bool gzip = path == "/endless-gzip";
+                socket->write(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\n")
+                    + (gzip ? "Content-Encoding: gzip\r\n" : "") + "Transfer-Encoding: chunked\r\n\r\n");
+                // Each piece is 64 KiB of spaces, or a megabyte of them compressed.
+                std::shared_ptr<z_stream> stream(new z_stream(), [](z_stream *s) {
+                    deflateEnd(s);
+                    delete s;
+                });
+                deflateInit2(stream.get(), 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+                const auto piece = [gzip, stream] {
+                    QByteArray data(gzip ? 1 << 20 : 1 << 16, ' ');
+                    if (gzip) {
+                        QByteArray out(1 << 16, '\0');
+                        stream->next_in = reinterpret_cast<Bytef *>(data.data());
+                        stream->avail_in = uInt(data.size());
+                        stream->next_out = reinterpret_cast<Bytef *>(out.data());
+                        stream->avail_out = uInt(out.size());
+                        deflate(stream.get(), Z_SYNC_FLUSH);
+                        out.resize(out.size() - int(stream->avail_out));
+                        data = out;
+                    }
+                    return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+                };
+                const auto more = [socket, piece] {
+                    while (socket->bytesToWrite() < (1 << 18))
+                        socket->write(piece());
                 };
                 connect(socket, &QTcpSocket::bytesWritten, socket, more);
                 more();
@@ -148,7 +170,8 @@ struct Outcome {
 // Runs the tool with output to outPath, errors to errPath; no proxy.
 Outcome runTool(const QStringList &arguments, const QString &outPath, const QString &errPath)
 {
-    std::vector<QByteArray> argBytes{QByteArrayLiteral(RIVORA_TOOL_PATH)};
+    const QByteArray tool = qEnvironmentVariableIsSet("RIVORA_TOOL") ? qgetenv("RIVORA_TOOL") : RIVORA_TOOL_PATH;
+    std::vector<QByteArray> argBytes{tool};
     for (const QString &argument : arguments)
         argBytes.push_back(argument.toLocal8Bit());
     std::vector<char *> argv;
@@ -207,7 +230,8 @@ int main(int argc, char **argv)
         modes = modes.mid(2);
     }
     if (modes.isEmpty())
-        modes = QStringList{QStringLiteral("feeds"), QStringLiteral("bomb"), QStringLiteral("endless")};
+        modes = QStringList{
+            QStringLiteral("feeds"), QStringLiteral("bomb"), QStringLiteral("endless"), QStringLiteral("endless-gzip")};
 
     QThread thread;
     Server server;
