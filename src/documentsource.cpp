@@ -160,7 +160,8 @@ void DocumentSource::Private::parse()
     }
 
     // What recovery mends in every document, then the markup of one that
-    // still does not parse.
+    // still does not parse. With repair asked for, decodeXml() always
+    // hands back the text.
     QVector<PendingRepair> pending;
     for (const int offset : text.mislabelled)
         pending.append({offset, MislabelledBytes});
