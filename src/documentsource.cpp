@@ -174,7 +174,7 @@ void DocumentSource::Private::parse()
         // to repair.
         if (startsWithMarkup(text.utf8))
             repair = repairXml(text.utf8, true);
-        if (!startsWithMarkup(text.utf8) || !setContent(repair.text, text.asText, &repairedError)) {
+        if (!startsWithMarkup(text.utf8) || repair.refused || !setContent(repair.text, text.asText, &repairedError)) {
             qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(parseError.reason).arg(parseError.line)));
             return;
         }

@@ -1,5 +1,7 @@
 #include "xmlcharset_p.h"
 
+#include "documentsource.h"
+
 #include <QString>
 #include <QTextCodec>
 
@@ -206,14 +208,16 @@ QByteArray repairedUtf8(const QByteArray &data, int from, int first, XmlText *te
     while (i < n) {
         out.append(data.constData() + copied, i - copied);
         const unsigned char c = p[i];
+        // Only the first of each kind are kept, as DocumentSource lists them.
+        const bool disallowed = c < 0x20 || (i <= n - 3 && isNoncharacter(p + i));
+        QVector<int> &offsets = disallowed ? text->disallowed : text->mislabelled;
+        if (offsets.size() < DocumentSource::maximumRepairsPerKind)
+            offsets.append(out.size());
         if (c < 0x20) {
-            text->disallowed.append(out.size());
             ++i;
-        } else if (i <= n - 3 && isNoncharacter(p + i)) {
-            text->disallowed.append(out.size());
+        } else if (disallowed) {
             i += 3;
         } else {
-            text->mislabelled.append(out.size());
             appendUtf8(out, c < 0xA0 ? windows1252High[c - 0x80] : char16_t(c));
             ++i;
         }

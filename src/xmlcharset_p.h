@@ -16,7 +16,8 @@ struct XmlText {
     bool asText = false;
     // Offsets in utf8 of the characters read as windows-1252 because their
     // bytes were not valid UTF-8, and of the characters XML does not allow,
-    // dropped there (repair only).
+    // dropped there (repair only); the first
+    // DocumentSource::maximumRepairsPerKind of each.
     QVector<int> mislabelled;
     QVector<int> disallowed;
 };

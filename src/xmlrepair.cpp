@@ -92,7 +92,7 @@ public:
             else
                 markup();
         }
-        if (m_full && !m_open.isEmpty()) {
+        if (m_full && !m_open.isEmpty() && !m_refused) {
             QByteArray closing;
             for (int k = m_open.size() - 1; k >= 0; --k)
                 closing += "</" + name(m_open.at(k)) + '>';
@@ -156,7 +156,12 @@ private:
         note(from, kind);
     }
 
-    void note(int at, DocumentSource::RepairKind kind) { m_repairs.append({at, kind}); }
+    // Only the first of each kind are kept, as DocumentSource lists them.
+    void note(int at, DocumentSource::RepairKind kind)
+    {
+        if (m_notes[kind]++ < DocumentSource::maximumRepairsPerKind)
+            m_repairs.append({at, kind});
+    }
 
     // Where input offset at lands in the output, for an offset at or after
     // everything edited so far.
@@ -165,6 +170,10 @@ private:
     XmlRepair result()
     {
         XmlRepair repair;
+        if (m_refused) {
+            repair.refused = true;
+            return repair;
+        }
         if (!m_copied && m_unbound.isEmpty()) {
             repair.text = m_data;
         } else {
@@ -498,6 +507,18 @@ private:
                 m_rootClosed = true;
             return;
         }
+        // Nothing deeper than the pre-scan lets through is kept: the stack
+        // stays bounded, and a repair could only be refused.
+        if (m_open.size() >= DocumentSource::maximumDepth) {
+            closeDeclarations(declaredBefore);
+            if (m_full) {
+                m_refused = true;
+                m_i = m_n;
+            } else {
+                ++m_overflow;
+            }
+            return;
+        }
         m_open.append({nameStart, nameStop - nameStart, declaredBefore});
         if (m_full)
             ++m_openNames[name(m_open.last())];
@@ -638,6 +659,10 @@ private:
 
     void pop()
     {
+        if (m_overflow > 0) {
+            --m_overflow;
+            return;
+        }
         const Open open = m_open.takeLast();
         closeDeclarations(open.declaredBefore);
         if (m_full) {
@@ -735,6 +760,11 @@ private:
     QHash<QByteArray, int> m_inScope;
     QVector<QByteArray> m_unbound;
     QSet<QByteArray> m_unboundSet;
+
+    // Open elements not kept, beyond the depth limit (light pass only).
+    int m_overflow = 0;
+    bool m_refused = false;
+    int m_notes[DocumentSource::InvalidMarkup + 1] = {};
 
     bool m_rootSeen = false;
     bool m_rootClosed = false;

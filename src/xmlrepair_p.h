@@ -17,15 +17,20 @@ struct XmlRepair {
         int offset;
         DocumentSource::RepairKind kind;
     };
+    // The first DocumentSource::maximumRepairsPerKind of each kind.
     QVector<Mark> repairs;
+    // Elements nested deeper than DocumentSource::maximumDepth: the full
+    // pass stops there, as the result would be refused anyway.
+    bool refused = false;
 };
 
 // One linear pass over a UTF-8 document, mending what Qt's parser refuses
 // or reads wrongly. The light pass only drops character references to
 // characters XML does not allow and binds prefixes used without a
 // declaration on the root element; the full pass also repairs the markup
-// (see DocumentSource::RepairKind). Nothing is bounded here: the result goes
-// through the pre-scan and its limits like any other document.
+// (see DocumentSource::RepairKind). Its result goes through the pre-scan and
+// its limits like any other document; the pass itself keeps at most
+// DocumentSource::maximumDepth open elements.
 XmlRepair repairXml(const QByteArray &utf8, bool full);
 
 } // namespace Rivora

@@ -314,6 +314,19 @@ TEST(XmlRepair, UnrepairableDocuments)
     }
 }
 
+// The pass keeps no more open elements than the pre-scan lets through.
+TEST(XmlRepair, StopsBeyondTheDepthLimit)
+{
+    const QByteArray deep = QByteArray("<a>").repeated(DocumentSource::maximumDepth + 1);
+    EXPECT_TRUE(repairXml(deep, true).refused);
+    EXPECT_FALSE(repairXml(deep.left(deep.size() - 3), true).refused);
+    // The light pass reads on, prefixes after the deep part included.
+    const XmlRepair light =
+        repairXml("<r>" + deep + QByteArray("</a>").repeated(DocumentSource::maximumDepth + 1) + "<dc:x/></r>", false);
+    EXPECT_FALSE(light.refused);
+    EXPECT_TRUE(light.text.startsWith("<r xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"));
+}
+
 // Beyond a hundred of a kind, the rest are not listed.
 TEST(XmlRepair, RepairsListedPerKindAreBounded)
 {
