@@ -3,10 +3,12 @@
 #include "constants.h"
 #include "elementtext_p.h"
 #include "tools_p.h"
+#include "xmlwriter_p.h"
 
 #include <QDomDocument>
 #include <QStringList>
-#include <QTextStream>
+
+#include <utility>
 
 namespace Rivora {
 
@@ -212,15 +214,13 @@ QString ElementWrapper::childNodesAsXML(const QDomElement &parent)
     // Empty rather than null: a present element without children has content,
     // there is just none of it.
     QString text(QLatin1String(""));
-    QTextStream stream(&text);
     for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
         QDomElement element = child.toElement();
         if (!base.isEmpty() && !element.isNull() && !element.hasAttributeNS(xmlNamespace(), QStringLiteral("base")))
             element.setAttributeNS(xmlNamespace(), QStringLiteral("xml:base"), base);
-        child.save(stream, 1);
+        appendNodeAsXml(text, child);
     }
-    stream.flush();
-    return text.trimmed();
+    return std::move(text).trimmed();
 }
 
 QString ElementWrapper::text() const

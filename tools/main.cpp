@@ -30,9 +30,6 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
 
 int main(int argc, char **argv)
 {
-    // Qt's DOM keeps attributes in a hash; a fixed seed makes serialised
-    // XHTML content, and so the output, the same on every run.
-    qSetGlobalQHashSeed(0);
     qInstallMessageHandler(quietMessages);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("rivora"));
