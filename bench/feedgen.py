@@ -8,8 +8,10 @@ enclosures and comment links, as news sites publish them.
 
     feedgen.py OUTDIR [COUNT ...]     (default counts: 1000 4000 16000)
 
-writes OUTDIR/rss2-COUNT.xml, OUTDIR/atom-COUNT.xml, OUTDIR/rdf-COUNT.xml and
-OUTDIR/jsonfeed-COUNT.json.
+writes OUTDIR/rss2-COUNT.xml, OUTDIR/atom-COUNT.xml, OUTDIR/rdf-COUNT.xml,
+OUTDIR/jsonfeed-COUNT.json and OUTDIR/xhtml-COUNT.xml: Atom with short entries
+whose content is XHTML, a few attributes on each of its elements (about 1 KB
+an entry).
 """
 
 import json
@@ -331,7 +333,32 @@ def jsonfeed(count):
     return json.dumps(feed, ensure_ascii=False, indent=1) + "\n"
 
 
-FORMATS = (("rss2", rss2, "xml"), ("atom", atom, "xml"), ("rdf", rdf, "xml"), ("jsonfeed", jsonfeed, "json"))
+def xhtml(count):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>\n'
+           '<feed xmlns="http://www.w3.org/2005/Atom" xml:lang="en-GB">\n'
+           '<title>Example News in brief</title>\n'
+           '<link rel="alternate" type="text/html" href="%s/brief/"/>\n'
+           '<id>tag:news.example.org,2026:brief</id>\n<updated>%s</updated>\n'
+           '<author><name>The Editor</name></author>\n' % (SITE, iso8601(BASE_EPOCH, 0))]
+    for i in range(count):
+        s = Story(i)
+        y = civil(s.epoch)[0]
+        out.append(
+            '<entry>\n<title>%s</title>\n<link rel="alternate" type="text/html" href="%s"/>\n'
+            '<id>tag:news.example.org,2026:brief-%d</id>\n<updated>%s</updated>\n'
+            '<content type="xhtml"><div xmlns="http://www.w3.org/1999/xhtml" class="brief" id="b%d">'
+            '<p class="lead" lang="en">%s, <a href="%s" title="%s" rel="bookmark">%s</a> %s.</p>'
+            '<p><img src="%s/img/%04d/%d-s.jpg" alt="%s" width="320" height="180" class="thumb"/>'
+            '<em class="note">%s</em> &amp; %s.</p></div></content>\n</entry>\n' % (
+                xml_escape(s.title), s.link, i, iso8601(s.updated, i), i,
+                words(i, 100, 8).capitalize(), s.link, words(i, 200, 3), words(i, 300, 2), words(i, 400, 6),
+                MEDIA, y, i, words(i, 500, 3), words(i, 600, 3), words(i, 700, 4)))
+    out.append("</feed>\n")
+    return "".join(out)
+
+
+FORMATS = (("rss2", rss2, "xml"), ("atom", atom, "xml"), ("rdf", rdf, "xml"), ("jsonfeed", jsonfeed, "json"),
+           ("xhtml", xhtml, "xml"))
 
 
 def main(argv):

@@ -258,11 +258,11 @@ int runOnce(const char *mode, const char *path)
 }
 
 // Files named <format>-<items>.xml (.json for JSON Feed), in the order rss2,
-// atom, rdf, jsonfeed and by size.
+// atom, rdf, jsonfeed, xhtml and by size.
 std::vector<FeedFile> loadFeeds(const QString &dir)
 {
-    static const QRegularExpression name(QStringLiteral("^(rss2|atom|rdf|jsonfeed)-(\\d+)\\.(?:xml|json)$"));
-    const std::vector<std::string> order = {"rss2", "atom", "rdf", "jsonfeed"};
+    static const QRegularExpression name(QStringLiteral("^(rss2|atom|rdf|jsonfeed|xhtml)-(\\d+)\\.(?:xml|json)$"));
+    const std::vector<std::string> order = {"rss2", "atom", "rdf", "jsonfeed", "xhtml"};
     std::vector<FeedFile> files;
     const QStringList entries = QDir(dir).entryList(QDir::Files, QDir::Name);
     for (const std::string &format : order) {

@@ -47,7 +47,7 @@ fi
 if [ "$callgrind" = 1 ]; then
     command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
     printf '%-8s %7s %16s %16s %8s %14s\n' format items floor_Ir whole_Ir ratio whole_Ir/item
-    for format in rss2 atom rdf jsonfeed; do
+    for format in rss2 atom rdf jsonfeed xhtml; do
         extension=xml
         [ "$format" = jsonfeed ] && extension=json
         for count in $counts; do
@@ -139,7 +139,7 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
     kind, fmt, count = b["run_name"].split("/")[:3]
     rows.setdefault((fmt, int(count)), {})[kind] = b
 
-order = {"rss2": 0, "atom": 1, "rdf": 2, "jsonfeed": 3}
+order = {"rss2": 0, "atom": 1, "rdf": 2, "jsonfeed": 3, "xhtml": 4}
 header = ("format", "items", "MB", "floor us/item", "floor MB/s", "whole us/item", "whole MB/s",
           "whole/floor", "fresh whole/floor", "us/item vs 1k", "fresh us/item vs 1k", "floor peak MB",
           "whole peak MB", "peak ratio")
