@@ -136,7 +136,8 @@ void Loader::slotRetrieverDone(const QByteArray &data, bool success)
     FeedPtr feed;
     ErrorCode outcome = Success;
     if (success) {
-        DocumentSource source(bytes, d->url.toString());
+        // Qt's default string form would decode escapes such as %20.
+        DocumentSource source(bytes, d->url.toString(QUrl::FullyEncoded));
         source.setCharsetHint(charsetHint);
         source.setRecovery(d->recovery);
         d->source = source;

@@ -407,8 +407,21 @@ TEST_F(LoaderTest, PassesCharsetHintAndRecoveryToTheSource)
         EXPECT_EQ(seen.asByteArray(), c.bytes);
         EXPECT_EQ(QString::fromLatin1(seen.charsetHint()), c.sourceHint);
         EXPECT_EQ(seen.recovery(), c.recovery);
-        EXPECT_EQ(seen.url(), feedUrl.toString());
+        EXPECT_EQ(seen.url(), feedUrl.toString(QUrl::FullyEncoded));
     }
+    receiver.during = nullptr;
+}
+
+// The source gets the URL in its encoded form, escapes as they were.
+TEST_F(LoaderTest, SourceUrlKeepsItsEscapes)
+{
+    DocumentSource seen;
+    receiver.during = [&seen](Loader *loader) { seen = loader->documentSource(); };
+    Loader *loader = createLoader();
+    loader->loadFrom(QUrl(QStringLiteral("http://example.org/a%20b/feed%2F1?q=a%26b&r=%25")),
+        new TestRetriever(&events, TestRetriever::ReportAtOnce, testFeed, true));
+    waitForLoader();
+    EXPECT_EQ(seen.url(), QStringLiteral("http://example.org/a%20b/feed%2F1?q=a%26b&r=%25"));
     receiver.during = nullptr;
 }
 

@@ -104,8 +104,8 @@ TEST(XmlWriter, WritesWhatQtWrites)
     int compared = 0;
     compareWithQt(documentOf(mixedContent).documentElement(), &compared);
     const QString corpus = QStringLiteral(RIVORA_CORPUS_DIR);
-    for (const QString folder : {QStringLiteral("/real"), QStringLiteral("/broken")}) {
-        const QDir dir(corpus + folder);
+    for (const char *folder : {"/real", "/broken"}) {
+        const QDir dir(corpus + QLatin1String(folder));
         for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
             SCOPED_TRACE(name.toStdString());
             QFile file(dir.filePath(name));
