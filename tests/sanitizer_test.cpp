@@ -236,6 +236,37 @@ TEST(SanitizeHtml, CopiedFormattingElementsStayWithinTheBudget)
     EXPECT_STR(sanitizeHtml(QStringLiteral("<p><b>x</p><p>y</p>")), QStringLiteral("<p><b>x</b></p><p><b>y</b></p>"));
 }
 
+// Markup in text that holds no tags does not count towards the depth: the
+// two <div>s after it are kept.
+TEST(SanitizeHtml, DepthCountsOnlyRealTags)
+{
+    const QString divs = QStringLiteral("<div>").repeated(SanitizerLimits::MaxDepth + 10);
+    const struct {
+        const char *name;
+        QString html;
+    } cases[] = {
+        {"script", QStringLiteral("<script>") + divs + QStringLiteral("</script>")},
+        {"script hiding its end", QStringLiteral("<script><!--<script></script>") + divs + QStringLiteral("</script>")},
+        {"style", QStringLiteral("<style>") + divs + QStringLiteral("</style>")},
+        {"textarea", QStringLiteral("<textarea>") + divs + QStringLiteral("</textarea>")},
+        {"title", QStringLiteral("<title>") + divs + QStringLiteral("</title >")},
+        {"comment", QStringLiteral("<!--") + divs + QStringLiteral("-->")},
+        {"bogus comment",
+            QStringLiteral("<!") + divs.left(5) + QStringLiteral("><?") + divs.left(5) + QStringLiteral(">")},
+        {"attribute value", QStringLiteral("<img alt=\"") + divs + QStringLiteral("\">")},
+        {"closed", divs + QStringLiteral("</div>").repeated(SanitizerLimits::MaxDepth + 10)},
+        {"voids", QStringLiteral("<br><img><hr>").repeated(SanitizerLimits::MaxDepth)},
+        {"self-closing svg",
+            QStringLiteral("<svg>") + QStringLiteral("<g/>").repeated(SanitizerLimits::MaxDepth)
+                + QStringLiteral("</svg>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString output = sanitizeHtml(c.html + QStringLiteral("<div><div>x"));
+        EXPECT_TRUE(output.endsWith(QLatin1String("<div><div>x</div></div>"))) << output.right(80).toStdString();
+    }
+}
+
 TEST(SanitizeHtml, AttributesPastTheLimitAreCut)
 {
     QByteArray tag("<img");
