@@ -721,6 +721,11 @@ void appendEscaped(QByteArray &out, const char *text, bool attribute)
             entity = attribute ? "&#39;" : nullptr;
             break;
         default:
+            // Control characters mean nothing to show, and the parser
+            // reads them back as replacement characters: they go.
+            if ((static_cast<unsigned char>(*p) < 0x20 && *p != '\t' && *p != '\n' && *p != '\f' && *p != '\r')
+                || *p == 0x7f)
+                entity = "";
             break;
         }
         if (entity) {

@@ -161,6 +161,7 @@ TEST(SanitizeHtml, NormalisesWhatTheParserRepairs)
             "A&lt;"},
         {"newline after pre eaten", "<pre>\nx</pre>", "<pre>x</pre>"},
         {"plain text", "Just text", "Just text"},
+        {"control characters go", "a&#x4;b&#x7f;c<img alt=\"&#1;d\">", "abc<img alt=\"d\">"},
     };
     for (const SanitizeCase &c : cases) {
         SCOPED_TRACE(c.name);
