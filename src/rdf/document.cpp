@@ -252,38 +252,40 @@ TextInput Document::textInput() const
     return TextInput(resource()->property(RSSVocab::self()->textinput())->asResource());
 }
 
-void Document::getItemTitleFormatInfo(bool *containsMarkup) const
+namespace {
+
+// Whether the texts of property in the first items hold markup; guessed
+// once, into *guess.
+void guessItemMarkup(
+    const Document &document, const PropertyPtr &property, bool *guessed, bool *guess, bool *containsMarkup)
 {
-    if (!d->itemTitlesGuessed) {
-        const QList<ResourcePtr> list = itemResources();
+    const int sampleSize = 10;
+    if (!*guessed) {
+        const QList<ResourcePtr> list = document.itemResources();
         if (!list.isEmpty()) {
-            QString titles;
-            const int count = qMin(10, list.size());
-            for (int i = 0; i < count; ++i)
-                titles += propertyText(list.at(i), RSSVocab::self()->title());
-            d->itemTitleContainsMarkup = stringContainsMarkup(titles);
+            QString texts;
+            for (int i = 0; i < qMin(sampleSize, list.size()); ++i)
+                texts += propertyText(list.at(i), property);
+            *guess = stringContainsMarkup(texts);
         }
-        d->itemTitlesGuessed = true;
+        *guessed = true;
     }
     if (containsMarkup)
-        *containsMarkup = d->itemTitleContainsMarkup;
+        *containsMarkup = *guess;
+}
+
+} // namespace
+
+void Document::getItemTitleFormatInfo(bool *containsMarkup) const
+{
+    guessItemMarkup(
+        *this, RSSVocab::self()->title(), &d->itemTitlesGuessed, &d->itemTitleContainsMarkup, containsMarkup);
 }
 
 void Document::getItemDescriptionFormatInfo(bool *containsMarkup) const
 {
-    if (!d->itemDescriptionsGuessed) {
-        const QList<ResourcePtr> list = itemResources();
-        if (!list.isEmpty()) {
-            QString descriptions;
-            const int count = qMin(10, list.size());
-            for (int i = 0; i < count; ++i)
-                descriptions += propertyText(list.at(i), RSSVocab::self()->description());
-            d->itemDescriptionContainsMarkup = stringContainsMarkup(descriptions);
-        }
-        d->itemDescriptionsGuessed = true;
-    }
-    if (containsMarkup)
-        *containsMarkup = d->itemDescriptionContainsMarkup;
+    guessItemMarkup(*this, RSSVocab::self()->description(), &d->itemDescriptionsGuessed,
+        &d->itemDescriptionContainsMarkup, containsMarkup);
 }
 
 QString Document::debugInfo() const

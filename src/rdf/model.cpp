@@ -127,25 +127,19 @@ NodePtr ModelPrivate::nodeByID(unsigned int id) const
 ResourcePtr ModelPrivate::resourceByID(unsigned int id) const
 {
     const NodePtr *node = nodes.findNode(id);
-    if (node && (*node)->isResource())
-        return qSharedPointerCast<Resource>(*node);
-    return emptyResource;
+    return node && (*node)->isResource() ? qSharedPointerCast<Resource>(*node) : emptyResource;
 }
 
 PropertyPtr ModelPrivate::propertyByID(unsigned int id) const
 {
     const NodePtr *node = nodes.findNode(id);
-    if (node && (*node)->isProperty())
-        return qSharedPointerCast<Property>(*node);
-    return emptyProperty;
+    return node && (*node)->isProperty() ? qSharedPointerCast<Property>(*node) : emptyProperty;
 }
 
 LiteralPtr ModelPrivate::literalByID(unsigned int id) const
 {
     const NodePtr *node = nodes.find(id);
-    if (node && (*node)->isLiteral())
-        return qSharedPointerCast<Literal>(*node);
-    return emptyLiteral;
+    return node && (*node)->isLiteral() ? qSharedPointerCast<Literal>(*node) : emptyLiteral;
 }
 
 namespace {
@@ -490,11 +484,8 @@ QString ModelPrivate::propertyText(const ResourcePtr &resource, const Property &
         resource->d ? resource->d->model.toStrongRef() : QSharedPointer<ModelPrivate>();
     if (!live)
         return QString();
-    const PredicateQuery query(property);
     QString text;
-    live->forEachOfSubject(*resource, [&](const StatementRecord &record) {
-        if (!live->recordPredicateEquals(live, record, query))
-            return true;
+    live->forEachProperty(live, *resource, property, [&](const StatementRecord &record) {
         text = live->recordText(live, record);
         return false;
     });
@@ -514,10 +505,8 @@ QList<QString> ModelPrivate::propertyTexts(const ResourcePtr &resource, const Pr
         resource->d ? resource->d->model.toStrongRef() : QSharedPointer<ModelPrivate>();
     if (!live || !property)
         return result;
-    const PredicateQuery query(*property);
-    live->forEachOfSubject(*resource, [&](const StatementRecord &record) {
-        if (live->recordPredicateEquals(live, record, query))
-            result.append(live->recordText(live, record));
+    live->forEachProperty(live, *resource, *property, [&](const StatementRecord &record) {
+        result.append(live->recordText(live, record));
         return true;
     });
     return result;
@@ -834,11 +823,10 @@ bool Model::resourceHasProperty(const Resource *resource, PropertyPtr property) 
         return false;
     if (!d->resourceByUri.contains(resource->uri()))
         return false;
-    const ModelPrivate::PredicateQuery query(*property);
     bool found = false;
-    d->forEachOfSubject(*resource, [&](const ModelPrivate::StatementRecord &record) {
-        found = d->recordPredicateEquals(d, record, query);
-        return !found;
+    d->forEachProperty(d, *resource, *property, [&](const ModelPrivate::StatementRecord &) {
+        found = true;
+        return false;
     });
     return found;
 }
@@ -847,11 +835,8 @@ StatementPtr Model::resourceProperty(const Resource *resource, PropertyPtr prope
 {
     if (!resource || !property)
         return d->emptyStatement;
-    const ModelPrivate::PredicateQuery query(*property);
     StatementPtr result = d->emptyStatement;
-    d->forEachOfSubject(*resource, [&](const ModelPrivate::StatementRecord &record) {
-        if (!d->recordPredicateEquals(d, record, query))
-            return true;
+    d->forEachProperty(d, *resource, *property, [&](const ModelPrivate::StatementRecord &record) {
         result = d->handleOf(d, record);
         return false;
     });
@@ -863,10 +848,8 @@ QList<StatementPtr> Model::resourceProperties(const Resource *resource, Property
     QList<StatementPtr> result;
     if (!resource || !property)
         return result;
-    const ModelPrivate::PredicateQuery query(*property);
-    d->forEachOfSubject(*resource, [&](const ModelPrivate::StatementRecord &record) {
-        if (d->recordPredicateEquals(d, record, query))
-            result.append(d->handleOf(d, record));
+    d->forEachProperty(d, *resource, *property, [&](const ModelPrivate::StatementRecord &record) {
+        result.append(d->handleOf(d, record));
         return true;
     });
     return result;

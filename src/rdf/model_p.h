@@ -172,14 +172,17 @@ public:
     bool unresolvedPredicateEquals(const StatementRecord &record, const PredicateQuery &query) const;
     // What asString() of the record's statement answers.
     QString recordText(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const;
-    // Calls f(record) for each statement filed under the resource's URI
-    // until it returns false.
+    // Calls f(record), in the order they came, for each statement filed
+    // under the resource's URI with a predicate equal to property, until f
+    // returns false.
     template<typename F>
-    void forEachOfSubject(const Resource &resource, F f) const
+    void forEachProperty(
+        const QSharedPointer<ModelPrivate> &self, const Resource &resource, const Node &property, F f) const
     {
+        const PredicateQuery query(property);
         for (int i = firstOfSubject(resource); i >= 0; i = records.at(i).nextOfSubject) {
             const StatementRecord &record = records.at(i);
-            if (!record.removed() && !f(record))
+            if (!record.removed() && recordPredicateEquals(self, record, query) && !f(record))
                 return;
         }
     }

@@ -74,13 +74,11 @@ void Parser::ParserPrivate::convertRss090Statements(Model &model) const
     RSS09Vocab *rss09 = RSS09Vocab::self();
     RSSVocab *rss = RSSVocab::self();
     QHash<QString, PropertyPtr> table;
-    table.insert(rss09->title()->uri(), rss->title());
-    table.insert(rss09->link()->uri(), rss->link());
-    table.insert(rss09->description()->uri(), rss->description());
-    table.insert(rss09->name()->uri(), rss->name());
-    table.insert(rss09->url()->uri(), rss->url());
-    table.insert(rss09->image()->uri(), rss->image());
-    table.insert(rss09->textinput()->uri(), rss->textinput());
+    const QList<std::pair<PropertyPtr, PropertyPtr>> pairs = {{rss09->title(), rss->title()},
+        {rss09->link(), rss->link()}, {rss09->description(), rss->description()}, {rss09->name(), rss->name()},
+        {rss09->url(), rss->url()}, {rss09->image(), rss->image()}, {rss09->textinput(), rss->textinput()}};
+    for (const auto &pair : pairs)
+        table.insert(pair.first->uri(), pair.second);
 
     const QList<StatementPtr> statements = model.statements();
     for (const StatementPtr &statement : statements) {

@@ -32,23 +32,17 @@ RSS09Vocab::RSS09Vocab()
 {
     d->namespaceURI = QStringLiteral("http://my.netscape.com/rdf/simple/0.9/");
     d->title = Vocabulary::term(d->namespaceURI, "title");
-    d->properties.append(d->title->uri());
     d->link = Vocabulary::term(d->namespaceURI, "link");
-    d->properties.append(d->link->uri());
     d->description = Vocabulary::term(d->namespaceURI, "description");
-    d->properties.append(d->description->uri());
     d->name = Vocabulary::term(d->namespaceURI, "name");
-    d->properties.append(d->name->uri());
     d->url = Vocabulary::term(d->namespaceURI, "url");
-    d->properties.append(d->url->uri());
     d->image = Vocabulary::term(d->namespaceURI, "image");
-    d->properties.append(d->image->uri());
     d->textinput = Vocabulary::term(d->namespaceURI, "textinput");
-    d->properties.append(d->textinput->uri());
     d->item = Vocabulary::term<Resource>(d->namespaceURI, "item");
-    d->classes.append(d->item->uri());
     d->channel = Vocabulary::term<Resource>(d->namespaceURI, "channel");
-    d->classes.append(d->channel->uri());
+    for (const PropertyPtr &term : {d->title, d->link, d->description, d->name, d->url, d->image, d->textinput})
+        d->properties.append(term->uri());
+    d->classes = QStringList{d->item->uri(), d->channel->uri()};
 }
 
 RSS09Vocab::~RSS09Vocab()
