@@ -410,7 +410,7 @@ void ModelPrivate::compactRecords()
     }
     records.swap(live);
     handles.swap(liveHandles);
-    statementIndex.rebuild(records, liveStatements);
+    statementIndex.rebuild(records);
 }
 
 bool ModelPrivate::resolveAfresh(const QSharedPointer<ModelPrivate> &self, const StatementRecord &record) const
