@@ -37,6 +37,16 @@ QString slashNamespace()
     return QStringLiteral("http://purl.org/rss/1.0/modules/slash/");
 }
 
+QString podcastNamespace()
+{
+    return QStringLiteral("https://podcastindex.org/namespace/1.0");
+}
+
+QString mediaRssNamespace()
+{
+    return QStringLiteral("http://search.yahoo.com/mrss/");
+}
+
 namespace Atom {
 
 QString atom1Namespace()

@@ -16,6 +16,10 @@ RIVORA_EXPORT QString itunesNamespace();
 RIVORA_EXPORT QString commentApiNamespace();
 RIVORA_EXPORT QString slashNamespace();
 
+// The podcast namespace (podcast:guid, podcast:transcript, ...) and Media RSS.
+RIVORA_EXPORT QString podcastNamespace();
+RIVORA_EXPORT QString mediaRssNamespace();
+
 namespace Atom {
 RIVORA_EXPORT QString atom1Namespace();
 RIVORA_EXPORT QString atom0_3Namespace();

@@ -27,6 +27,25 @@ inline void appendNonEmptyDumpLine(QString &out, const char *label, const QStrin
         appendDumpField(out, label, value);
 }
 
+// "# " + text + " ", filled with hash signs to 35 characters, and a line
+// feed: the header and footer lines of the neutral model's dumps.
+inline void appendDumpBanner(QString &out, const char *text)
+{
+    const int start = out.size();
+    out += QLatin1String("# ");
+    out += QLatin1String(text);
+    out += QLatin1Char(' ');
+    while (out.size() - start < 35)
+        out += QLatin1Char('#');
+    out += QLatin1Char('\n');
+}
+
+// "true" or "false".
+inline QString dumpBool(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
 } // namespace Rivora
 
 #endif

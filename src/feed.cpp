@@ -4,6 +4,7 @@
 #include "category.h"
 #include "enclosure.h"
 #include "image.h"
+#include "imageimpl.h"
 #include "item.h"
 #include "person.h"
 #include "tools.h"
@@ -36,7 +37,37 @@ QString Feed::debugInfo() const
     return info;
 }
 
+PodcastInfo Feed::podcast() const
+{
+    return PodcastInfo();
+}
+
 Item::~Item() = default;
+
+EpisodeInfo Item::episode() const
+{
+    return EpisodeInfo();
+}
+
+QList<MediaContent> Item::media() const
+{
+    return QList<MediaContent>();
+}
+
+ImagePtr Item::image() const
+{
+    const QString episodeImage = episode().image();
+    if (!episodeImage.isEmpty())
+        return ImagePtr(new ImageImpl(episodeImage));
+    for (const MediaContent &object : media()) {
+        for (const MediaThumbnail &thumbnail : object.thumbnails()) {
+            if (!thumbnail.url().isEmpty())
+                return ImagePtr(
+                    new ImageImpl(thumbnail.url(), thumbnail.width().value_or(0), thumbnail.height().value_or(0)));
+        }
+    }
+    return ImagePtr(new ImageImpl());
+}
 
 QString Item::debugInfo() const
 {

@@ -2,6 +2,7 @@
 #define RIVORA_FEED_H
 
 #include "global.h"
+#include "podcastinfo.h"
 
 #include <QDomElement>
 #include <QList>
@@ -35,6 +36,10 @@ public:
     virtual QMultiMap<QString, QDomElement> extensionElements() const = 0;
 
     virtual QString debugInfo() const;
+
+    // The show as podcast apps present it; null when the feed carries none
+    // of its elements. The feed's dump leaves it out.
+    virtual PodcastInfo podcast() const;
 };
 
 } // namespace Rivora

@@ -1,7 +1,9 @@
 #ifndef RIVORA_ITEM_H
 #define RIVORA_ITEM_H
 
+#include "episodeinfo.h"
 #include "global.h"
+#include "mediacontent.h"
 
 #include <QDomElement>
 #include <QList>
@@ -39,6 +41,19 @@ public:
     virtual QMultiMap<QString, QDomElement> extensionElements() const = 0;
 
     virtual QString debugInfo() const;
+
+    // The episode as podcast apps present it; null when the item carries
+    // none of its elements. The item's dump leaves out this and what
+    // follows.
+    virtual EpisodeInfo episode() const;
+
+    // The item's media objects, in document order; empty when it has none.
+    virtual QList<MediaContent> media() const;
+
+    // The picture a reader shows beside the item: the episode image, else
+    // the first media thumbnail. Never a null pointer; its isNull() tells
+    // whether there is one.
+    virtual ImagePtr image() const;
 };
 
 } // namespace Rivora

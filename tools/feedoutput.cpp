@@ -3,10 +3,13 @@
 #include <rivora/category.h>
 #include <rivora/documentvisitor.h>
 #include <rivora/enclosure.h>
+#include <rivora/episodeinfo.h>
 #include <rivora/feed.h>
 #include <rivora/image.h>
 #include <rivora/item.h>
+#include <rivora/mediacontent.h>
 #include <rivora/person.h>
+#include <rivora/podcastinfo.h>
 #include <rivora/sanitizer.h>
 #include <rivora/specificdocument.h>
 #include <rivora/tools.h>
@@ -17,6 +20,8 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QTextStream>
+
+#include <optional>
 
 namespace {
 
@@ -79,6 +84,21 @@ QJsonValue date(uint value)
     return value == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(isoDate(value));
 }
 
+// A JSON null for a value the feed does not give.
+template<class T>
+QJsonValue optional(const std::optional<T> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray strings(const QStringList &list)
+{
+    QJsonArray array;
+    for (const QString &text : list)
+        array.append(text);
+    return array;
+}
+
 QJsonArray persons(const QList<Rivora::PersonPtr> &list)
 {
     QJsonArray array;
@@ -128,6 +148,95 @@ QJsonArray enclosures(const QList<Rivora::EnclosurePtr> &list)
     return array;
 }
 
+QJsonValue podcast(const Rivora::PodcastInfo &info)
+{
+    if (info.isNull())
+        return QJsonValue(QJsonValue::Null);
+    const Rivora::PersonPtr owner = info.owner();
+    QJsonArray categories;
+    for (const Rivora::PodcastCategory &category : info.categories()) {
+        categories.append(QJsonObject{{QStringLiteral("category"), string(category.category())},
+            {QStringLiteral("subcategory"), string(category.subcategory())}});
+    }
+    QJsonArray funding;
+    for (const Rivora::PodcastFunding &entry : info.funding())
+        funding.append(
+            QJsonObject{{QStringLiteral("url"), string(entry.url())}, {QStringLiteral("text"), string(entry.text())}});
+    return QJsonObject{{QStringLiteral("author"), string(info.author())},
+        {QStringLiteral("owner"),
+            owner->isNull() ? QJsonValue(QJsonValue::Null)
+                            : QJsonObject{{QStringLiteral("name"), string(owner->name())},
+                                {QStringLiteral("email"), string(owner->email())}}},
+        {QStringLiteral("explicit"), optional(info.explicitContent())}, {QStringLiteral("type"), string(info.type())},
+        {QStringLiteral("categories"), categories}, {QStringLiteral("image"), string(info.image())},
+        {QStringLiteral("summary"), string(html(info.summary()))}, {QStringLiteral("subtitle"), string(info.subtitle())},
+        {QStringLiteral("keywords"), strings(info.keywords())},
+        {QStringLiteral("newFeedUrl"), string(info.newFeedUrl())}, {QStringLiteral("block"), info.block()},
+        {QStringLiteral("complete"), info.complete()}, {QStringLiteral("guid"), string(info.guid())},
+        {QStringLiteral("locked"), optional(info.locked())}, {QStringLiteral("funding"), funding},
+        {QStringLiteral("medium"), string(info.medium())}};
+}
+
+QJsonValue episode(const Rivora::EpisodeInfo &info)
+{
+    if (info.isNull())
+        return QJsonValue(QJsonValue::Null);
+    QJsonArray transcripts;
+    for (const Rivora::PodcastTranscript &transcript : info.transcripts()) {
+        transcripts.append(QJsonObject{{QStringLiteral("url"), string(transcript.url())},
+            {QStringLiteral("type"), string(transcript.type())},
+            {QStringLiteral("language"), string(transcript.language())},
+            {QStringLiteral("rel"), string(transcript.rel())}});
+    }
+    const Rivora::PodcastChapters chapters = info.chapters();
+    QJsonArray soundbites;
+    for (const Rivora::PodcastSoundbite &soundbite : info.soundbites()) {
+        soundbites.append(QJsonObject{{QStringLiteral("start"), optional(soundbite.start())},
+            {QStringLiteral("duration"), optional(soundbite.duration())},
+            {QStringLiteral("title"), string(soundbite.title())}});
+    }
+    QJsonArray persons;
+    for (const Rivora::PodcastPerson &person : info.persons()) {
+        persons.append(QJsonObject{{QStringLiteral("name"), string(person.name())},
+            {QStringLiteral("role"), string(person.role())}, {QStringLiteral("group"), string(person.group())},
+            {QStringLiteral("href"), string(person.href())}, {QStringLiteral("img"), string(person.img())}});
+    }
+    return QJsonObject{{QStringLiteral("title"), string(info.title())},
+        {QStringLiteral("subtitle"), string(info.subtitle())}, {QStringLiteral("summary"), string(html(info.summary()))},
+        {QStringLiteral("explicit"), optional(info.explicitContent())},
+        {QStringLiteral("episode"), optional(info.episode())}, {QStringLiteral("season"), optional(info.season())},
+        {QStringLiteral("episodeType"), string(info.episodeType())}, {QStringLiteral("image"), string(info.image())},
+        {QStringLiteral("block"), info.block()}, {QStringLiteral("transcripts"), transcripts},
+        {QStringLiteral("chapters"),
+            chapters.isNull() ? QJsonValue(QJsonValue::Null)
+                              : QJsonObject{{QStringLiteral("url"), string(chapters.url())},
+                                  {QStringLiteral("type"), string(chapters.type())}}},
+        {QStringLiteral("soundbites"), soundbites}, {QStringLiteral("persons"), persons}};
+}
+
+QJsonArray media(const QList<Rivora::MediaContent> &list)
+{
+    QJsonArray array;
+    for (const Rivora::MediaContent &object : list) {
+        QJsonArray thumbnails;
+        for (const Rivora::MediaThumbnail &thumbnail : object.thumbnails()) {
+            thumbnails.append(QJsonObject{{QStringLiteral("url"), string(thumbnail.url())},
+                {QStringLiteral("width"), optional(thumbnail.width())},
+                {QStringLiteral("height"), optional(thumbnail.height())}});
+        }
+        array.append(QJsonObject{{QStringLiteral("url"), string(object.url())},
+            {QStringLiteral("type"), string(object.type())}, {QStringLiteral("medium"), string(object.medium())},
+            {QStringLiteral("fileSize"), optional(object.fileSize())},
+            {QStringLiteral("duration"), optional(object.duration())},
+            {QStringLiteral("width"), optional(object.width())}, {QStringLiteral("height"), optional(object.height())},
+            {QStringLiteral("lang"), string(object.lang())}, {QStringLiteral("isDefault"), object.isDefault()},
+            {QStringLiteral("title"), string(object.title())},
+            {QStringLiteral("description"), string(object.description())}, {QStringLiteral("thumbnails"), thumbnails},
+            {QStringLiteral("player"), string(object.player())}});
+    }
+    return array;
+}
+
 QJsonObject item(const Rivora::Item &item)
 {
     return QJsonObject{{QStringLiteral("id"), string(item.id())}, {QStringLiteral("title"), string(html(item.title()))},
@@ -142,7 +251,9 @@ QJsonObject item(const Rivora::Item &item)
         {QStringLiteral("commentsCount"), item.commentsCount()},
         {QStringLiteral("commentsLink"), string(item.commentsLink())},
         {QStringLiteral("commentsFeed"), string(item.commentsFeed())},
-        {QStringLiteral("commentPostUri"), string(item.commentPostUri())}};
+        {QStringLiteral("commentPostUri"), string(item.commentPostUri())},
+        {QStringLiteral("episode"), episode(item.episode())}, {QStringLiteral("media"), media(item.media())},
+        {QStringLiteral("image"), image(item.image())}};
 }
 
 } // namespace
@@ -196,7 +307,8 @@ QJsonObject feedJsonObject(const Rivora::FeedPtr &feed)
         {QStringLiteral("copyright"), string(html(feed->copyright()))},
         {QStringLiteral("authors"), persons(feed->authors())},
         {QStringLiteral("categories"), categories(feed->categories())}, {QStringLiteral("image"), image(feed->image())},
-        {QStringLiteral("icon"), image(feed->icon())}, {QStringLiteral("items"), items}};
+        {QStringLiteral("icon"), image(feed->icon())}, {QStringLiteral("items"), items},
+        {QStringLiteral("podcast"), podcast(feed->podcast())}};
 }
 
 QByteArray feedJson(const Rivora::FeedPtr &feed)

@@ -3,6 +3,7 @@
 
 #include "../dump_p.h"
 #include "../elementnames_p.h"
+#include "../podcastmedia_p.h"
 
 #include "../constants.h"
 #include "../specificitemvisitor.h"
@@ -104,6 +105,12 @@ Content Entry::content() const
 Source Entry::source() const
 {
     return Source(firstElementByTagNameNS(atom1Namespace(), QStringLiteral("source")));
+}
+
+QList<MediaContent> Entry::media() const
+{
+    return readMediaContents(element(),
+        [](const QDomElement &where, const QString &url) { return completeNonEmpty(ElementWrapper(where), url); });
 }
 
 QList<QDomElement> Entry::unhandledElements() const

@@ -2,6 +2,7 @@
 #define RIVORA_ATOM_ENTRY_H
 
 #include "../elementwrapper.h"
+#include "../mediacontent.h"
 #include "../specificitem.h"
 #include "category.h"
 #include "content.h"
@@ -47,7 +48,14 @@ public:
     Content content() const;
     Source source() const;
 
-    // Child elements the entry view does not read, in document order.
+    // The entry's Media RSS objects (media:content, alone or in a
+    // media:group, as video sites publish them), or one object without URL
+    // for entry-level media titles, descriptions and thumbnails alone.
+    // Relative URLs resolve against the xml:base in effect where written.
+    QList<MediaContent> media() const;
+
+    // Child elements the entry view does not read, in document order; the
+    // Media RSS elements stay among them.
     QList<QDomElement> unhandledElements() const;
 
     bool accept(SpecificItemVisitor *visitor) override;

@@ -245,6 +245,11 @@ QMultiMap<QString, QDomElement> ItemAtomImpl::extensionElements() const
     return keyedByExpandedName(m_entry.unhandledElements());
 }
 
+QList<MediaContent> ItemAtomImpl::media() const
+{
+    return m_entry.media();
+}
+
 CategoryAtomImpl::CategoryAtomImpl(const Atom::Category &category)
     : m_category(category)
 {

@@ -76,6 +76,7 @@ public:
     QString commentsFeed() const override;
     QString commentPostUri() const override;
     QMultiMap<QString, QDomElement> extensionElements() const override;
+    QList<MediaContent> media() const override;
 
 private:
     Atom::Entry m_entry;

@@ -124,6 +124,11 @@ QMultiMap<QString, QDomElement> FeedRSS2Impl::extensionElements() const
     return keyedByExpandedName(m_document->unhandledElements());
 }
 
+PodcastInfo FeedRSS2Impl::podcast() const
+{
+    return m_document->podcast();
+}
+
 ItemRSS2Impl::ItemRSS2Impl(const RSS2::Item &item)
     : m_item(item)
 {
@@ -241,6 +246,16 @@ QString ItemRSS2Impl::commentPostUri() const
 QMultiMap<QString, QDomElement> ItemRSS2Impl::extensionElements() const
 {
     return keyedByExpandedName(m_item.unhandledElements());
+}
+
+EpisodeInfo ItemRSS2Impl::episode() const
+{
+    return m_item.episode();
+}
+
+QList<MediaContent> ItemRSS2Impl::media() const
+{
+    return m_item.media();
 }
 
 CategoryRSS2Impl::CategoryRSS2Impl(const RSS2::Category &category)

@@ -36,6 +36,7 @@ public:
     QString language() const override;
     QString copyright() const override;
     QMultiMap<QString, QDomElement> extensionElements() const override;
+    PodcastInfo podcast() const override;
 
 private:
     QSharedPointer<RSS2::Document> m_document;
@@ -63,6 +64,8 @@ public:
     QString commentsFeed() const override;
     QString commentPostUri() const override;
     QMultiMap<QString, QDomElement> extensionElements() const override;
+    EpisodeInfo episode() const override;
+    QList<MediaContent> media() const override;
 
 private:
     RSS2::Item m_item;

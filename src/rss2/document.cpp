@@ -5,6 +5,7 @@
 #include "../dump_p.h"
 #include "../elementnames_p.h"
 #include "../elementtext_p.h"
+#include "../podcastmedia_p.h"
 #include "../tools.h"
 
 #include <QDomDocument>
@@ -307,6 +308,24 @@ QString Document::channelLinkForItems() const
     }
     // The text itself is read now, as link() would.
     return d->channelLinkElement.isNull() ? QString() : elementText(d->channelLinkElement).trimmed();
+}
+
+QString Document::completeLink(const QString &text) const
+{
+    if (text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://")))
+        return text;
+    const QString base = channelLinkForItems();
+    if (base.isEmpty())
+        return text;
+    // Joined as text, not resolved as a URL reference.
+    if (text.startsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('/')))
+        return base + text;
+    return base + QLatin1Char('/') + text;
+}
+
+PodcastInfo Document::podcast() const
+{
+    return readPodcastInfo(element(), [this](const QDomElement &, const QString &url) { return completeLink(url); });
 }
 
 QString Document::debugInfo() const

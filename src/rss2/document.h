@@ -2,6 +2,7 @@
 #define RIVORA_RSS2_DOCUMENT_H
 
 #include "../elementwrapper.h"
+#include "../podcastinfo.h"
 #include "../specificdocument.h"
 #include "category.h"
 #include "cloud.h"
@@ -68,6 +69,11 @@ public:
     // The items in document order; they share one copy of this document.
     QList<Item> items() const;
 
+    // The channel's iTunes and podcast-namespace elements; null when it has
+    // none. Relative URLs are joined to the channel link as item links are.
+    // These elements stay among the unhandled ones.
+    PodcastInfo podcast() const;
+
     // Child elements of the channel that no accessor above reads.
     QList<QDomElement> unhandledElements() const;
 
@@ -85,6 +91,10 @@ private:
     // element is looked up once per document so that items do not each
     // scan the whole channel.
     QString channelLinkForItems() const;
+
+    // A link as written, joined to the channel link when it is relative:
+    // how items complete their links.
+    QString completeLink(const QString &text) const;
 
     class Private;
     QSharedPointer<Private> d;

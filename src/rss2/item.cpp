@@ -4,6 +4,7 @@
 #include "../dump_p.h"
 #include "../elementnames_p.h"
 #include "../elementtext_p.h"
+#include "../podcastmedia_p.h"
 #include "../specificitemvisitor.h"
 #include "../tools.h"
 #include "document.h"
@@ -109,19 +110,14 @@ QString Item::content() const
 QString Item::link() const
 {
     const QString text = extractElementTextNS(QString(), QStringLiteral("link"));
-    if (text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://")))
-        return text;
     if (text.isEmpty())
         return QString();
-    if (!d->document)
-        return text;
-    const QString base = d->document->channelLinkForItems();
-    if (base.isEmpty())
-        return text;
-    // Joined as text, not resolved as a URL reference.
-    if (text.startsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('/')))
-        return base + text;
-    return base + QLatin1Char('/') + text;
+    return completeLink(text);
+}
+
+QString Item::completeLink(const QString &text) const
+{
+    return d->document ? d->document->completeLink(text) : text;
 }
 
 QList<Category> Item::categories() const
@@ -187,6 +183,16 @@ Source Item::source() const
 QString Item::rating() const
 {
     return extractElementTextNS(QString(), QStringLiteral("rating"));
+}
+
+EpisodeInfo Item::episode() const
+{
+    return readEpisodeInfo(element(), [this](const QDomElement &, const QString &url) { return completeLink(url); });
+}
+
+QList<MediaContent> Item::media() const
+{
+    return readMediaContents(element(), [this](const QDomElement &, const QString &url) { return completeLink(url); });
 }
 
 QList<QDomElement> Item::unhandledElements() const

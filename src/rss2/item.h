@@ -2,6 +2,8 @@
 #define RIVORA_RSS2_ITEM_H
 
 #include "../elementwrapper.h"
+#include "../episodeinfo.h"
+#include "../mediacontent.h"
 #include "../specificitem.h"
 #include "category.h"
 #include "enclosure.h"
@@ -59,12 +61,25 @@ public:
     Source source() const;
     QString rating() const;
 
-    // Child elements of the item that no accessor above reads.
+    // The item's iTunes and podcast-namespace elements; null when it has
+    // none.
+    EpisodeInfo episode() const;
+
+    // Its Media RSS objects (media:content, alone or in a media:group), or
+    // one object without URL for item-level media titles, descriptions and
+    // thumbnails alone.
+    QList<MediaContent> media() const;
+
+    // Child elements of the item that no accessor above reads; the iTunes,
+    // podcast and Media RSS elements stay among them.
     QList<QDomElement> unhandledElements() const;
 
     QString debugInfo() const;
 
 private:
+    // A link as written, made absolute as link() makes it.
+    QString completeLink(const QString &text) const;
+
     class Private;
     QSharedPointer<Private> d;
 };

@@ -1,0 +1,488 @@
+#include "podcastmedia_p.h"
+
+#include "constants.h"
+#include "elementtext_p.h"
+#include "personimpl.h"
+#include "tools.h"
+
+#include <QDomNode>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+namespace Rivora {
+
+namespace {
+
+enum class Vocabulary { Other, Itunes, Podcast, Media };
+
+Vocabulary vocabularyOf(const QDomElement &element)
+{
+    const QString uri = element.namespaceURI();
+    if (uri.isEmpty())
+        return Vocabulary::Other;
+    if (uri == mediaRssNamespace())
+        return Vocabulary::Media;
+    if (uri == podcastNamespace())
+        return Vocabulary::Podcast;
+    if (isItunesNamespace(uri))
+        return Vocabulary::Itunes;
+    return Vocabulary::Other;
+}
+
+// Calls visit(vocabulary, localName, element) for each child element of
+// parent in one of the three vocabularies, in document order.
+template<class Visit>
+void forEachVocabularyChild(const QDomElement &parent, Visit visit)
+{
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement())
+            continue;
+        const QDomElement element = node.toElement();
+        const Vocabulary vocabulary = vocabularyOf(element);
+        if (vocabulary != Vocabulary::Other)
+            visit(vocabulary, element.localName(), element);
+    }
+}
+
+// The first element of a name decides, as for the formats' own fields.
+void keepFirst(QDomElement &slot, const QDomElement &element)
+{
+    if (slot.isNull())
+        slot = element;
+}
+
+// Trimmed text; null for a null element, never null for a present one.
+QString textOf(const QDomElement &element)
+{
+    return element.isNull() ? QString() : elementText(element).trimmed();
+}
+
+// Trimmed value; null when the attribute is missing.
+QString attributeOf(const QDomElement &element, const char *name)
+{
+    return element.attribute(QLatin1String(name)).trimmed();
+}
+
+QString urlAttribute(const QDomElement &element, const char *name, const UrlCompleter &complete)
+{
+    const QString url = attributeOf(element, name);
+    return url.isEmpty() ? url : complete(element, url);
+}
+
+bool isOneOf(const QString &text, std::initializer_list<const char *> words)
+{
+    for (const char *word : words) {
+        if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::optional<bool> explicitFlag(const QDomElement &element)
+{
+    const QString text = textOf(element);
+    if (isOneOf(text, {"true", "yes", "explicit"}))
+        return true;
+    if (isOneOf(text, {"false", "no", "clean"}))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<bool> yesNoFlag(const QDomElement &element)
+{
+    const QString text = textOf(element);
+    if (isOneOf(text, {"yes", "true"}))
+        return true;
+    if (isOneOf(text, {"no", "false"}))
+        return false;
+    return std::nullopt;
+}
+
+// Directories take only "yes" as set; anything else leaves the flag off.
+bool isSet(const QDomElement &element)
+{
+    return yesNoFlag(element).value_or(false);
+}
+
+// Decimal digits only, so that no sign, blank or overflow slips through.
+std::optional<qint64> count(const QString &text, qint64 maximum)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok, 10);
+    if (!ok || value > maximum)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> intCount(const QString &text)
+{
+    const std::optional<qint64> value = count(text, std::numeric_limits<int>::max());
+    if (!value)
+        return std::nullopt;
+    return int(*value);
+}
+
+std::optional<double> seconds(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    // A written "-0" reads as 0, not as a negative zero.
+    return value == 0 ? 0.0 : value;
+}
+
+// The title, description, thumbnails and player one level of Media RSS
+// (an item, a group or a content element) gives its objects.
+struct MediaLevel {
+    QDomElement title;
+    QDomElement description;
+    QDomElement player;
+    QList<QDomElement> thumbnails;
+    // Content and group elements, in document order.
+    QList<QDomElement> objects;
+
+    bool describesAnything() const
+    {
+        return !title.isNull() || !description.isNull() || !player.isNull() || !thumbnails.isEmpty();
+    }
+};
+
+MediaLevel readMediaLevel(const QDomElement &parent)
+{
+    MediaLevel level;
+    forEachVocabularyChild(parent, [&level](Vocabulary vocabulary, const QString &name, const QDomElement &element) {
+        if (vocabulary != Vocabulary::Media)
+            return;
+        if (name == QLatin1String("content") || name == QLatin1String("group"))
+            level.objects.append(element);
+        else if (name == QLatin1String("thumbnail"))
+            level.thumbnails.append(element);
+        else if (name == QLatin1String("title"))
+            keepFirst(level.title, element);
+        else if (name == QLatin1String("description"))
+            keepFirst(level.description, element);
+        else if (name == QLatin1String("player"))
+            keepFirst(level.player, element);
+    });
+    return level;
+}
+
+// The levels from the object outwards; the first that has a value gives it.
+using MediaLevels = std::initializer_list<const MediaLevel *>;
+
+QDomElement nearest(const MediaLevels &levels, QDomElement MediaLevel::*field)
+{
+    for (const MediaLevel *level : levels) {
+        if (!(level->*field).isNull())
+            return level->*field;
+    }
+    return QDomElement();
+}
+
+QList<MediaThumbnail> nearestThumbnails(const MediaLevels &levels, const UrlCompleter &complete)
+{
+    QList<MediaThumbnail> thumbnails;
+    for (const MediaLevel *level : levels) {
+        if (level->thumbnails.isEmpty())
+            continue;
+        for (const QDomElement &element : level->thumbnails) {
+            auto thumbnail = QSharedPointer<MediaThumbnail::Private>::create();
+            thumbnail->url = urlAttribute(element, "url", complete);
+            thumbnail->width = intCount(attributeOf(element, "width"));
+            thumbnail->height = intCount(attributeOf(element, "height"));
+            thumbnails.append(MediaThumbnail(thumbnail));
+        }
+        break;
+    }
+    return thumbnails;
+}
+
+// An object of the given levels; content is null for one that only
+// describes media without naming a file.
+MediaContent mediaObject(const QDomElement &content, const MediaLevels &levels, const UrlCompleter &complete)
+{
+    auto object = QSharedPointer<MediaContent::Private>::create();
+    if (!content.isNull()) {
+        object->url = urlAttribute(content, "url", complete);
+        object->type = attributeOf(content, "type");
+        object->medium = attributeOf(content, "medium");
+        object->fileSize = count(attributeOf(content, "fileSize"), std::numeric_limits<qint64>::max());
+        object->duration = count(attributeOf(content, "duration"), std::numeric_limits<qint64>::max());
+        object->width = intCount(attributeOf(content, "width"));
+        object->height = intCount(attributeOf(content, "height"));
+        object->lang = attributeOf(content, "lang");
+        object->isDefault = attributeOf(content, "isDefault").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+    object->title = textOf(nearest(levels, &MediaLevel::title));
+    object->description = textOf(nearest(levels, &MediaLevel::description));
+    object->thumbnails = nearestThumbnails(levels, complete);
+    const QDomElement player = nearest(levels, &MediaLevel::player);
+    if (!player.isNull())
+        object->player = urlAttribute(player, "url", complete);
+    return MediaContent(object);
+}
+
+} // namespace
+
+bool isItunesNamespace(const QString &uri)
+{
+    const QString itunes = itunesNamespace();
+    return uri.size() == itunes.size() && uri.compare(itunes, Qt::CaseInsensitive) == 0;
+}
+
+PodcastInfo readPodcastInfo(const QDomElement &channel, const UrlCompleter &complete)
+{
+    QDomElement author, owner, explicitElement, type, image, summary, subtitle, keywords, newFeedUrl, block,
+        completeElement, guid, locked, medium;
+    QList<QDomElement> categories, funding;
+    bool found = false;
+    forEachVocabularyChild(channel, [&](Vocabulary vocabulary, const QString &name, const QDomElement &element) {
+        if (vocabulary == Vocabulary::Itunes) {
+            if (name == QLatin1String("author"))
+                keepFirst(author, element);
+            else if (name == QLatin1String("owner"))
+                keepFirst(owner, element);
+            else if (name == QLatin1String("explicit"))
+                keepFirst(explicitElement, element);
+            else if (name == QLatin1String("type"))
+                keepFirst(type, element);
+            else if (name == QLatin1String("category"))
+                categories.append(element);
+            else if (name == QLatin1String("image"))
+                keepFirst(image, element);
+            else if (name == QLatin1String("summary"))
+                keepFirst(summary, element);
+            else if (name == QLatin1String("subtitle"))
+                keepFirst(subtitle, element);
+            else if (name == QLatin1String("keywords"))
+                keepFirst(keywords, element);
+            else if (name == QLatin1String("new-feed-url"))
+                keepFirst(newFeedUrl, element);
+            else if (name == QLatin1String("block"))
+                keepFirst(block, element);
+            else if (name == QLatin1String("complete"))
+                keepFirst(completeElement, element);
+            else
+                return;
+        } else if (vocabulary == Vocabulary::Podcast) {
+            if (name == QLatin1String("guid"))
+                keepFirst(guid, element);
+            else if (name == QLatin1String("locked"))
+                keepFirst(locked, element);
+            else if (name == QLatin1String("funding"))
+                funding.append(element);
+            else if (name == QLatin1String("medium"))
+                keepFirst(medium, element);
+            else
+                return;
+        } else {
+            return;
+        }
+        found = true;
+    });
+    if (!found)
+        return PodcastInfo();
+
+    auto info = QSharedPointer<PodcastInfo::Private>::create();
+    info->null = false;
+    info->author = textOf(author);
+    if (!owner.isNull()) {
+        QDomElement name, email;
+        forEachVocabularyChild(owner, [&](Vocabulary vocabulary, const QString &local, const QDomElement &element) {
+            if (vocabulary != Vocabulary::Itunes)
+                return;
+            if (local == QLatin1String("name"))
+                keepFirst(name, element);
+            else if (local == QLatin1String("email"))
+                keepFirst(email, element);
+        });
+        info->owner = PersonPtr(new PersonImpl(textOf(name), QString(), textOf(email)));
+    }
+    info->explicitContent = explicitFlag(explicitElement);
+    info->type = textOf(type);
+    for (const QDomElement &category : categories) {
+        const QString text = attributeOf(category, "text");
+        bool hasSubcategory = false;
+        forEachVocabularyChild(category, [&](Vocabulary vocabulary, const QString &local, const QDomElement &element) {
+            if (vocabulary != Vocabulary::Itunes || local != QLatin1String("category"))
+                return;
+            auto entry = QSharedPointer<PodcastCategory::Private>::create();
+            entry->category = text;
+            entry->subcategory = attributeOf(element, "text");
+            info->categories.append(PodcastCategory(entry));
+            hasSubcategory = true;
+        });
+        if (!hasSubcategory) {
+            auto entry = QSharedPointer<PodcastCategory::Private>::create();
+            entry->category = text;
+            info->categories.append(PodcastCategory(entry));
+        }
+    }
+    if (!image.isNull())
+        info->image = urlAttribute(image, "href", complete);
+    if (!summary.isNull())
+        info->summary = normalize(textOf(summary));
+    info->subtitle = textOf(subtitle);
+    for (const QString &keyword : textOf(keywords).split(QLatin1Char(','))) {
+        const QString trimmed = keyword.trimmed();
+        if (!trimmed.isEmpty())
+            info->keywords.append(trimmed);
+    }
+    const QString movedTo = textOf(newFeedUrl);
+    info->newFeedUrl = movedTo.isEmpty() ? movedTo : complete(newFeedUrl, movedTo);
+    info->block = isSet(block);
+    info->complete = isSet(completeElement);
+    info->guid = textOf(guid);
+    info->locked = yesNoFlag(locked);
+    for (const QDomElement &element : funding) {
+        auto entry = QSharedPointer<PodcastFunding::Private>::create();
+        entry->url = urlAttribute(element, "url", complete);
+        entry->text = textOf(element);
+        info->funding.append(PodcastFunding(entry));
+    }
+    info->medium = textOf(medium);
+    return PodcastInfo(info);
+}
+
+EpisodeInfo readEpisodeInfo(const QDomElement &item, const UrlCompleter &complete)
+{
+    QDomElement title, subtitle, summary, explicitElement, episode, season, episodeType, image, block, chapters,
+        podcastEpisode, podcastSeason;
+    QList<QDomElement> transcripts, soundbites, persons;
+    bool found = false;
+    forEachVocabularyChild(item, [&](Vocabulary vocabulary, const QString &name, const QDomElement &element) {
+        if (vocabulary == Vocabulary::Itunes) {
+            if (name == QLatin1String("title"))
+                keepFirst(title, element);
+            else if (name == QLatin1String("subtitle"))
+                keepFirst(subtitle, element);
+            else if (name == QLatin1String("summary"))
+                keepFirst(summary, element);
+            else if (name == QLatin1String("explicit"))
+                keepFirst(explicitElement, element);
+            else if (name == QLatin1String("episode"))
+                keepFirst(episode, element);
+            else if (name == QLatin1String("season"))
+                keepFirst(season, element);
+            else if (name == QLatin1String("episodeType"))
+                keepFirst(episodeType, element);
+            else if (name == QLatin1String("image"))
+                keepFirst(image, element);
+            else if (name == QLatin1String("block"))
+                keepFirst(block, element);
+            else
+                return;
+        } else if (vocabulary == Vocabulary::Podcast) {
+            if (name == QLatin1String("transcript"))
+                transcripts.append(element);
+            else if (name == QLatin1String("chapters"))
+                keepFirst(chapters, element);
+            else if (name == QLatin1String("soundbite"))
+                soundbites.append(element);
+            else if (name == QLatin1String("person"))
+                persons.append(element);
+            else if (name == QLatin1String("episode"))
+                keepFirst(podcastEpisode, element);
+            else if (name == QLatin1String("season"))
+                keepFirst(podcastSeason, element);
+            else
+                return;
+        } else {
+            return;
+        }
+        found = true;
+    });
+    if (!found)
+        return EpisodeInfo();
+
+    auto info = QSharedPointer<EpisodeInfo::Private>::create();
+    info->null = false;
+    info->title = textOf(title);
+    info->subtitle = textOf(subtitle);
+    if (!summary.isNull())
+        info->summary = normalize(textOf(summary));
+    info->explicitContent = explicitFlag(explicitElement);
+    // The podcast namespace numbers episodes and seasons too; the iTunes
+    // number wins when both read.
+    info->episode = intCount(textOf(episode));
+    if (!info->episode)
+        info->episode = intCount(textOf(podcastEpisode));
+    info->season = intCount(textOf(season));
+    if (!info->season)
+        info->season = intCount(textOf(podcastSeason));
+    info->episodeType = textOf(episodeType);
+    if (!image.isNull())
+        info->image = urlAttribute(image, "href", complete);
+    info->block = isSet(block);
+    for (const QDomElement &element : transcripts) {
+        auto entry = QSharedPointer<PodcastTranscript::Private>::create();
+        entry->url = urlAttribute(element, "url", complete);
+        entry->type = attributeOf(element, "type");
+        entry->language = attributeOf(element, "language");
+        entry->rel = attributeOf(element, "rel");
+        info->transcripts.append(PodcastTranscript(entry));
+    }
+    if (!chapters.isNull()) {
+        auto entry = QSharedPointer<PodcastChapters::Private>::create();
+        entry->null = false;
+        entry->url = urlAttribute(chapters, "url", complete);
+        entry->type = attributeOf(chapters, "type");
+        info->chapters = PodcastChapters(entry);
+    }
+    for (const QDomElement &element : soundbites) {
+        auto entry = QSharedPointer<PodcastSoundbite::Private>::create();
+        entry->start = seconds(attributeOf(element, "startTime"));
+        entry->duration = seconds(attributeOf(element, "duration"));
+        entry->title = textOf(element);
+        info->soundbites.append(PodcastSoundbite(entry));
+    }
+    for (const QDomElement &element : persons) {
+        auto entry = QSharedPointer<PodcastPerson::Private>::create();
+        entry->name = textOf(element);
+        entry->role = attributeOf(element, "role");
+        entry->group = attributeOf(element, "group");
+        entry->href = urlAttribute(element, "href", complete);
+        entry->img = urlAttribute(element, "img", complete);
+        info->persons.append(PodcastPerson(entry));
+    }
+    return EpisodeInfo(info);
+}
+
+QList<MediaContent> readMediaContents(const QDomElement &item, const UrlCompleter &complete)
+{
+    QList<MediaContent> list;
+    const MediaLevel itemLevel = readMediaLevel(item);
+    for (const QDomElement &object : itemLevel.objects) {
+        if (object.localName() == QLatin1String("content")) {
+            const MediaLevel own = readMediaLevel(object);
+            list.append(mediaObject(object, {&own, &itemLevel}, complete));
+            continue;
+        }
+        const MediaLevel group = readMediaLevel(object);
+        bool hasContent = false;
+        for (const QDomElement &content : group.objects) {
+            // Groups do not nest.
+            if (content.localName() != QLatin1String("content"))
+                continue;
+            const MediaLevel own = readMediaLevel(content);
+            list.append(mediaObject(content, {&own, &group, &itemLevel}, complete));
+            hasContent = true;
+        }
+        if (!hasContent && group.describesAnything())
+            list.append(mediaObject(QDomElement(), {&group, &itemLevel}, complete));
+    }
+    if (list.isEmpty() && itemLevel.describesAnything())
+        list.append(mediaObject(QDomElement(), {&itemLevel}, complete));
+    return list;
+}
+
+} // namespace Rivora

@@ -1,0 +1,162 @@
+#ifndef RIVORA_PODCASTMEDIA_P_H
+#define RIVORA_PODCASTMEDIA_P_H
+
+#include "episodeinfo.h"
+#include "mediacontent.h"
+#include "mediathumbnail.h"
+#include "podcastcategory.h"
+#include "podcastchapters.h"
+#include "podcastfunding.h"
+#include "podcastinfo.h"
+#include "podcastperson.h"
+#include "podcastsoundbite.h"
+#include "podcasttranscript.h"
+
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The records behind the podcast and media value objects, and the readers
+// that fill them from the iTunes, podcast-namespace and Media RSS elements
+// of a channel, item or entry. The formats call the readers; each passes
+// its own way of completing relative URLs.
+
+namespace Rivora {
+
+class PodcastCategory::Private
+{
+public:
+    QString category;
+    QString subcategory;
+};
+
+class PodcastFunding::Private
+{
+public:
+    QString url;
+    QString text;
+};
+
+class PodcastTranscript::Private
+{
+public:
+    QString url;
+    QString type;
+    QString language;
+    QString rel;
+};
+
+class PodcastChapters::Private
+{
+public:
+    bool null = true;
+    QString url;
+    QString type;
+};
+
+class PodcastSoundbite::Private
+{
+public:
+    std::optional<double> start;
+    std::optional<double> duration;
+    QString title;
+};
+
+class PodcastPerson::Private
+{
+public:
+    QString name;
+    QString role;
+    QString group;
+    QString href;
+    QString img;
+};
+
+class MediaThumbnail::Private
+{
+public:
+    QString url;
+    std::optional<int> width;
+    std::optional<int> height;
+};
+
+class MediaContent::Private
+{
+public:
+    QString url;
+    QString type;
+    QString medium;
+    std::optional<qint64> fileSize;
+    std::optional<qint64> duration;
+    std::optional<int> width;
+    std::optional<int> height;
+    QString lang;
+    bool isDefault = false;
+    QString title;
+    QString description;
+    QList<MediaThumbnail> thumbnails;
+    QString player;
+};
+
+class EpisodeInfo::Private
+{
+public:
+    bool null = true;
+    QString title;
+    QString subtitle;
+    QString summary;
+    std::optional<bool> explicitContent;
+    std::optional<int> episode;
+    std::optional<int> season;
+    QString episodeType;
+    QString image;
+    bool block = false;
+    QList<PodcastTranscript> transcripts;
+    PodcastChapters chapters;
+    QList<PodcastSoundbite> soundbites;
+    QList<PodcastPerson> persons;
+};
+
+class PodcastInfo::Private
+{
+public:
+    bool null = true;
+    QString author;
+    PersonPtr owner;
+    std::optional<bool> explicitContent;
+    QString type;
+    QList<PodcastCategory> categories;
+    QString image;
+    QString summary;
+    QString subtitle;
+    QStringList keywords;
+    QString newFeedUrl;
+    bool block = false;
+    bool complete = false;
+    QString guid;
+    std::optional<bool> locked;
+    QList<PodcastFunding> funding;
+    QString medium;
+};
+
+// A non-empty URL as written in element, made absolute the way the format
+// makes its own links absolute.
+using UrlCompleter = std::function<QString(const QDomElement &element, const QString &url)>;
+
+// Whether uri names the iTunes vocabulary: feeds write its URI with any
+// capitalisation.
+bool isItunesNamespace(const QString &uri);
+
+PodcastInfo readPodcastInfo(const QDomElement &channel, const UrlCompleter &complete);
+EpisodeInfo readEpisodeInfo(const QDomElement &item, const UrlCompleter &complete);
+
+// The Media RSS objects of an item or entry, in document order.
+QList<MediaContent> readMediaContents(const QDomElement &item, const UrlCompleter &complete);
+
+} // namespace Rivora
+
+#endif

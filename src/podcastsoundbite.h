@@ -1,0 +1,40 @@
+#ifndef RIVORA_PODCASTSOUNDBITE_H
+#define RIVORA_PODCASTSOUNDBITE_H
+
+#include "rivora_export.h"
+
+#include <QSharedPointer>
+#include <QString>
+
+#include <optional>
+
+namespace Rivora {
+
+// A short part of an episode suited to be shared or previewed.
+class RIVORA_EXPORT PodcastSoundbite
+{
+public:
+    class Private;
+
+    PodcastSoundbite();
+    explicit PodcastSoundbite(const QSharedPointer<const Private> &data);
+    PodcastSoundbite(const PodcastSoundbite &other);
+    PodcastSoundbite &operator=(const PodcastSoundbite &other);
+    ~PodcastSoundbite();
+
+    // Seconds from the start of the episode, and seconds of playing time;
+    // empty when missing, unreadable or negative.
+    std::optional<double> start() const;
+    std::optional<double> duration() const;
+
+    QString title() const;
+
+    QString debugInfo() const;
+
+private:
+    QSharedPointer<const Private> d;
+};
+
+} // namespace Rivora
+
+#endif
