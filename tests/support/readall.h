@@ -10,10 +10,13 @@
 #include "category.h"
 #include "documentvisitor.h"
 #include "enclosure.h"
+#include "episodeinfo.h"
 #include "feed.h"
 #include "image.h"
 #include "item.h"
+#include "mediacontent.h"
 #include "person.h"
+#include "podcastinfo.h"
 #include "specificdocument.h"
 #include "specificitem.h"
 #include "specificitemvisitor.h"
@@ -23,6 +26,8 @@
 #include <QMultiMap>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace Rivora {
 namespace TestSupport {
@@ -85,6 +90,108 @@ void readEnclosure(const EnclosurePtr &enclosure, Reader &read)
         read(enclosure->debugInfo());
 }
 
+// A missing value as a flag of its own, so that it differs from any number.
+template<class T, class Reader>
+void readOptional(const std::optional<T> &value, Reader &read)
+{
+    read(value.has_value());
+    if (value)
+        read(QString::number(*value));
+}
+
+template<ReadDepth depth, class Reader>
+void readPodcast(const PodcastInfo &info, Reader &read)
+{
+    read(info.isNull());
+    read(info.author());
+    readPerson<depth>(info.owner(), read);
+    readOptional(info.explicitContent(), read);
+    read(info.type());
+    for (const PodcastCategory &category : info.categories()) {
+        read(category.category());
+        read(category.subcategory());
+    }
+    read(info.image());
+    read(info.summary());
+    read(info.subtitle());
+    read(info.keywords().join(QLatin1Char(',')));
+    read(info.newFeedUrl());
+    read(info.block());
+    read(info.complete());
+    read(info.guid());
+    readOptional(info.locked(), read);
+    for (const PodcastFunding &funding : info.funding()) {
+        read(funding.url());
+        read(funding.text());
+    }
+    read(info.medium());
+    if constexpr (depth == ReadDepth::Everything)
+        read(info.debugInfo());
+}
+
+template<ReadDepth depth, class Reader>
+void readEpisode(const EpisodeInfo &info, Reader &read)
+{
+    read(info.isNull());
+    read(info.title());
+    read(info.subtitle());
+    read(info.summary());
+    readOptional(info.explicitContent(), read);
+    readOptional(info.episode(), read);
+    readOptional(info.season(), read);
+    read(info.episodeType());
+    read(info.image());
+    read(info.block());
+    for (const PodcastTranscript &transcript : info.transcripts()) {
+        read(transcript.url());
+        read(transcript.type());
+        read(transcript.language());
+        read(transcript.rel());
+    }
+    const PodcastChapters chapters = info.chapters();
+    read(chapters.isNull());
+    read(chapters.url());
+    read(chapters.type());
+    for (const PodcastSoundbite &soundbite : info.soundbites()) {
+        readOptional(soundbite.start(), read);
+        readOptional(soundbite.duration(), read);
+        read(soundbite.title());
+    }
+    for (const PodcastPerson &person : info.persons()) {
+        read(person.name());
+        read(person.role());
+        read(person.group());
+        read(person.href());
+        read(person.img());
+    }
+    if constexpr (depth == ReadDepth::Everything)
+        read(info.debugInfo());
+}
+
+template<ReadDepth depth, class Reader>
+void readMedia(const MediaContent &object, Reader &read)
+{
+    read(object.url());
+    read(object.type());
+    read(object.medium());
+    readOptional(object.fileSize(), read);
+    readOptional(object.duration(), read);
+    readOptional(object.width(), read);
+    readOptional(object.height(), read);
+    read(object.lang());
+    read(object.isDefault());
+    read(object.title());
+    read(object.description());
+    for (const MediaThumbnail &thumbnail : object.thumbnails()) {
+        read(thumbnail.url());
+        readOptional(thumbnail.width(), read);
+        readOptional(thumbnail.height(), read);
+    }
+    read(object.player());
+    if constexpr (depth == ReadDepth::Everything)
+        read(object.debugInfo());
+}
+
 template<ReadDepth depth, class Reader>
 void readItem(const ItemPtr &item, Reader &read)
 {
@@ -114,6 +221,10 @@ void readItem(const ItemPtr &item, Reader &read)
     read(item->commentsFeed());
     read(item->commentPostUri());
     read.extensions(item->extensionElements());
+    readEpisode<depth>(item->episode(), read);
+    for (const MediaContent &object : item->media())
+        readMedia<depth>(object, read);
+    readImage<depth>(item->image(), read);
     if constexpr (depth == ReadDepth::Everything)
         read(item->debugInfo());
 }
@@ -151,6 +262,7 @@ int readAll(const FeedPtr &feed, Reader &read)
     for (const CategoryPtr &category : feed->categories())
         readCategory<depth>(category, read);
     read.extensions(feed->extensionElements());
+    readPodcast<depth>(feed->podcast(), read);
     const QList<ItemPtr> items = feed->items();
     for (const ItemPtr &item : items)
         readItem<depth>(item, read);
