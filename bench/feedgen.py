@@ -159,12 +159,26 @@ def person_uri(person):
     return "%s/staff/%s" % (SITE, person[1])
 
 
+def media_rss(s, grouped=False):
+    """The story's picture as Media RSS, with its thumbnail; grouped as video
+    channels write it in Atom."""
+    y = civil(s.epoch)[0]
+    title = "<media:title>%s</media:title>" % xml_escape(words(s.i, 9000, 4))
+    content = '<media:content url="%s/img/%04d/%d.jpg" medium="image" type="image/jpeg" width="800" height="450">' % (
+        MEDIA, y, s.i)
+    thumbnail = '<media:thumbnail url="%s/img/%04d/%d-thumb.jpg" width="160" height="90"/>\n' % (MEDIA, y, s.i)
+    if grouped:
+        return "<media:group>%s\n%s\n%s</media:group>\n" % (title, content[:-1] + "/>", thumbnail)
+    return "%s%s</media:content>\n%s" % (content, title, thumbnail)
+
+
 def rss2(count):
     out = ['<?xml version="1.0" encoding="UTF-8"?>\n'
            '<rss version="2.0" xmlns:content="http://purl.org/rss/1.0/modules/content/"'
            ' xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:atom="http://www.w3.org/2005/Atom"'
            ' xmlns:slash="http://purl.org/rss/1.0/modules/slash/" xmlns:wfw="http://wellformedweb.org/CommentAPI/"'
-           ' xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd">\n<channel>\n'
+           ' xmlns:itunes="http://www.itunes.com/dtds/podcast-1.0.dtd"'
+           ' xmlns:media="http://search.yahoo.com/mrss/">\n<channel>\n'
            '<title>Example News &amp; Views</title>\n'
            '<link>%s/</link>\n'
            '<description>Local news, transport, science &amp; culture from the river city.</description>\n'
@@ -176,8 +190,14 @@ def rss2(count):
            '<category domain="%s/sections">News</category>\n'
            '<atom:link href="%s/feed.xml" rel="self" type="application/rss+xml"/>\n'
            '<image><url>%s/logo.png</url><title>Example News</title><link>%s/</link>'
-           '<width>144</width><height>48</height></image>\n' % (
-               SITE, rfc822(BASE_EPOCH, 0), SITE, SITE, MEDIA, SITE)]
+           '<width>144</width><height>48</height></image>\n'
+           '<itunes:author>Example News</itunes:author>\n'
+           '<itunes:owner><itunes:name>The Editor</itunes:name><itunes:email>editor@example.org</itunes:email>'
+           '</itunes:owner>\n'
+           '<itunes:image href="%s/podcast.jpg"/>\n'
+           '<itunes:category text="News"><itunes:category text="Daily News"/></itunes:category>\n'
+           '<itunes:explicit>false</itunes:explicit>\n<itunes:type>episodic</itunes:type>\n' % (
+               SITE, rfc822(BASE_EPOCH, 0), SITE, SITE, MEDIA, SITE, MEDIA)]
     for i in range(count):
         s = Story(i)
         parts = ["<item>\n<title>%s</title>\n<link>%s</link>\n" % (xml_escape(s.title), s.link),
@@ -195,6 +215,10 @@ def rss2(count):
             parts.append('<enclosure url="%s" length="%d" type="audio/mpeg"/>\n'
                          "<itunes:duration>%s</itunes:duration>\n" % (
                              s.enclosure_url, s.enclosure_length, s.duration))
+            parts.append("<itunes:episode>%d</itunes:episode>\n<itunes:season>%d</itunes:season>\n"
+                         "<itunes:explicit>%s</itunes:explicit>\n" % (
+                             count - i, 1 + s.epoch // 31557600 - 56, "false" if i % 4 else "true"))
+        parts.append(media_rss(s))
         parts.append("<comments>%s#comments</comments>\n<slash:comments>%d</slash:comments>\n"
                      "<wfw:commentRss>%s/comments/feed</wfw:commentRss>\n</item>\n" % (
                          s.link, s.comments, s.link))
@@ -207,7 +231,7 @@ def atom(count):
     out = ['<?xml version="1.0" encoding="UTF-8"?>\n'
            '<feed xmlns="http://www.w3.org/2005/Atom" xml:lang="en-GB"'
            ' xmlns:slash="http://purl.org/rss/1.0/modules/slash/"'
-           ' xmlns:wfw="http://wellformedweb.org/CommentAPI/">\n'
+           ' xmlns:wfw="http://wellformedweb.org/CommentAPI/" xmlns:media="http://search.yahoo.com/mrss/">\n'
            '<title type="text">Example News &amp; Views</title>\n'
            '<subtitle type="html">Local news, transport, science &amp;amp; culture from the '
            '&lt;em&gt;river city&lt;/em&gt;.</subtitle>\n'
@@ -242,6 +266,7 @@ def atom(count):
         if s.has_enclosure:
             parts.append('<link rel="enclosure" type="audio/mpeg" length="%d" href="%s"/>\n' % (
                 s.enclosure_length, s.enclosure_url))
+        parts.append(media_rss(s, grouped=True))
         parts.append('<summary type="html">%s</summary>\n' % xml_escape(s.summary_html))
         parts.append('<content type="html"><![CDATA[%s]]></content>\n' % s.content_html)
         parts.append('<link rel="replies" type="text/html" href="%s#comments"/>\n'
