@@ -6,7 +6,7 @@
 namespace Rivora {
 
 EpisodeInfo::EpisodeInfo()
-    : d(new Private)
+    : d(nullRecord<Private>())
 {
 }
 

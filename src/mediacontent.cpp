@@ -6,7 +6,7 @@
 namespace Rivora {
 
 MediaContent::MediaContent()
-    : d(new Private)
+    : d(nullRecord<Private>())
 {
 }
 

@@ -6,7 +6,7 @@
 namespace Rivora {
 
 MediaThumbnail::MediaThumbnail()
-    : d(new Private)
+    : d(nullRecord<Private>())
 {
 }
 

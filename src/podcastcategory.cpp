@@ -6,7 +6,7 @@
 namespace Rivora {
 
 PodcastCategory::PodcastCategory()
-    : d(new Private)
+    : d(nullRecord<Private>())
 {
 }
 

@@ -6,7 +6,7 @@
 namespace Rivora {
 
 PodcastChapters::PodcastChapters()
-    : d(new Private)
+    : d(nullRecord<Private>())
 {
 }
 

@@ -6,7 +6,7 @@
 namespace Rivora {
 
 PodcastFunding::PodcastFunding()
-    : d(new Private)
+    : d(nullRecord<Private>())
 {
 }
 

@@ -7,7 +7,7 @@
 namespace Rivora {
 
 PodcastInfo::PodcastInfo()
-    : d(new Private)
+    : d(nullRecord<Private>())
 {
 }
 

@@ -31,19 +31,13 @@ Vocabulary vocabularyOf(const QDomElement &element)
     return Vocabulary::Other;
 }
 
-// Calls visit(vocabulary, localName, element) for each child element of
-// parent in one of the three vocabularies, in document order.
+// Calls visit(vocabulary, localName, element) for each element of children,
+// a list vocabularyChildren() made.
 template<class Visit>
-void forEachVocabularyChild(const QDomElement &parent, Visit visit)
+void forEachVocabularyChild(const QList<QDomElement> &children, Visit visit)
 {
-    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!node.isElement())
-            continue;
-        const QDomElement element = node.toElement();
-        const Vocabulary vocabulary = vocabularyOf(element);
-        if (vocabulary != Vocabulary::Other)
-            visit(vocabulary, element.localName(), element);
-    }
+    for (const QDomElement &element : children)
+        visit(vocabularyOf(element), element.localName(), element);
 }
 
 // The first element of a name decides, as for the formats' own fields.
@@ -60,12 +54,12 @@ QString textOf(const QDomElement &element)
 }
 
 // Trimmed value; null when the attribute is missing.
-QString attributeOf(const QDomElement &element, const char *name)
+QString attributeOf(const QDomElement &element, const QString &name)
 {
-    return element.attribute(QLatin1String(name)).trimmed();
+    return element.attribute(name).trimmed();
 }
 
-QString urlAttribute(const QDomElement &element, const char *name, const UrlCompleter &complete)
+QString urlAttribute(const QDomElement &element, const QString &name, const UrlCompleter &complete)
 {
     const QString url = attributeOf(element, name);
     return url.isEmpty() ? url : complete(element, url);
@@ -111,14 +105,15 @@ std::optional<qint64> count(const QString &text, qint64 maximum)
 {
     if (text.isEmpty())
         return std::nullopt;
+    qint64 value = 0;
     for (const QChar c : text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
+        const int digit = c.unicode() - '0';
+        if (value > (maximum - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
     }
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok, 10);
-    if (!ok || value > maximum)
-        return std::nullopt;
     return value;
 }
 
@@ -156,10 +151,10 @@ struct MediaLevel {
     }
 };
 
-MediaLevel readMediaLevel(const QDomElement &parent)
+MediaLevel readMediaLevel(const QList<QDomElement> &children)
 {
     MediaLevel level;
-    forEachVocabularyChild(parent, [&level](Vocabulary vocabulary, const QString &name, const QDomElement &element) {
+    forEachVocabularyChild(children, [&level](Vocabulary vocabulary, const QString &name, const QDomElement &element) {
         if (vocabulary != Vocabulary::Media)
             return;
         if (name == QLatin1String("content") || name == QLatin1String("group"))
@@ -196,9 +191,9 @@ QList<MediaThumbnail> nearestThumbnails(const MediaLevels &levels, const UrlComp
             continue;
         for (const QDomElement &element : level->thumbnails) {
             auto thumbnail = QSharedPointer<MediaThumbnail::Private>::create();
-            thumbnail->url = urlAttribute(element, "url", complete);
-            thumbnail->width = intCount(attributeOf(element, "width"));
-            thumbnail->height = intCount(attributeOf(element, "height"));
+            thumbnail->url = urlAttribute(element, QStringLiteral("url"), complete);
+            thumbnail->width = intCount(attributeOf(element, QStringLiteral("width")));
+            thumbnail->height = intCount(attributeOf(element, QStringLiteral("height")));
             thumbnails.append(MediaThumbnail(thumbnail));
         }
         break;
@@ -212,34 +207,49 @@ MediaContent mediaObject(const QDomElement &content, const MediaLevels &levels, 
 {
     auto object = QSharedPointer<MediaContent::Private>::create();
     if (!content.isNull()) {
-        object->url = urlAttribute(content, "url", complete);
-        object->type = attributeOf(content, "type");
-        object->medium = attributeOf(content, "medium");
-        object->fileSize = count(attributeOf(content, "fileSize"), std::numeric_limits<qint64>::max());
-        object->duration = count(attributeOf(content, "duration"), std::numeric_limits<qint64>::max());
-        object->width = intCount(attributeOf(content, "width"));
-        object->height = intCount(attributeOf(content, "height"));
-        object->lang = attributeOf(content, "lang");
-        object->isDefault = attributeOf(content, "isDefault").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        object->url = urlAttribute(content, QStringLiteral("url"), complete);
+        object->type = attributeOf(content, QStringLiteral("type"));
+        object->medium = attributeOf(content, QStringLiteral("medium"));
+        object->fileSize = count(attributeOf(content, QStringLiteral("fileSize")), std::numeric_limits<qint64>::max());
+        object->duration = count(attributeOf(content, QStringLiteral("duration")), std::numeric_limits<qint64>::max());
+        object->width = intCount(attributeOf(content, QStringLiteral("width")));
+        object->height = intCount(attributeOf(content, QStringLiteral("height")));
+        object->lang = attributeOf(content, QStringLiteral("lang"));
+        object->isDefault =
+            attributeOf(content, QStringLiteral("isDefault")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     }
     object->title = textOf(nearest(levels, &MediaLevel::title));
     object->description = textOf(nearest(levels, &MediaLevel::description));
     object->thumbnails = nearestThumbnails(levels, complete);
     const QDomElement player = nearest(levels, &MediaLevel::player);
     if (!player.isNull())
-        object->player = urlAttribute(player, "url", complete);
+        object->player = urlAttribute(player, QStringLiteral("url"), complete);
     return MediaContent(object);
 }
 
 } // namespace
 
+QList<QDomElement> vocabularyChildren(const QDomElement &parent)
+{
+    QList<QDomElement> children;
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!node.isElement())
+            continue;
+        QDomElement element = node.toElement();
+        if (vocabularyOf(element) != Vocabulary::Other)
+            children.append(element);
+    }
+    return children;
+}
+
 bool isItunesNamespace(const QString &uri)
 {
     const QString itunes = itunesNamespace();
-    return uri.size() == itunes.size() && uri.compare(itunes, Qt::CaseInsensitive) == 0;
+    // Exact first: folding case costs a good deal more per character.
+    return uri == itunes || (uri.size() == itunes.size() && uri.compare(itunes, Qt::CaseInsensitive) == 0);
 }
 
-PodcastInfo readPodcastInfo(const QDomElement &channel, const UrlCompleter &complete)
+PodcastInfo readPodcastInfo(const QList<QDomElement> &channel, const UrlCompleter &complete)
 {
     QDomElement author, owner, explicitElement, type, image, summary, subtitle, keywords, newFeedUrl, block,
         completeElement, guid, locked, medium;
@@ -297,30 +307,32 @@ PodcastInfo readPodcastInfo(const QDomElement &channel, const UrlCompleter &comp
     info->author = textOf(author);
     if (!owner.isNull()) {
         QDomElement name, email;
-        forEachVocabularyChild(owner, [&](Vocabulary vocabulary, const QString &local, const QDomElement &element) {
-            if (vocabulary != Vocabulary::Itunes)
-                return;
-            if (local == QLatin1String("name"))
-                keepFirst(name, element);
-            else if (local == QLatin1String("email"))
-                keepFirst(email, element);
-        });
+        forEachVocabularyChild(
+            vocabularyChildren(owner), [&](Vocabulary vocabulary, const QString &local, const QDomElement &element) {
+                if (vocabulary != Vocabulary::Itunes)
+                    return;
+                if (local == QLatin1String("name"))
+                    keepFirst(name, element);
+                else if (local == QLatin1String("email"))
+                    keepFirst(email, element);
+            });
         info->owner = PersonPtr(new PersonImpl(textOf(name), QString(), textOf(email)));
     }
     info->explicitContent = explicitFlag(explicitElement);
     info->type = textOf(type);
     for (const QDomElement &category : categories) {
-        const QString text = attributeOf(category, "text");
+        const QString text = attributeOf(category, QStringLiteral("text"));
         bool hasSubcategory = false;
-        forEachVocabularyChild(category, [&](Vocabulary vocabulary, const QString &local, const QDomElement &element) {
-            if (vocabulary != Vocabulary::Itunes || local != QLatin1String("category"))
-                return;
-            auto entry = QSharedPointer<PodcastCategory::Private>::create();
-            entry->category = text;
-            entry->subcategory = attributeOf(element, "text");
-            info->categories.append(PodcastCategory(entry));
-            hasSubcategory = true;
-        });
+        forEachVocabularyChild(
+            vocabularyChildren(category), [&](Vocabulary vocabulary, const QString &local, const QDomElement &element) {
+                if (vocabulary != Vocabulary::Itunes || local != QLatin1String("category"))
+                    return;
+                auto entry = QSharedPointer<PodcastCategory::Private>::create();
+                entry->category = text;
+                entry->subcategory = attributeOf(element, QStringLiteral("text"));
+                info->categories.append(PodcastCategory(entry));
+                hasSubcategory = true;
+            });
         if (!hasSubcategory) {
             auto entry = QSharedPointer<PodcastCategory::Private>::create();
             entry->category = text;
@@ -328,7 +340,7 @@ PodcastInfo readPodcastInfo(const QDomElement &channel, const UrlCompleter &comp
         }
     }
     if (!image.isNull())
-        info->image = urlAttribute(image, "href", complete);
+        info->image = urlAttribute(image, QStringLiteral("href"), complete);
     if (!summary.isNull())
         info->summary = normalize(textOf(summary));
     info->subtitle = textOf(subtitle);
@@ -345,7 +357,7 @@ PodcastInfo readPodcastInfo(const QDomElement &channel, const UrlCompleter &comp
     info->locked = yesNoFlag(locked);
     for (const QDomElement &element : funding) {
         auto entry = QSharedPointer<PodcastFunding::Private>::create();
-        entry->url = urlAttribute(element, "url", complete);
+        entry->url = urlAttribute(element, QStringLiteral("url"), complete);
         entry->text = textOf(element);
         info->funding.append(PodcastFunding(entry));
     }
@@ -353,7 +365,7 @@ PodcastInfo readPodcastInfo(const QDomElement &channel, const UrlCompleter &comp
     return PodcastInfo(info);
 }
 
-EpisodeInfo readEpisodeInfo(const QDomElement &item, const UrlCompleter &complete)
+EpisodeInfo readEpisodeInfo(const QList<QDomElement> &item, const UrlCompleter &complete)
 {
     QDomElement title, subtitle, summary, explicitElement, episode, season, episodeType, image, block, chapters,
         podcastEpisode, podcastSeason;
@@ -421,59 +433,59 @@ EpisodeInfo readEpisodeInfo(const QDomElement &item, const UrlCompleter &complet
         info->season = intCount(textOf(podcastSeason));
     info->episodeType = textOf(episodeType);
     if (!image.isNull())
-        info->image = urlAttribute(image, "href", complete);
+        info->image = urlAttribute(image, QStringLiteral("href"), complete);
     info->block = isSet(block);
     for (const QDomElement &element : transcripts) {
         auto entry = QSharedPointer<PodcastTranscript::Private>::create();
-        entry->url = urlAttribute(element, "url", complete);
-        entry->type = attributeOf(element, "type");
-        entry->language = attributeOf(element, "language");
-        entry->rel = attributeOf(element, "rel");
+        entry->url = urlAttribute(element, QStringLiteral("url"), complete);
+        entry->type = attributeOf(element, QStringLiteral("type"));
+        entry->language = attributeOf(element, QStringLiteral("language"));
+        entry->rel = attributeOf(element, QStringLiteral("rel"));
         info->transcripts.append(PodcastTranscript(entry));
     }
     if (!chapters.isNull()) {
         auto entry = QSharedPointer<PodcastChapters::Private>::create();
         entry->null = false;
-        entry->url = urlAttribute(chapters, "url", complete);
-        entry->type = attributeOf(chapters, "type");
+        entry->url = urlAttribute(chapters, QStringLiteral("url"), complete);
+        entry->type = attributeOf(chapters, QStringLiteral("type"));
         info->chapters = PodcastChapters(entry);
     }
     for (const QDomElement &element : soundbites) {
         auto entry = QSharedPointer<PodcastSoundbite::Private>::create();
-        entry->start = seconds(attributeOf(element, "startTime"));
-        entry->duration = seconds(attributeOf(element, "duration"));
+        entry->start = seconds(attributeOf(element, QStringLiteral("startTime")));
+        entry->duration = seconds(attributeOf(element, QStringLiteral("duration")));
         entry->title = textOf(element);
         info->soundbites.append(PodcastSoundbite(entry));
     }
     for (const QDomElement &element : persons) {
         auto entry = QSharedPointer<PodcastPerson::Private>::create();
         entry->name = textOf(element);
-        entry->role = attributeOf(element, "role");
-        entry->group = attributeOf(element, "group");
-        entry->href = urlAttribute(element, "href", complete);
-        entry->img = urlAttribute(element, "img", complete);
+        entry->role = attributeOf(element, QStringLiteral("role"));
+        entry->group = attributeOf(element, QStringLiteral("group"));
+        entry->href = urlAttribute(element, QStringLiteral("href"), complete);
+        entry->img = urlAttribute(element, QStringLiteral("img"), complete);
         info->persons.append(PodcastPerson(entry));
     }
     return EpisodeInfo(info);
 }
 
-QList<MediaContent> readMediaContents(const QDomElement &item, const UrlCompleter &complete)
+QList<MediaContent> readMediaContents(const QList<QDomElement> &item, const UrlCompleter &complete)
 {
     QList<MediaContent> list;
     const MediaLevel itemLevel = readMediaLevel(item);
     for (const QDomElement &object : itemLevel.objects) {
         if (object.localName() == QLatin1String("content")) {
-            const MediaLevel own = readMediaLevel(object);
+            const MediaLevel own = readMediaLevel(vocabularyChildren(object));
             list.append(mediaObject(object, {&own, &itemLevel}, complete));
             continue;
         }
-        const MediaLevel group = readMediaLevel(object);
+        const MediaLevel group = readMediaLevel(vocabularyChildren(object));
         bool hasContent = false;
         for (const QDomElement &content : group.objects) {
             // Groups do not nest.
             if (content.localName() != QLatin1String("content"))
                 continue;
-            const MediaLevel own = readMediaLevel(content);
+            const MediaLevel own = readMediaLevel(vocabularyChildren(content));
             list.append(mediaObject(content, {&own, &group, &itemLevel}, complete));
             hasContent = true;
         }

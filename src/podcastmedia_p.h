@@ -27,6 +27,15 @@
 
 namespace Rivora {
 
+// The one record all null values of a kind share, so that making one costs no
+// allocation (items without episode or media make several).
+template<class Private>
+const QSharedPointer<const Private> &nullRecord()
+{
+    static const QSharedPointer<const Private> record(new Private);
+    return record;
+}
+
 class PodcastCategory::Private
 {
 public:
@@ -151,11 +160,16 @@ using UrlCompleter = std::function<QString(const QDomElement &element, const QSt
 // capitalisation.
 bool isItunesNamespace(const QString &uri);
 
-PodcastInfo readPodcastInfo(const QDomElement &channel, const UrlCompleter &complete);
-EpisodeInfo readEpisodeInfo(const QDomElement &item, const UrlCompleter &complete);
+// The child elements of parent in the iTunes, podcast or Media RSS
+// vocabulary, in document order: what the readers below look at. A format
+// may keep the list for the several readers of one element.
+QList<QDomElement> vocabularyChildren(const QDomElement &parent);
+
+PodcastInfo readPodcastInfo(const QList<QDomElement> &channelChildren, const UrlCompleter &complete);
+EpisodeInfo readEpisodeInfo(const QList<QDomElement> &itemChildren, const UrlCompleter &complete);
 
 // The Media RSS objects of an item or entry, in document order.
-QList<MediaContent> readMediaContents(const QDomElement &item, const UrlCompleter &complete);
+QList<MediaContent> readMediaContents(const QList<QDomElement> &itemChildren, const UrlCompleter &complete);
 
 } // namespace Rivora
 

@@ -6,7 +6,7 @@
 namespace Rivora {
 
 PodcastPerson::PodcastPerson()
-    : d(new Private)
+    : d(nullRecord<Private>())
 {
 }
 

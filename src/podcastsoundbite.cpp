@@ -8,7 +8,7 @@
 namespace Rivora {
 
 PodcastSoundbite::PodcastSoundbite()
-    : d(new Private)
+    : d(nullRecord<Private>())
 {
 }
 

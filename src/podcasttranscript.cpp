@@ -6,7 +6,7 @@
 namespace Rivora {
 
 PodcastTranscript::PodcastTranscript()
-    : d(new Private)
+    : d(nullRecord<Private>())
 {
 }
 

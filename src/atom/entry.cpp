@@ -109,8 +109,13 @@ Source Entry::source() const
 
 QList<MediaContent> Entry::media() const
 {
-    return readMediaContents(element(),
-        [](const QDomElement &where, const QString &url) { return completeNonEmpty(ElementWrapper(where), url); });
+    if (!m_media) {
+        m_media.reset(new QList<MediaContent>(
+            readMediaContents(vocabularyChildren(element()), [](const QDomElement &where, const QString &url) {
+                return completeNonEmpty(ElementWrapper(where), url);
+            })));
+    }
+    return *m_media;
 }
 
 QList<QDomElement> Entry::unhandledElements() const

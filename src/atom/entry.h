@@ -64,6 +64,9 @@ public:
 
 private:
     QList<Person> m_feedAuthors;
+    // Filled by media() on first use, as the neutral item's image reads the
+    // media again.
+    mutable QSharedPointer<const QList<MediaContent>> m_media;
 };
 
 } // namespace Atom

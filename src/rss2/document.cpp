@@ -325,7 +325,8 @@ QString Document::completeLink(const QString &text) const
 
 PodcastInfo Document::podcast() const
 {
-    return readPodcastInfo(element(), [this](const QDomElement &, const QString &url) { return completeLink(url); });
+    return readPodcastInfo(
+        vocabularyChildren(element()), [this](const QDomElement &, const QString &url) { return completeLink(url); });
 }
 
 QString Document::debugInfo() const

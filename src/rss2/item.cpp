@@ -9,6 +9,8 @@
 #include "../tools.h"
 #include "document.h"
 
+#include <optional>
+
 namespace Rivora {
 namespace RSS2 {
 
@@ -32,6 +34,12 @@ class Item::Private
 {
 public:
     QSharedPointer<Document> document;
+    // Filled by podcastChildren(), episode() and media() on first use, as the
+    // neutral item's image reads the episode and the media again.
+    QList<QDomElement> podcastChildren;
+    bool podcastChildrenKnown = false;
+    std::optional<EpisodeInfo> episode;
+    std::optional<QList<MediaContent>> media;
 };
 
 Item::Item(QSharedPointer<Document> document)
@@ -185,14 +193,31 @@ QString Item::rating() const
     return extractElementTextNS(QString(), QStringLiteral("rating"));
 }
 
+const QList<QDomElement> &Item::podcastChildren() const
+{
+    if (!d->podcastChildrenKnown) {
+        d->podcastChildren = vocabularyChildren(element());
+        d->podcastChildrenKnown = true;
+    }
+    return d->podcastChildren;
+}
+
 EpisodeInfo Item::episode() const
 {
-    return readEpisodeInfo(element(), [this](const QDomElement &, const QString &url) { return completeLink(url); });
+    if (!d->episode) {
+        d->episode = readEpisodeInfo(
+            podcastChildren(), [this](const QDomElement &, const QString &url) { return completeLink(url); });
+    }
+    return *d->episode;
 }
 
 QList<MediaContent> Item::media() const
 {
-    return readMediaContents(element(), [this](const QDomElement &, const QString &url) { return completeLink(url); });
+    if (!d->media) {
+        d->media = readMediaContents(
+            podcastChildren(), [this](const QDomElement &, const QString &url) { return completeLink(url); });
+    }
+    return *d->media;
 }
 
 QList<QDomElement> Item::unhandledElements() const

@@ -80,6 +80,9 @@ private:
     // A link as written, made absolute as link() makes it.
     QString completeLink(const QString &text) const;
 
+    // The children in the iTunes, podcast and Media RSS vocabularies.
+    const QList<QDomElement> &podcastChildren() const;
+
     class Private;
     QSharedPointer<Private> d;
 };

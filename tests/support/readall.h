@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <type_traits>
 
 namespace Rivora {
 namespace TestSupport {
@@ -95,8 +96,13 @@ template<class T, class Reader>
 void readOptional(const std::optional<T> &value, Reader &read)
 {
     read(value.has_value());
-    if (value)
-        read(QString::number(*value));
+    // As a number, not a text: the benchmark reads through here too.
+    if constexpr (std::is_floating_point_v<T>) {
+        if (value)
+            read(qint64(*value * 1000));
+    } else if (value) {
+        read(qint64(*value));
+    }
 }
 
 template<ReadDepth depth, class Reader>
