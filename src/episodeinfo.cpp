@@ -108,14 +108,14 @@ QString EpisodeInfo::debugInfo() const
     appendDumpLine(info, "image: #", image());
     if (block())
         appendDumpField(info, "block: #", dumpBool(true));
-    for (const PodcastTranscript &transcript : transcripts())
+    for (const PodcastTranscript &transcript : d->transcripts)
         info += transcript.debugInfo();
     const PodcastChapters chapterFile = chapters();
     if (!chapterFile.isNull())
         info += chapterFile.debugInfo();
-    for (const PodcastSoundbite &soundbite : soundbites())
+    for (const PodcastSoundbite &soundbite : d->soundbites)
         info += soundbite.debugInfo();
-    for (const PodcastPerson &person : persons())
+    for (const PodcastPerson &person : d->persons)
         info += person.debugInfo();
     appendDumpBanner(info, "EpisodeInfo end");
     return info;

@@ -59,8 +59,12 @@ ImagePtr Item::image() const
     const QString episodeImage = episode().image();
     if (!episodeImage.isEmpty())
         return ImagePtr(new ImageImpl(episodeImage));
-    for (const MediaContent &object : media()) {
-        for (const MediaThumbnail &thumbnail : object.thumbnails()) {
+    // Const lists: the values share theirs with the item's, and iterating a
+    // shared list that is not const would copy it.
+    const QList<MediaContent> objects = media();
+    for (const MediaContent &object : objects) {
+        const QList<MediaThumbnail> thumbnails = object.thumbnails();
+        for (const MediaThumbnail &thumbnail : thumbnails) {
             if (!thumbnail.url().isEmpty())
                 return ImagePtr(
                     new ImageImpl(thumbnail.url(), thumbnail.width().value_or(0), thumbnail.height().value_or(0)));

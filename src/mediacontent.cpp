@@ -106,7 +106,7 @@ QString MediaContent::debugInfo() const
         appendDumpField(info, "isDefault: #", dumpBool(true));
     appendDumpLine(info, "title: #", title());
     appendDumpLine(info, "description: #", description());
-    for (const MediaThumbnail &thumbnail : thumbnails())
+    for (const MediaThumbnail &thumbnail : d->thumbnails)
         info += thumbnail.debugInfo();
     appendDumpLine(info, "player: #", player());
     appendDumpBanner(info, "MediaContent end");

@@ -118,12 +118,12 @@ QString PodcastInfo::debugInfo() const
     if (const auto value = explicitContent())
         appendDumpField(info, "explicit: #", dumpBool(*value));
     appendDumpLine(info, "type: #", type());
-    for (const PodcastCategory &category : categories())
+    for (const PodcastCategory &category : d->categories)
         info += category.debugInfo();
     appendDumpLine(info, "image: #", image());
     appendDumpLine(info, "summary: #", summary());
     appendDumpLine(info, "subtitle: #", subtitle());
-    for (const QString &keyword : keywords())
+    for (const QString &keyword : d->keywords)
         appendDumpField(info, "keyword: #", keyword);
     appendDumpLine(info, "newFeedUrl: #", newFeedUrl());
     if (block())
@@ -133,7 +133,7 @@ QString PodcastInfo::debugInfo() const
     appendDumpLine(info, "guid: #", guid());
     if (const auto value = locked())
         appendDumpField(info, "locked: #", dumpBool(*value));
-    for (const PodcastFunding &entry : funding())
+    for (const PodcastFunding &entry : d->funding)
         info += entry.debugInfo();
     appendDumpLine(info, "medium: #", medium());
     appendDumpBanner(info, "PodcastInfo end");

@@ -84,6 +84,14 @@ QJsonValue date(uint value)
     return value == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(isoDate(value));
 }
 
+// The list as a const value: it shares its data with the value it came
+// from, and iterating a shared list that is not const would copy it.
+template<class T>
+const QList<T> constList(const QList<T> &list)
+{
+    return list;
+}
+
 // A JSON null for a value the feed does not give.
 template<class T>
 QJsonValue optional(const std::optional<T> &value)
@@ -154,12 +162,12 @@ QJsonValue podcast(const Rivora::PodcastInfo &info)
         return QJsonValue(QJsonValue::Null);
     const Rivora::PersonPtr owner = info.owner();
     QJsonArray categories;
-    for (const Rivora::PodcastCategory &category : info.categories()) {
+    for (const Rivora::PodcastCategory &category : constList(info.categories())) {
         categories.append(QJsonObject{{QStringLiteral("category"), string(category.category())},
             {QStringLiteral("subcategory"), string(category.subcategory())}});
     }
     QJsonArray funding;
-    for (const Rivora::PodcastFunding &entry : info.funding())
+    for (const Rivora::PodcastFunding &entry : constList(info.funding()))
         funding.append(
             QJsonObject{{QStringLiteral("url"), string(entry.url())}, {QStringLiteral("text"), string(entry.text())}});
     return QJsonObject{{QStringLiteral("author"), string(info.author())},
@@ -182,7 +190,7 @@ QJsonValue episode(const Rivora::EpisodeInfo &info)
     if (info.isNull())
         return QJsonValue(QJsonValue::Null);
     QJsonArray transcripts;
-    for (const Rivora::PodcastTranscript &transcript : info.transcripts()) {
+    for (const Rivora::PodcastTranscript &transcript : constList(info.transcripts())) {
         transcripts.append(QJsonObject{{QStringLiteral("url"), string(transcript.url())},
             {QStringLiteral("type"), string(transcript.type())},
             {QStringLiteral("language"), string(transcript.language())},
@@ -190,13 +198,13 @@ QJsonValue episode(const Rivora::EpisodeInfo &info)
     }
     const Rivora::PodcastChapters chapters = info.chapters();
     QJsonArray soundbites;
-    for (const Rivora::PodcastSoundbite &soundbite : info.soundbites()) {
+    for (const Rivora::PodcastSoundbite &soundbite : constList(info.soundbites())) {
         soundbites.append(QJsonObject{{QStringLiteral("start"), optional(soundbite.start())},
             {QStringLiteral("duration"), optional(soundbite.duration())},
             {QStringLiteral("title"), string(soundbite.title())}});
     }
     QJsonArray persons;
-    for (const Rivora::PodcastPerson &person : info.persons()) {
+    for (const Rivora::PodcastPerson &person : constList(info.persons())) {
         persons.append(QJsonObject{{QStringLiteral("name"), string(person.name())},
             {QStringLiteral("role"), string(person.role())}, {QStringLiteral("group"), string(person.group())},
             {QStringLiteral("href"), string(person.href())}, {QStringLiteral("img"), string(person.img())}});
@@ -219,7 +227,7 @@ QJsonArray media(const QList<Rivora::MediaContent> &list)
     QJsonArray array;
     for (const Rivora::MediaContent &object : list) {
         QJsonArray thumbnails;
-        for (const Rivora::MediaThumbnail &thumbnail : object.thumbnails()) {
+        for (const Rivora::MediaThumbnail &thumbnail : constList(object.thumbnails())) {
             thumbnails.append(QJsonObject{{QStringLiteral("url"), string(thumbnail.url())},
                 {QStringLiteral("width"), optional(thumbnail.width())},
                 {QStringLiteral("height"), optional(thumbnail.height())}});

@@ -40,6 +40,14 @@ enum class ReadDepth { Accessors, Everything };
 
 namespace ReadAllDetail {
 
+// The list as a const value: it shares its data with the value it came
+// from, and iterating a shared list that is not const would copy it.
+template<class T>
+const QList<T> constList(const QList<T> &list)
+{
+    return list;
+}
+
 template<ReadDepth depth, class Reader>
 void readPerson(const PersonPtr &person, Reader &read)
 {
@@ -113,7 +121,7 @@ void readPodcast(const PodcastInfo &info, Reader &read)
     readPerson<depth>(info.owner(), read);
     readOptional(info.explicitContent(), read);
     read(info.type());
-    for (const PodcastCategory &category : info.categories()) {
+    for (const PodcastCategory &category : constList(info.categories())) {
         read(category.category());
         read(category.subcategory());
     }
@@ -126,7 +134,7 @@ void readPodcast(const PodcastInfo &info, Reader &read)
     read(info.complete());
     read(info.guid());
     readOptional(info.locked(), read);
-    for (const PodcastFunding &funding : info.funding()) {
+    for (const PodcastFunding &funding : constList(info.funding())) {
         read(funding.url());
         read(funding.text());
     }
@@ -148,7 +156,7 @@ void readEpisode(const EpisodeInfo &info, Reader &read)
     read(info.episodeType());
     read(info.image());
     read(info.block());
-    for (const PodcastTranscript &transcript : info.transcripts()) {
+    for (const PodcastTranscript &transcript : constList(info.transcripts())) {
         read(transcript.url());
         read(transcript.type());
         read(transcript.language());
@@ -158,12 +166,12 @@ void readEpisode(const EpisodeInfo &info, Reader &read)
     read(chapters.isNull());
     read(chapters.url());
     read(chapters.type());
-    for (const PodcastSoundbite &soundbite : info.soundbites()) {
+    for (const PodcastSoundbite &soundbite : constList(info.soundbites())) {
         readOptional(soundbite.start(), read);
         readOptional(soundbite.duration(), read);
         read(soundbite.title());
     }
-    for (const PodcastPerson &person : info.persons()) {
+    for (const PodcastPerson &person : constList(info.persons())) {
         read(person.name());
         read(person.role());
         read(person.group());
@@ -188,7 +196,7 @@ void readMedia(const MediaContent &object, Reader &read)
     read(object.isDefault());
     read(object.title());
     read(object.description());
-    for (const MediaThumbnail &thumbnail : object.thumbnails()) {
+    for (const MediaThumbnail &thumbnail : constList(object.thumbnails())) {
         read(thumbnail.url());
         readOptional(thumbnail.width(), read);
         readOptional(thumbnail.height(), read);
@@ -228,7 +236,7 @@ void readItem(const ItemPtr &item, Reader &read)
     read(item->commentPostUri());
     read.extensions(item->extensionElements());
     readEpisode<depth>(item->episode(), read);
-    for (const MediaContent &object : item->media())
+    for (const MediaContent &object : constList(item->media()))
         readMedia<depth>(object, read);
     readImage<depth>(item->image(), read);
     if constexpr (depth == ReadDepth::Everything)
