@@ -447,6 +447,19 @@ TEST(PodcastNeutralModel, FormatsWithoutTheElements)
     EXPECT_TRUE(plain->items().first()->episode().isNull());
 }
 
+TEST(PodcastNeutralModel, JsonFeedItemImage)
+{
+    const FeedPtr feed = parseFixture(QStringLiteral("jsonfeed/fixtures/full_1_1.json"));
+    ASSERT_TRUE(feed);
+    const QList<ItemPtr> items = feed->items();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_STR(items.at(0)->image()->url(), QStringLiteral("https://example.org/first.jpg"));
+    EXPECT_TRUE(items.at(1)->image()->isNull());
+    EXPECT_TRUE(items.at(0)->episode().isNull());
+    EXPECT_TRUE(items.at(0)->media().isEmpty());
+    EXPECT_TRUE(feed->podcast().isNull());
+}
+
 TEST(PodcastDumps, NullValuesDumpHeaderAndFooter)
 {
     EXPECT_EQ(PodcastInfo().debugInfo(),

@@ -124,12 +124,12 @@ QString FeedJsonFeedImpl::description() const
 
 ImagePtr FeedJsonFeedImpl::image() const
 {
-    return QSharedPointer<ImageJsonFeedImpl>::create(m_document->icon());
+    return QSharedPointer<ImageImpl>::create(m_document->icon());
 }
 
 ImagePtr FeedJsonFeedImpl::icon() const
 {
-    return QSharedPointer<ImageJsonFeedImpl>::create(m_document->favicon());
+    return QSharedPointer<ImageImpl>::create(m_document->favicon());
 }
 
 QList<PersonPtr> FeedJsonFeedImpl::authors() const
@@ -256,6 +256,15 @@ QString ItemJsonFeedImpl::commentPostUri() const
     return QString();
 }
 
+ImagePtr ItemJsonFeedImpl::image() const
+{
+    // The format has no episode image, so the item's own image comes first.
+    const QString own = m_item.image();
+    if (!own.isEmpty())
+        return QSharedPointer<ImageImpl>::create(own);
+    return Item::image();
+}
+
 QMultiMap<QString, QDomElement> ItemJsonFeedImpl::extensionElements() const
 {
     return QMultiMap<QString, QDomElement>();
@@ -321,46 +330,6 @@ uint EnclosureJsonFeedImpl::duration() const
 {
     const double seconds = m_attachment.durationInSeconds();
     return seconds < 4294967296.0 ? uint(seconds) : 0;
-}
-
-ImageJsonFeedImpl::ImageJsonFeedImpl(const QString &url)
-    : m_url(url)
-{
-}
-
-bool ImageJsonFeedImpl::isNull() const
-{
-    return m_url.isEmpty();
-}
-
-QString ImageJsonFeedImpl::url() const
-{
-    return m_url;
-}
-
-QString ImageJsonFeedImpl::title() const
-{
-    return QString();
-}
-
-QString ImageJsonFeedImpl::link() const
-{
-    return QString();
-}
-
-QString ImageJsonFeedImpl::description() const
-{
-    return QString();
-}
-
-int ImageJsonFeedImpl::width() const
-{
-    return 0;
-}
-
-int ImageJsonFeedImpl::height() const
-{
-    return 0;
 }
 
 } // namespace Rivora

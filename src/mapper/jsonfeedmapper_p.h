@@ -5,6 +5,7 @@
 #include "../enclosure.h"
 #include "../feed.h"
 #include "../image.h"
+#include "../imageimpl.h"
 #include "../item.h"
 #include "../jsonfeed/attachment.h"
 #include "../jsonfeed/document.h"
@@ -70,6 +71,7 @@ public:
     QString commentsFeed() const override;
     QString commentPostUri() const override;
     QMultiMap<QString, QDomElement> extensionElements() const override;
+    ImagePtr image() const override;
 
 private:
     JsonFeed::Item m_item;
@@ -109,24 +111,6 @@ public:
 
 private:
     JsonFeed::Attachment m_attachment;
-};
-
-// An image known by its URL alone (the feed's icon or favicon).
-class ImageJsonFeedImpl : public Image
-{
-public:
-    explicit ImageJsonFeedImpl(const QString &url);
-
-    bool isNull() const override;
-    QString url() const override;
-    QString title() const override;
-    QString link() const override;
-    QString description() const override;
-    int width() const override;
-    int height() const override;
-
-private:
-    QString m_url;
 };
 
 // Plain text as HTML: trimmed, "&", "<", ">" and '"' escaped, each line
