@@ -98,8 +98,10 @@ QVector<DocumentSource::Repair> locateRepairs(const QByteArray &text, QVector<Pe
     return repairs;
 }
 
-// Whether the first character after white space and byte-order marks is "<".
-bool startsWithMarkup(const QByteArray &text)
+// Whether bytes are XML to repair: the first character after white space and
+// byte-order marks is "<", or an XML declaration follows a few lines of
+// something else (the notices of a script that printed the feed).
+bool looksLikeXml(const QByteArray &text)
 {
     int at = 0;
     for (;;) {
@@ -110,7 +112,10 @@ bool startsWithMarkup(const QByteArray &text)
             break;
         at += 3;
     }
-    return at < text.size() && text.at(at) == '<';
+    if (at < text.size() && text.at(at) == '<')
+        return true;
+    const int declarationWithin = 1024;
+    return QByteArray::fromRawData(text.constData(), qMin(text.size(), declarationWithin)).contains("<?xml ");
 }
 
 } // namespace
@@ -170,11 +175,11 @@ void DocumentSource::Private::parse()
     XmlRepair repair = repairXml(text.utf8, false);
     if (!setContent(repair.text, text.asText, &parseError)) {
         ParseError repairedError;
-        // Bytes that do not start with markup (JSON, plain text) are no XML
-        // to repair.
-        if (startsWithMarkup(text.utf8))
+        // JSON and plain text are no XML to repair.
+        const bool xml = looksLikeXml(text.utf8);
+        if (xml)
             repair = repairXml(text.utf8, true);
-        if (!startsWithMarkup(text.utf8) || repair.refused || !setContent(repair.text, text.asText, &repairedError)) {
+        if (!xml || repair.refused || !setContent(repair.text, text.asText, &repairedError)) {
             qWarning("%s", qPrintable(QStringLiteral("%1 on line %2").arg(parseError.reason).arg(parseError.line)));
             return;
         }

@@ -230,7 +230,10 @@ private:
                     trailingContent(at);
                     return;
                 }
-                edit(at, m_i, QByteArray(), DocumentSource::LeadingContent);
+                // With its white space, so that a declaration after it
+                // comes first.
+                replace(text, m_i, QByteArray());
+                note(at, DocumentSource::LeadingContent);
             }
         }
         if (m_i >= m_n)

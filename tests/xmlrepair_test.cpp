@@ -90,6 +90,13 @@ TEST(XmlRepair, EachKindOfDamage)
                 {DocumentSource::DisallowedCharacter, 4, 11}, {DocumentSource::DisallowedCharacter, 4, 18},
                 {DocumentSource::DisallowedCharacter, 4, 23}},
             [](const FeedPtr &feed) { EXPECT_EQ(feed->title(), QStringLiteral("abcdef")); }},
+        // Qt reads each such byte as U+FFFD.
+        {"windows1252_in_utf8.xml", Success,
+            {{DocumentSource::MislabelledBytes, 4, 11}, {DocumentSource::MislabelledBytes, 4, 13},
+                {DocumentSource::MislabelledBytes, 4, 16}, {DocumentSource::MislabelledBytes, 4, 19}},
+            [](const FeedPtr &feed) {
+                EXPECT_EQ(feed->title(), QStringLiteral("Caf\u00e9 \u201ccr\u00e8me\u201d \u2013 ok"));
+            }},
         {"truncated_document.xml", MalformedXml,
             {{DocumentSource::TruncatedDocument, 6, 1}, {DocumentSource::TruncatedDocument, 6, 1}},
             [](const FeedPtr &feed) {
@@ -170,14 +177,27 @@ TEST(XmlRepair, EachKindOfDamage)
         expectRepairs(source, c.repairs);
         // The error of the parse before the markup was repaired stays; the
         // characters and prefixes are mended first, in every document.
-        if (c.repairs.front().kind == DocumentSource::DisallowedCharacter
-            || c.repairs.front().kind == DocumentSource::UndeclaredPrefix)
+        if (c.strictOutcome == Success || c.repairs.front().kind == DocumentSource::DisallowedCharacter)
             EXPECT_TRUE(source.parseError().isNull());
         else
             EXPECT_EQ(source.parseError().reason, strict.parseError().reason);
         EXPECT_EQ(source.asByteArray(), bytes);
         EXPECT_EQ(source.hash(), strict.hash());
     }
+}
+
+// Notices a script printed before the feed: dropped, though the bytes do not
+// start with markup.
+TEST(XmlRepair, TextBeforeTheDeclaration)
+{
+    const QByteArray bytes = "\nNotice: Undefined index: id in /var/www/feed.php on line 3\n"
+                             "<?xml version=\"1.0\"?>\n<rss version=\"2.0\"><channel><title>t</title></channel></rss>";
+    DocumentSource source(bytes, QString());
+    source.setRecovery(true);
+    const FeedPtr feed = parse(source);
+    ASSERT_TRUE(feed);
+    EXPECT_EQ(feed->title(), QStringLiteral("t"));
+    expectRepairs(source, {{DocumentSource::LeadingContent, 2, 1}});
 }
 
 // The repaired document, as Qt serialises it, for more shapes of each kind.
