@@ -313,7 +313,7 @@ QString DocumentSource::repairDescription(RepairKind kind)
     case TrailingContent:
         return QStringLiteral("dropped content after the root element");
     case UnquotedAttribute:
-        return QStringLiteral("quoted an attribute value");
+        return QStringLiteral("quoted an attribute value or added a missing one");
     case DuplicateAttribute:
         return QStringLiteral("dropped a duplicate attribute");
     case UndeclaredPrefix:
@@ -321,7 +321,7 @@ QString DocumentSource::repairDescription(RepairKind kind)
     case BareLessThan:
         return QStringLiteral("escaped a '<' that starts no markup");
     case InvalidMarkup:
-        return QStringLiteral("dropped markup the XML parser refused");
+        return QStringLiteral("mended markup the XML parser refuses");
     }
     return QString();
 }

@@ -43,8 +43,8 @@ public:
         BareAmpersand,
         // "&#X41;" and the like, read as the reference they mean.
         UppercaseHexReference,
-        // Characters XML 1.0 does not allow (control characters, NUL, U+FFFE),
-        // also as character references, dropped.
+        // Characters XML 1.0 does not allow (control characters, NUL, U+FFFE,
+        // U+FFFF), also as character references, dropped.
         DisallowedCharacter,
         // Bytes that are not valid UTF-8 in a UTF-8 document, read as
         // windows-1252.
@@ -59,8 +59,8 @@ public:
         MismatchedEndTag,
         // Elements, text or other markup after the root element, dropped.
         TrailingContent,
-        // An attribute value without quotes, or an attribute without a value,
-        // quoted.
+        // An attribute value without quotes quoted, or an attribute without
+        // a value given an empty one.
         UnquotedAttribute,
         // A second attribute of the same name, dropped.
         DuplicateAttribute,
@@ -69,8 +69,10 @@ public:
         UndeclaredPrefix,
         // A "<" that starts no markup, escaped.
         BareLessThan,
-        // Anything else the XML parser refused in a tag or markup section
-        // (a stray character in a tag, "--" inside a comment), dropped.
+        // Anything else the XML parser refuses in a tag or markup section,
+        // mended: a stray character in a tag dropped, a tag cut short by the
+        // next one closed, "--" inside a comment split, a misplaced
+        // declaration or DOCTYPE dropped.
         InvalidMarkup
     };
 
@@ -82,7 +84,7 @@ public:
     };
 
     // A short English text of what a repair of the kind did, such as
-    // "escaped a bare '&'".
+    // "escaped a '&' that starts no reference".
     static QString repairDescription(RepairKind kind);
 
     DocumentSource();
