@@ -1,7 +1,6 @@
 #include "sanitizer.h"
 #include "sanitizer_p.h"
-
-#include <QUrl>
+#include "tools_p.h"
 
 #include <gumbo.h>
 
@@ -660,7 +659,7 @@ QString schemeOf(const QString &url)
 
 // The value to write for a URL attribute, null when it must go. The parser
 // has already replaced character references.
-QString safeUrl(const char *value, const QUrl &base, bool dataImage)
+QString safeUrl(const char *value, const QString &base, bool dataImage)
 {
     QString url = QString::fromUtf8(value);
     // Browsers drop tabs and newlines anywhere, and controls and spaces at
@@ -689,9 +688,8 @@ QString safeUrl(const char *value, const QUrl &base, bool dataImage)
     }
     if (base.isEmpty())
         return url;
-    const QUrl resolved = base.resolved(QUrl(url));
-    const QString text = resolved.toString(QUrl::FullyEncoded);
-    if (!resolved.isValid() || !isAllowedScheme(schemeOf(text), dataImage, text))
+    const QString text = resolveUrl(base, url);
+    if (!isAllowedScheme(schemeOf(text), dataImage, text))
         return QString();
     return text;
 }
@@ -747,7 +745,7 @@ class Writer
 {
 public:
     Writer(const QString &baseUrl, int sizeHint)
-        : m_base(baseUrl.isEmpty() ? QUrl() : QUrl(baseUrl))
+        : m_base(baseUrl)
     {
         m_out.reserve(sizeHint);
     }
@@ -844,7 +842,7 @@ private:
         m_out.append('>');
     }
 
-    QUrl m_base;
+    QString m_base;
     QByteArray m_out;
 };
 

@@ -10,6 +10,7 @@
 #include "item.h"
 #include "parsercollection.h"
 #include "person.h"
+#include "sanitizer.h"
 #include "testsupport.h"
 #include "tools_p.h"
 
@@ -154,6 +155,15 @@ TEST_P(UrlCompletion, Discovery)
         + QByteArray(GetParam().reference) + "\"></head></html>";
     const QUrl found = discoverFeedURL(page, QUrl(QString::fromLatin1(pageUrl)));
     EXPECT_EQ(found.toString(QUrl::FullyEncoded), QString::fromUtf8(GetParam().discovered));
+}
+
+TEST_P(UrlCompletion, SanitizedLink)
+{
+    const QString html = QStringLiteral("<a href=\"") + QString::fromUtf8(escaped(GetParam().reference))
+        + QStringLiteral("\">a</a>");
+    EXPECT_STR(sanitizeHtml(html, QString::fromLatin1(base)),
+        QStringLiteral("<a href=\"") + QString(resolved()).replace(QLatin1Char('&'), QLatin1String("&amp;"))
+            + QStringLiteral("\" rel=\"nofollow noopener\">a</a>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UrlCompletion, ::testing::ValuesIn(cases),
