@@ -73,7 +73,7 @@ bool isText(const QDomNode &node)
 
 void appendIndent(QString &out, int depth)
 {
-    out.append(QString(depth, QLatin1Char(' ')));
+    out.resize(out.size() + depth, QLatin1Char(' '));
 }
 
 struct Attribute {
