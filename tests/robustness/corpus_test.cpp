@@ -5,7 +5,11 @@
 #include "testsupport.h"
 
 #include "documentsource.h"
+#include "feed.h"
+#include "item.h"
 #include "parsercollection.h"
+#include "sanitizer.h"
+#include "sanitizer_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,6 +130,30 @@ TEST(Corpus, RealFilesGiveTheirFeeds)
             }
         }
     }
+}
+
+// The sanitiser on real feed HTML: what it writes parses again to nothing it
+// refuses.
+TEST(Corpus, SanitizedHtmlFieldsAreSafe)
+{
+    if (!QDir(corpusDir() + QStringLiteral("/real")).exists())
+        GTEST_SKIP() << skipReason();
+    int fields = 0;
+    for (const QString &name : files(QStringLiteral("real"))) {
+        SCOPED_TRACE(name.toStdString());
+        const FeedPtr feed = parseFile(corpusDir() + QLatin1Char('/') + name).feed;
+        if (!feed)
+            continue;
+        QStringList html{feed->title(), feed->description(), feed->copyright()};
+        for (const ItemPtr &item : feed->items())
+            html << item->title() << item->description() << item->content();
+        for (const QString &field : qAsConst(html)) {
+            const QString output = sanitizeHtml(field, QStringLiteral("http://example.org/feed"));
+            EXPECT_STR(sanitizedHtmlViolation(output), QString()) << output.toStdString();
+            ++fields;
+        }
+    }
+    EXPECT_GT(fields, 1000);
 }
 
 TEST(Corpus, BrokenFilesEndCleanly)
