@@ -10,13 +10,15 @@ bool NodeTable::reaches(unsigned int id)
     if (m_dense.isEmpty())
         m_first = id;
     // A hole costs an empty entry: the vector grows over gaps no wider than
-    // what it holds (or 1024), and starts afresh while it holds only a few.
+    // what it holds (or minimumReach), and starts afresh at a far id while
+    // it holds only a few nodes, such as the copies of vocabulary terms a
+    // graph takes in among its first.
     const auto beyondReach = [this](quint64 offset) {
         const quint64 size = quint64(m_dense.size());
-        return offset >= size + qMax<quint64>(size, 1024);
+        return offset >= size + qMax<quint64>(size, minimumReach);
     };
     quint64 offset = id - m_first;
-    if (beyondReach(offset) && m_denseCount <= 16) {
+    if (beyondReach(offset) && m_denseCount <= fewNodes) {
         for (int i = 0; i < m_dense.size(); ++i) {
             Entry &entry = m_dense[i];
             const unsigned int entryId = m_first + unsigned(i);

@@ -117,7 +117,10 @@ private:
         return it != m_others.constEnd() ? &it.value() : nullptr;
     }
     static NodePtr makeLiteral(QString &text, unsigned int id);
+    // Makes the vector reach id if it can; false if id belongs in the hash.
     bool reaches(unsigned int id);
+    static const quint64 minimumReach = 1024;
+    static const int fewNodes = 16;
 
     unsigned int m_first = 0;
     int m_denseCount = 0;
