@@ -69,6 +69,37 @@ QString outcome(const Case &c)
 // Drops the warnings of the broken cases, from any thread.
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
+// The registry and the vocabularies are made on first use: here by eight
+// threads at once (each test runs in a process of its own).
+TEST(Threads, FirstUseFromManyThreadsAtOnce)
+{
+    const Case rdf{
+        QStringLiteral("RDF"), TestSupport::fixture(QStringLiteral("robustness/fixtures/news_rdf.xml")), QString()};
+    const int threads = 8;
+    std::vector<ParserCollection<Feed> *> registries(threads, nullptr);
+    std::vector<QString> outcomes(threads);
+    std::atomic<int> waiting{threads};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+        pool.emplace_back([&, t] {
+            // All start together, so the first calls meet.
+            --waiting;
+            while (waiting.load() > 0)
+                std::this_thread::yield();
+            registries[t] = parserCollection();
+            outcomes[t] = outcome(rdf);
+        });
+    }
+    for (std::thread &thread : pool)
+        thread.join();
+    const QString expected = outcome(rdf);
+    EXPECT_TRUE(expected.startsWith(QStringLiteral("0\n")));
+    for (int t = 0; t < threads; ++t) {
+        EXPECT_EQ(registries[t], parserCollection());
+        EXPECT_STR(outcomes[t], expected);
+    }
+}
+
 TEST(Threads, EightThreadsGiveWhatOneThreadGives)
 {
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
