@@ -1,5 +1,6 @@
 #include "documentsource.h"
 
+#include "jsonprescan_p.h"
 #include "tools_p.h"
 #include "xmlcharset_p.h"
 #include "xmlprescan_p.h"
@@ -229,7 +230,7 @@ QJsonDocument DocumentSource::asJsonDocument() const
 {
     if (!d->jsonParsed) {
         d->jsonParsed = true;
-        d->json = QJsonDocument::fromJson(d->bytes);
+        d->json = QJsonDocument::fromJson(withoutReplacedContainers(d->bytes));
     }
     return d->json;
 }

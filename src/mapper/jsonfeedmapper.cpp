@@ -202,7 +202,7 @@ QString ItemJsonFeedImpl::id() const
     const QString id = m_item.id();
     if (!id.isEmpty())
         return id;
-    return QStringLiteral("hash:%1").arg(md5Hex(title() + description() + link() + content()));
+    return hashItemId(*this);
 }
 
 QList<PersonPtr> ItemJsonFeedImpl::authors() const
