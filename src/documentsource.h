@@ -103,7 +103,8 @@ public:
 
     // The bytes read as JSON, on first request and once, like the DOM; a
     // null document when they are not JSON (Qt refuses nesting deeper than
-    // 1024 levels). Nothing is logged.
+    // 1024 levels). Of members with equal names the last counts. Nothing is
+    // logged.
     QJsonDocument asJsonDocument() const;
 
     int size() const;
