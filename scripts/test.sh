@@ -62,14 +62,8 @@ for target in build-fuzz/fuzz/fuzz_*; do
     fuzz_sanitize) dict=fuzz/html.dict ;;
     *) dict=fuzz/xml.dict ;;
     esac
-    # The targets that reach Qt's JSON parser (directly or through the
-    # registry) meet its leak on duplicate keys, which fuzz/lsan.supp names;
-    # the suppression needs whole stacks, which cost speed, so only there.
-    unwind=1
-    case $name in fuzz_jsonfeed | fuzz_parse | fuzz_loader) unwind=0 ;; esac
     echo "fuzz: $name for ${fuzz_seconds}s"
-    if ! LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp ASAN_OPTIONS=fast_unwind_on_malloc=$unwind \
-        "$target" -dict="$dict" -timeout=5 -rss_limit_mb=2048 -max_total_time="$fuzz_seconds" \
+    if ! "$target" -dict="$dict" -timeout=5 -rss_limit_mb=2048 -max_total_time="$fuzz_seconds" \
         -print_final_stats=1 -artifact_prefix=build-fuzz/"$name"- "$scratch" "$seeds" >build-fuzz/"$name".log 2>&1; then
         tail -n 60 build-fuzz/"$name".log
         echo "fuzz: $name found a fault; the input is in build-fuzz/$name-*"
