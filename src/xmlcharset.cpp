@@ -236,9 +236,8 @@ XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool r
     const Bom bom = byteOrderMark(bytes);
     QTextCodec *hinted = bom.codec ? nullptr : codecNamed(charsetHint);
     const char *wide = bom.codec ? nullptr : wideWithoutMark(bytes);
-    // What the parser reads the bytes as on its own: a mark, else the
-    // declaration (looked for in a wide document's decoded start), else
-    // UTF-8.
+    // What the bytes say of themselves: a mark, else the first bytes of a
+    // document in UTF-16 or UTF-32, else the declaration, else UTF-8.
     QTextCodec *declared = nullptr;
     if (bom.codec) {
         declared = QTextCodec::codecForName(bom.codec);
