@@ -71,8 +71,8 @@ public:
         BareLessThan,
         // Anything else the XML parser refuses in a tag or markup section,
         // mended: a stray character in a tag dropped, a tag cut short by the
-        // next one closed, "--" inside a comment split, a misplaced
-        // declaration or DOCTYPE dropped.
+        // next one closed, "--" inside a comment split, "]]>" in text
+        // escaped, a misplaced declaration or DOCTYPE dropped.
         InvalidMarkup
     };
 

@@ -84,11 +84,13 @@ public:
                 outsideRoot();
                 continue;
             }
-            m_i = XmlScan::findAny<'<', '&'>(m_p, m_n, m_i);
+            m_i = m_full ? XmlScan::findAny<'<', '&', '>'>(m_p, m_n, m_i) : XmlScan::findAny<'<', '&'>(m_p, m_n, m_i);
             if (m_i >= m_n)
                 break;
             if (m_p[m_i] == '&')
                 reference();
+            else if (m_p[m_i] == '>')
+                greaterThan();
             else
                 markup();
         }
@@ -422,6 +424,14 @@ private:
         m_i = amp + 1;
         if (m_full)
             edit(amp, amp + 1, "&amp;", DocumentSource::BareAmpersand);
+    }
+
+    // A ">" in text: only the one that ends "]]>" must be escaped.
+    void greaterThan()
+    {
+        if (m_i >= 2 && m_p[m_i - 1] == ']' && m_p[m_i - 2] == ']' && m_i - 2 >= m_flushed)
+            edit(m_i, m_i + 1, "&gt;", DocumentSource::InvalidMarkup);
+        ++m_i;
     }
 
     // Checks a prefix used at `at` against the declarations in scope.

@@ -232,6 +232,7 @@ TEST(XmlRepair, RepairedDocuments)
         {"reference to NUL in an attribute", "<r a=\"x&#0;y\"/>", "<r a=\"xy\"/>"},
         {"doctype inside", "<r><!DOCTYPE r>a</r>", "<r>a</r>"},
         {"unknown markup", "<r><!ELEMENT r ANY>a</r>", "<r>a</r>"},
+        {"end of CDATA in text", "<r>a]]>b > c<![CDATA[]]]]></r>", "<r>a]]&gt;b > c<![CDATA[]]]]></r>"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
