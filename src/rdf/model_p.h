@@ -18,21 +18,26 @@
 namespace Rivora {
 namespace RDF {
 
-// The graph behind a Model. What it keeps, each in a structure of its own:
-//   records          every statement in the order it came (a StatementRecord,
-//                    the handle made only when one is handed out);
-//   statementIndex   the records by key, to find a statement added twice;
+// The graph behind a Model, one structure per job:
+//   records          every statement in the order it came, as the ids of
+//                    its nodes (StatementRecord); its Statement handle is
+//                    made only when one is handed out (handles);
+//   statementIndex   the records by key, so a statement added twice is
+//                    found (statementindex_p.h);
 //   subjectChains    the records by subject URI, in order, for the lookups;
+//                    subjectSlotByUri gives the chain, and a resource's data
+//                    remembers it;
 //   nodes            the nodes by id (nodetable_p.h);
-//   *ByUri           the resources, properties and sequences by URI, so one
-//                    URI names one node;
-//   typedResources,
-//   elementPredicates  answers kept for the next lookup (see revision).
+//   *ByUri           the resources, properties and sequences by URI, so
+//                    that one URI names one node.
 //
-// Whatever is kept of a lookup notes the revision it was made at and holds
-// while the revision stays; every change to the graph counts one
-// (changed()). Only the element-name cache in front of propertyByUri is
-// cleared instead, where propertyByUri changes.
+// One counter says what may be kept: every change to the graph counts a
+// revision (changed()), and whatever a lookup keeps (the nodes a record
+// resolved to, typedResources, a document's item order) holds while the
+// revision it noted stays; what rests on the nodes' data also stops holding
+// once that data went into another graph (unchangedSince()). The
+// element-name cache in front of propertyByUri (elementPredicates) belongs
+// to that table and is cleared where the table changes.
 class ModelPrivate
 {
 public:
