@@ -5,7 +5,7 @@
 // so that adding a statement twice finds the first. Records join it only
 // when a lookup needs it (catchUp()): a statement with a node that no key
 // held before is new for sure, and reading a document adds almost only such
-// statements, so most documents never build it.
+// statements.
 
 #include <QHash>
 #include <QtGlobal>
