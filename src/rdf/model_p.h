@@ -224,8 +224,8 @@ public:
     long modelId;
     // The graph's revision, 1 on; noRevision once past
     // maximumNotedRevision.
-    static const quint32 noRevision = 0;
-    static const quint32 maximumNotedRevision = 0xffffffffu;
+    static constexpr quint32 noRevision = 0;
+    static constexpr quint32 maximumNotedRevision = 0xffffffffu;
     quint32 revision = 1;
     // Set once data of this graph's nodes was taken into another graph.
     bool nodesShared = false;
@@ -236,7 +236,7 @@ public:
         QList<ResourcePtr> resources;
     };
     // The last few answers of resourcesWithType().
-    static const int keptTypes = 4;
+    static constexpr int keptTypes = 4;
     QVector<TypedResources> typedResources;
     LiteralPtr emptyLiteral;
     PropertyPtr emptyProperty;
@@ -244,7 +244,7 @@ public:
     StatementPtr emptyStatement;
     // Every statement in the order it came, removed ones until the next
     // compaction (when at least compactionMinimum records are half removed).
-    static const int compactionMinimum = 64;
+    static constexpr int compactionMinimum = 64;
     BlockVector<StatementRecord> records;
     int liveStatements = 0;
     // The handles made so far, where their records say.
@@ -265,7 +265,7 @@ public:
         QString localName;
         PropertyPtr predicate;
     };
-    static const int keptElementPredicates = 32;
+    static constexpr int keptElementPredicates = 32;
     QVector<ElementPredicate> elementPredicates;
     int nextElementPredicate = 0;
     AddToHashesVisitor visitor{this};

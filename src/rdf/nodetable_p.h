@@ -119,8 +119,8 @@ private:
     static NodePtr makeLiteral(QString &text, unsigned int id);
     // Makes the vector reach id if it can; false if id belongs in the hash.
     bool reaches(unsigned int id);
-    static const quint64 minimumReach = 1024;
-    static const int fewNodes = 16;
+    static constexpr quint64 minimumReach = 1024;
+    static constexpr int fewNodes = 16;
 
     unsigned int m_first = 0;
     int m_denseCount = 0;
