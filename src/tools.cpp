@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QCalendar>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -528,8 +529,12 @@ QString dateTimeToString(uint date)
 {
     if (date == 0)
         return QString();
+    // Qt makes its Gregorian calendar on first use without a lock, and two
+    // threads that come at once can get none and an empty text. Made here
+    // once, under the guard of a static, and handed to every call.
+    static const QCalendar gregorian;
     const QDateTime dateTime = QDateTime::fromMSecsSinceEpoch(qint64(date) * 1000, Qt::UTC);
-    return QLocale::c().toString(dateTime, QStringLiteral("ddd MMM d HH:mm:ss yyyy"));
+    return QLocale::c().toString(dateTime, QStringLiteral("ddd MMM d HH:mm:ss yyyy"), gregorian);
 }
 
 QString resolveEntities(const QString &str)
