@@ -69,15 +69,21 @@ QString outcome(const Case &c)
 // Drops the warnings of the broken cases, from any thread.
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-// The registry and the vocabularies are made on first use: here by eight
-// threads at once (each test runs in a process of its own).
+// The registry, the vocabularies and every other table are made on first
+// use: here by eight threads at once (each test runs in a process of its
+// own). All begin with the same feed, which reads dates, then each walks the
+// cases from its own start.
 TEST(Threads, FirstUseFromManyThreadsAtOnce)
 {
-    const Case rdf{
-        QStringLiteral("RDF"), TestSupport::fixture(QStringLiteral("robustness/fixtures/news_rdf.xml")), QString()};
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    const QVector<Case> all = cases();
     const int threads = 8;
     std::vector<ParserCollection<Feed> *> registries(threads, nullptr);
-    std::vector<QString> outcomes(threads);
+    std::vector<std::vector<QString>> outcomes(threads, std::vector<QString>(all.size()));
+    std::vector<QString> first(threads);
+    int rdf = 0;
+    while (rdf < all.size() - 1 && !all.at(rdf).name.endsWith(QLatin1String("news_rdf.xml")))
+        ++rdf;
     std::atomic<int> waiting{threads};
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) {
@@ -87,17 +93,28 @@ TEST(Threads, FirstUseFromManyThreadsAtOnce)
             while (waiting.load() > 0)
                 std::this_thread::yield();
             registries[t] = parserCollection();
-            outcomes[t] = outcome(rdf);
+            first[t] = outcome(all.at(rdf));
+            for (int k = 0; k < all.size(); ++k) {
+                const int i = (k + t * all.size() / threads) % all.size();
+                outcomes[t][i] = outcome(all.at(i));
+            }
         });
     }
     for (std::thread &thread : pool)
         thread.join();
-    const QString expected = outcome(rdf);
-    EXPECT_TRUE(expected.startsWith(QStringLiteral("0\n")));
-    for (int t = 0; t < threads; ++t) {
-        EXPECT_EQ(registries[t], parserCollection());
-        EXPECT_STR(outcomes[t], expected);
+    for (int i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all.at(i).name.toStdString());
+        const QString expected = outcome(all.at(i));
+        for (int t = 0; t < threads; ++t) {
+            EXPECT_STR(outcomes[t][i], expected);
+            if (i == rdf) {
+                EXPECT_STR(first[t], expected);
+            }
+        }
     }
+    for (int t = 0; t < threads; ++t)
+        EXPECT_EQ(registries[t], parserCollection());
+    qInstallMessageHandler(previous);
 }
 
 TEST(Threads, EightThreadsGiveWhatOneThreadGives)
