@@ -5,7 +5,9 @@
 #include "personimpl.h"
 #include "tools.h"
 
+#include <QDomNamedNodeMap>
 #include <QDomNode>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <initializer_list>
@@ -141,9 +143,24 @@ struct MediaLevel {
     QDomElement title;
     QDomElement description;
     QDomElement player;
-    QList<QDomElement> thumbnails;
+    // Inline: most levels have a thumbnail or two and one content element.
+    QVarLengthArray<QDomElement, 4> thumbnails;
     // Content and group elements, in document order.
-    QList<QDomElement> objects;
+    QVarLengthArray<QDomElement, 4> objects;
+
+    void take(const QString &name, const QDomElement &element)
+    {
+        if (name == QLatin1String("content") || name == QLatin1String("group"))
+            objects.append(element);
+        else if (name == QLatin1String("thumbnail"))
+            thumbnails.append(element);
+        else if (name == QLatin1String("title"))
+            keepFirst(title, element);
+        else if (name == QLatin1String("description"))
+            keepFirst(description, element);
+        else if (name == QLatin1String("player"))
+            keepFirst(player, element);
+    }
 
     bool describesAnything() const
     {
@@ -155,19 +172,22 @@ MediaLevel readMediaLevel(const QList<QDomElement> &children)
 {
     MediaLevel level;
     forEachVocabularyChild(children, [&level](Vocabulary vocabulary, const QString &name, const QDomElement &element) {
-        if (vocabulary != Vocabulary::Media)
-            return;
-        if (name == QLatin1String("content") || name == QLatin1String("group"))
-            level.objects.append(element);
-        else if (name == QLatin1String("thumbnail"))
-            level.thumbnails.append(element);
-        else if (name == QLatin1String("title"))
-            keepFirst(level.title, element);
-        else if (name == QLatin1String("description"))
-            keepFirst(level.description, element);
-        else if (name == QLatin1String("player"))
-            keepFirst(level.player, element);
+        if (vocabulary == Vocabulary::Media)
+            level.take(name, element);
     });
+    return level;
+}
+
+// The level of a group or content element, read straight from the DOM: they
+// hold Media RSS elements only, and few of them.
+MediaLevel readMediaLevel(const QDomElement &parent)
+{
+    MediaLevel level;
+    const QString media = mediaRssNamespace();
+    for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isElement() && node.namespaceURI() == media)
+            level.take(node.localName(), node.toElement());
+    }
     return level;
 }
 
@@ -207,16 +227,31 @@ MediaContent mediaObject(const QDomElement &content, const MediaLevels &levels, 
 {
     auto object = QSharedPointer<MediaContent::Private>::create();
     if (!content.isNull()) {
-        object->url = urlAttribute(content, QStringLiteral("url"), complete);
-        object->type = attributeOf(content, QStringLiteral("type"));
-        object->medium = attributeOf(content, QStringLiteral("medium"));
-        object->fileSize = count(attributeOf(content, QStringLiteral("fileSize")), std::numeric_limits<qint64>::max());
-        object->duration = count(attributeOf(content, QStringLiteral("duration")), std::numeric_limits<qint64>::max());
-        object->width = intCount(attributeOf(content, QStringLiteral("width")));
-        object->height = intCount(attributeOf(content, QStringLiteral("height")));
-        object->lang = attributeOf(content, QStringLiteral("lang"));
-        object->isDefault =
-            attributeOf(content, QStringLiteral("isDefault")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        // One walk over the attributes instead of a lookup for each name.
+        const QDomNamedNodeMap attributes = content.attributes();
+        for (int i = 0, n = attributes.length(); i < n; ++i) {
+            const QDomNode attribute = attributes.item(i);
+            const QString name = attribute.nodeName();
+            const QString value = attribute.nodeValue().trimmed();
+            if (name == QLatin1String("url"))
+                object->url = value.isEmpty() ? value : complete(content, value);
+            else if (name == QLatin1String("type"))
+                object->type = value;
+            else if (name == QLatin1String("medium"))
+                object->medium = value;
+            else if (name == QLatin1String("fileSize"))
+                object->fileSize = count(value, std::numeric_limits<qint64>::max());
+            else if (name == QLatin1String("duration"))
+                object->duration = count(value, std::numeric_limits<qint64>::max());
+            else if (name == QLatin1String("width"))
+                object->width = intCount(value);
+            else if (name == QLatin1String("height"))
+                object->height = intCount(value);
+            else if (name == QLatin1String("lang"))
+                object->lang = value;
+            else if (name == QLatin1String("isDefault"))
+                object->isDefault = value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        }
     }
     object->title = textOf(nearest(levels, &MediaLevel::title));
     object->description = textOf(nearest(levels, &MediaLevel::description));
@@ -475,17 +510,17 @@ QList<MediaContent> readMediaContents(const QList<QDomElement> &item, const UrlC
     const MediaLevel itemLevel = readMediaLevel(item);
     for (const QDomElement &object : itemLevel.objects) {
         if (object.localName() == QLatin1String("content")) {
-            const MediaLevel own = readMediaLevel(vocabularyChildren(object));
+            const MediaLevel own = readMediaLevel(object);
             list.append(mediaObject(object, {&own, &itemLevel}, complete));
             continue;
         }
-        const MediaLevel group = readMediaLevel(vocabularyChildren(object));
+        const MediaLevel group = readMediaLevel(object);
         bool hasContent = false;
         for (const QDomElement &content : group.objects) {
             // Groups do not nest.
             if (content.localName() != QLatin1String("content"))
                 continue;
-            const MediaLevel own = readMediaLevel(vocabularyChildren(content));
+            const MediaLevel own = readMediaLevel(content);
             list.append(mediaObject(content, {&own, &group, &itemLevel}, complete));
             hasContent = true;
         }
