@@ -173,7 +173,7 @@ QString ItemRDFImpl::id() const
 {
     if (!m_item.resource()->isAnon())
         return m_item.resource()->uri();
-    return QStringLiteral("hash:%1").arg(md5Hex(title() + description() + link() + content()));
+    return hashItemId(*this);
 }
 
 QList<PersonPtr> ItemRDFImpl::authors() const

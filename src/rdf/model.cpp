@@ -104,7 +104,8 @@ void ModelPrivate::enter(const NodePtr &node)
 {
     // Our own node classes take the visitor's path without its handle
     // copies and double dispatch; a graph enters a node per field read.
-    const std::type_info &type = typeid(*node);
+    const Node &object = *node;
+    const std::type_info &type = typeid(object);
     if (type == typeid(Literal)) {
         visitor.visitNode(node);
     } else if (type == typeid(Resource)) {
