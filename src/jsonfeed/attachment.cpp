@@ -9,11 +9,32 @@
 namespace Rivora {
 namespace JsonFeed {
 
+namespace {
+
+enum Member { Url, MimeType, Title, SizeInBytes, DurationInSeconds, MemberCount };
+
+const QLatin1String memberNames[MemberCount] = {QLatin1String("url"), QLatin1String("mime_type"),
+    QLatin1String("title"), QLatin1String("size_in_bytes"), QLatin1String("duration_in_seconds")};
+
+} // namespace
+
 class Attachment::Private
 {
 public:
     QJsonObject object;
     bool null = true;
+    // Cache: where the members are in object, found in one pass on first use.
+    bool membersFound = false;
+    int places[MemberCount];
+
+    QJsonValue member(Member member)
+    {
+        if (!membersFound) {
+            findMembers(object, memberNames, places);
+            membersFound = true;
+        }
+        return memberAt(object, places[member]);
+    }
 };
 
 Attachment::Attachment()
@@ -41,30 +62,30 @@ bool Attachment::isNull() const
 
 QString Attachment::url() const
 {
-    return stringMember(d->object, QLatin1String("url"));
+    return d->member(Url).toString();
 }
 
 QString Attachment::mimeType() const
 {
-    return stringMember(d->object, QLatin1String("mime_type"));
+    return d->member(MimeType).toString();
 }
 
 QString Attachment::title() const
 {
-    return stringMember(d->object, QLatin1String("title"));
+    return d->member(Title).toString();
 }
 
 qint64 Attachment::sizeInBytes() const
 {
     // The comparisons are false for anything but a number in range, so the
     // conversion below is always defined.
-    const double size = d->object.value(QLatin1String("size_in_bytes")).toDouble();
+    const double size = d->member(SizeInBytes).toDouble();
     return size >= 0 && size <= 9007199254740992.0 ? qint64(size) : 0;
 }
 
 double Attachment::durationInSeconds() const
 {
-    const double duration = d->object.value(QLatin1String("duration_in_seconds")).toDouble();
+    const double duration = d->member(DurationInSeconds).toDouble();
     return duration > 0 ? duration : 0;
 }
 

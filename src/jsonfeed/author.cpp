@@ -8,11 +8,31 @@
 namespace Rivora {
 namespace JsonFeed {
 
+namespace {
+
+enum Member { Name, Url, Avatar, MemberCount };
+
+const QLatin1String memberNames[MemberCount] = {QLatin1String("name"), QLatin1String("url"), QLatin1String("avatar")};
+
+} // namespace
+
 class Author::Private
 {
 public:
     QJsonObject object;
     bool null = true;
+    // Cache: where the members are in object, found in one pass on first use.
+    bool membersFound = false;
+    int places[MemberCount];
+
+    QString string(Member member)
+    {
+        if (!membersFound) {
+            findMembers(object, memberNames, places);
+            membersFound = true;
+        }
+        return memberAt(object, places[member]).toString();
+    }
 };
 
 Author::Author()
@@ -40,17 +60,17 @@ bool Author::isNull() const
 
 QString Author::name() const
 {
-    return stringMember(d->object, QLatin1String("name"));
+    return d->string(Name);
 }
 
 QString Author::url() const
 {
-    return stringMember(d->object, QLatin1String("url"));
+    return d->string(Url);
 }
 
 QString Author::avatar() const
 {
-    return stringMember(d->object, QLatin1String("avatar"));
+    return d->string(Avatar);
 }
 
 QString Author::debugInfo() const

@@ -10,11 +10,54 @@
 namespace Rivora {
 namespace JsonFeed {
 
+namespace {
+
+// The members the model reads, in the order of names below.
+enum Member {
+    Id,
+    Url,
+    ExternalUrl,
+    Title,
+    ContentHtml,
+    ContentText,
+    Summary,
+    Image,
+    BannerImage,
+    DatePublished,
+    DateModified,
+    Authors,
+    SingleAuthor,
+    Tags,
+    Language,
+    Attachments,
+    MemberCount
+};
+
+const QLatin1String memberNames[MemberCount] = {QLatin1String("id"), QLatin1String("url"),
+    QLatin1String("external_url"), QLatin1String("title"), QLatin1String("content_html"), QLatin1String("content_text"),
+    QLatin1String("summary"), QLatin1String("image"), QLatin1String("banner_image"), QLatin1String("date_published"),
+    QLatin1String("date_modified"), QLatin1String("authors"), QLatin1String("author"), QLatin1String("tags"),
+    QLatin1String("language"), QLatin1String("attachments")};
+
+} // namespace
+
 class Item::Private
 {
 public:
     QJsonObject object;
     bool null = true;
+    // Cache: where the members are in object, found in one pass on first use.
+    bool membersFound = false;
+    int places[MemberCount];
+
+    QJsonValue member(Member member)
+    {
+        if (!membersFound) {
+            findMembers(object, memberNames, places);
+            membersFound = true;
+        }
+        return memberAt(object, places[member]);
+    }
 };
 
 Item::Item()
@@ -47,70 +90,70 @@ bool Item::isNull() const
 
 QString Item::id() const
 {
-    const QJsonValue id = d->object.value(QLatin1String("id"));
+    const QJsonValue id = d->member(Id);
     // Many feeds write their ids as numbers.
     return id.isDouble() ? numberText(id) : id.toString();
 }
 
 QString Item::url() const
 {
-    return stringMember(d->object, QLatin1String("url"));
+    return d->member(Url).toString();
 }
 
 QString Item::externalUrl() const
 {
-    return stringMember(d->object, QLatin1String("external_url"));
+    return d->member(ExternalUrl).toString();
 }
 
 QString Item::title() const
 {
-    return stringMember(d->object, QLatin1String("title"));
+    return d->member(Title).toString();
 }
 
 QString Item::contentHtml() const
 {
-    return stringMember(d->object, QLatin1String("content_html"));
+    return d->member(ContentHtml).toString();
 }
 
 QString Item::contentText() const
 {
-    return stringMember(d->object, QLatin1String("content_text"));
+    return d->member(ContentText).toString();
 }
 
 QString Item::summary() const
 {
-    return stringMember(d->object, QLatin1String("summary"));
+    return d->member(Summary).toString();
 }
 
 QString Item::image() const
 {
-    return stringMember(d->object, QLatin1String("image"));
+    return d->member(Image).toString();
 }
 
 QString Item::bannerImage() const
 {
-    return stringMember(d->object, QLatin1String("banner_image"));
+    return d->member(BannerImage).toString();
 }
 
 uint Item::datePublished() const
 {
-    return dateMember(d->object, QLatin1String("date_published"));
+    return dateValue(d->member(DatePublished));
 }
 
 uint Item::dateModified() const
 {
-    return dateMember(d->object, QLatin1String("date_modified"));
+    return dateValue(d->member(DateModified));
 }
 
 QList<Author> Item::authors() const
 {
-    return authorsOf(d->object);
+    return authorsOf(d->member(Authors), d->member(SingleAuthor));
 }
 
 QStringList Item::tags() const
 {
     QStringList tags;
-    for (const QJsonValue &tag : d->object.value(QLatin1String("tags")).toArray()) {
+    for (const QJsonValue &tag : d->member(Tags).toArray()) {
         if (tag.isString())
             tags.append(tag.toString());
     }
@@ -119,12 +162,12 @@ QStringList Item::tags() const
 
 QString Item::language() const
 {
-    return stringMember(d->object, QLatin1String("language"));
+    return d->member(Language).toString();
 }
 
 QList<Attachment> Item::attachments() const
 {
-    return recordsOf<Attachment>(d->object, QLatin1String("attachments"));
+    return recordsOf<Attachment>(d->member(Attachments));
 }
 
 QJsonObject Item::extensions() const

@@ -11,21 +11,23 @@
 namespace Rivora {
 namespace JsonFeed {
 
-QList<Author> authorsOf(const QJsonObject &object)
+QList<Author> authorsOf(const QJsonValue &authors, const QJsonValue &author)
 {
     // Feeds written for both versions carry both members.
-    QList<Author> authors = recordsOf<Author>(object, QLatin1String("authors"));
-    if (authors.isEmpty()) {
-        const QJsonValue single = object.value(QLatin1String("author"));
-        if (single.isObject())
-            authors.append(Author(single.toObject()));
-    }
-    return authors;
+    QList<Author> list = recordsOf<Author>(authors);
+    if (list.isEmpty() && author.isObject())
+        list.append(Author(author.toObject()));
+    return list;
 }
 
-uint dateMember(const QJsonObject &object, QLatin1String key)
+QList<Author> authorsOf(const QJsonObject &object)
 {
-    const QString text = stringMember(object, key);
+    return authorsOf(object.value(QLatin1String("authors")), object.value(QLatin1String("author")));
+}
+
+uint dateValue(const QJsonValue &value)
+{
+    const QString text = value.toString();
     return text.isEmpty() ? 0 : parseDate(text, ISODate);
 }
 

@@ -5,9 +5,42 @@
 
 #include <limits>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Rivora {
 
 namespace {
+
+// Index of the first of "&", "<", ">", '"', CR and LF at or after i, or size.
+// Every text of every item passes here.
+int nextHtmlSpecial(const QChar *chars, int size, int i)
+{
+#ifdef __SSE2__
+    // Eight characters a step.
+    const __m128i amp = _mm_set1_epi16('&');
+    const __m128i lt = _mm_set1_epi16('<');
+    const __m128i gt = _mm_set1_epi16('>');
+    const __m128i quot = _mm_set1_epi16('"');
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, amp), _mm_cmpeq_epi16(block, lt)),
+                             _mm_or_si128(_mm_cmpeq_epi16(block, gt), _mm_cmpeq_epi16(block, quot))),
+                _mm_or_si128(_mm_cmpeq_epi16(block, cr), _mm_cmpeq_epi16(block, lf)));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return i + __builtin_ctz(unsigned(mask)) / 2;
+    }
+#endif
+    constexpr quint64 specials =
+        (1ULL << '&') | (1ULL << '<') | (1ULL << '>') | (1ULL << '"') | (1ULL << '\r') | (1ULL << '\n');
+    while (i < size && !(chars[i].unicode() < 64 && (specials >> chars[i].unicode()) & 1))
+        ++i;
+    return i;
+}
 
 QList<PersonPtr> persons(const QList<JsonFeed::Author> &authors)
 {
@@ -31,23 +64,15 @@ QString jsonFeedTextToHtml(const QString &text)
     const QString trimmed = text.trimmed();
     const QChar *chars = trimmed.constData();
     const int size = trimmed.size();
-    // One test a character: every text of every item passes here.
-    constexpr quint64 specials =
-        (1ULL << '&') | (1ULL << '<') | (1ULL << '>') | (1ULL << '"') | (1ULL << '\r') | (1ULL << '\n');
-    const auto special = [](QChar c) { return c.unicode() < 64 && (specials >> c.unicode()) & 1; };
-    int i = 0;
-    while (i < size && !special(chars[i]))
-        ++i;
+    int i = nextHtmlSpecial(chars, size, 0);
     // Most texts need nothing and come back shared.
     if (i == size)
         return trimmed;
     QString html;
     html.reserve(size + size / 8 + 8);
     int copied = 0;
-    for (; i < size; ++i) {
+    for (; i < size; i = nextHtmlSpecial(chars, size, i + 1)) {
         const QChar c = chars[i];
-        if (!special(c))
-            continue;
         html.append(chars + copied, i - copied);
         switch (c.unicode()) {
         case '&':
@@ -96,9 +121,11 @@ QList<ItemPtr> FeedJsonFeedImpl::items() const
 {
     QList<ItemPtr> list;
     const QList<JsonFeed::Item> items = m_document->items();
+    // Read once for all the items that fall back to them.
+    const QList<PersonPtr> feedAuthors = authors();
     list.reserve(items.size());
     for (const JsonFeed::Item &item : items)
-        list.append(QSharedPointer<ItemJsonFeedImpl>::create(item, *m_document));
+        list.append(QSharedPointer<ItemJsonFeedImpl>::create(item, feedAuthors));
     return list;
 }
 
@@ -152,9 +179,9 @@ QMultiMap<QString, QDomElement> FeedJsonFeedImpl::extensionElements() const
     return QMultiMap<QString, QDomElement>();
 }
 
-ItemJsonFeedImpl::ItemJsonFeedImpl(const JsonFeed::Item &item, const JsonFeed::Document &document)
+ItemJsonFeedImpl::ItemJsonFeedImpl(const JsonFeed::Item &item, const QList<PersonPtr> &feedAuthors)
     : m_item(item)
-    , m_document(document)
+    , m_feedAuthors(feedAuthors)
 {
 }
 
@@ -208,7 +235,7 @@ QString ItemJsonFeedImpl::id() const
 QList<PersonPtr> ItemJsonFeedImpl::authors() const
 {
     const QList<PersonPtr> own = persons(m_item.authors());
-    return own.isEmpty() ? persons(m_document.authors()) : own;
+    return own.isEmpty() ? m_feedAuthors : own;
 }
 
 QString ItemJsonFeedImpl::language() const

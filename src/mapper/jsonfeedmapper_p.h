@@ -51,8 +51,8 @@ private:
 class ItemJsonFeedImpl : public Item
 {
 public:
-    // document: the feed, whose authors an item without its own has.
-    ItemJsonFeedImpl(const JsonFeed::Item &item, const JsonFeed::Document &document);
+    // feedAuthors: the feed's, which an item without its own has.
+    ItemJsonFeedImpl(const JsonFeed::Item &item, const QList<PersonPtr> &feedAuthors);
 
     SpecificItemPtr specificItem() const override;
     QString title() const override;
@@ -75,7 +75,7 @@ public:
 
 private:
     JsonFeed::Item m_item;
-    JsonFeed::Document m_document;
+    QList<PersonPtr> m_feedAuthors;
 };
 
 // A tag: a term without scheme or label.
