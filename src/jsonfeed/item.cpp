@@ -152,8 +152,11 @@ QList<Author> Item::authors() const
 
 QStringList Item::tags() const
 {
+    // Const, so that iterating does not copy the array out of the document.
+    const QJsonArray array = d->member(Tags).toArray();
     QStringList tags;
-    for (const QJsonValue &tag : d->member(Tags).toArray()) {
+    tags.reserve(array.size());
+    for (const QJsonValue &tag : array) {
         if (tag.isString())
             tags.append(tag.toString());
     }
