@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs the whole suite three times: a normal build (with the
+# Builds and runs the whole suite twice, a normal build (with the
 # benchmarks), a build with AddressSanitizer and UndefinedBehaviorSanitizer
-# under a non-UTC time zone, and a build with ThreadSanitizer (Qt itself is
-# not instrumented; see scripts/tsan.supp); all treat warnings as errors.
+# under a non-UTC time zone, and a build with ThreadSanitizer of the tests
+# that use threads (Qt itself is not instrumented; see scripts/tsan.supp); all
+# treat warnings as errors.
 # Where clang is installed, it then builds the fuzz targets and runs each for
 # FUZZ_SECONDS (20) on its seeds, the test fixtures.
 set -euo pipefail
@@ -32,11 +33,16 @@ cmake --build build-sanitize -j"$jobs"
     ctest --output-on-failure -j"$jobs")
 skip_reasons build-sanitize
 
+# The thread build runs the tests that use threads: the library's own on
+# eight threads, and the loader, the network retriever and the tool's fetching,
+# which Qt serves from threads of its own. The rest of the suite is
+# single-threaded, and building it a third time would add minutes to CI.
+tsan_targets=(robustness_threads_test loader_test network_networkretriever_test tools_fetch_test rivora_tool)
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVORA_SANITIZE_THREAD=ON -DRIVORA_WERROR=ON
-cmake --build build-tsan -j"$jobs"
+cmake --build build-tsan -j"$jobs" --target "${tsan_targets[@]}"
 (cd build-tsan &&
     TSAN_OPTIONS=suppressions=$PWD/../scripts/tsan.supp:halt_on_error=1:second_deadlock_stack=1 \
-    ctest --output-on-failure -j"$jobs")
+    ctest --output-on-failure -j"$jobs" -R "(^|/)(Threads|Loader|NetworkRetriever|RivoraFetch)")
 skip_reasons build-tsan
 
 if ! command -v clang++ >/dev/null; then
