@@ -1,6 +1,7 @@
 #include "xmlcharset_p.h"
 
 #include "documentsource.h"
+#include "xmlscan_p.h"
 
 #include <QString>
 #include <QTextCodec>
@@ -37,23 +38,6 @@ Bom byteOrderMark(const QByteArray &data)
     if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE)
         return {"UTF-16LE", 2};
     return {nullptr, 0};
-}
-
-// The encoding of a document without a byte-order mark whose first
-// characters are "<" or "<?" in UTF-16 or UTF-32, as XML 1.0 tells how.
-const char *wideWithoutMark(const QByteArray &data)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
-    const int n = data.size();
-    if (n >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0x00 && p[3] == '<')
-        return "UTF-32BE";
-    if (n >= 4 && p[0] == '<' && p[1] == 0x00 && p[2] == 0x00 && p[3] == 0x00)
-        return "UTF-32LE";
-    if (n >= 2 && p[0] == 0x00 && p[1] == '<')
-        return "UTF-16BE";
-    if (n >= 2 && p[0] == '<' && p[1] == 0x00)
-        return "UTF-16LE";
-    return nullptr;
 }
 
 bool isSpace(char c)
@@ -235,7 +219,7 @@ XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool r
     XmlText text;
     const Bom bom = byteOrderMark(bytes);
     QTextCodec *hinted = bom.codec ? nullptr : codecNamed(charsetHint);
-    const char *wide = bom.codec ? nullptr : wideWithoutMark(bytes);
+    const char *wide = bom.codec ? nullptr : XmlScan::wideWithoutMark(bytes);
     // What the bytes say of themselves: a mark, else the first bytes of a
     // document in UTF-16 or UTF-32, else the declaration, else UTF-8.
     QTextCodec *declared = nullptr;

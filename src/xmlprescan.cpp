@@ -19,6 +19,7 @@ using XmlScan::isNameChar;
 using XmlScan::isNameStart;
 using XmlScan::isSpace;
 using XmlScan::nameChars;
+using XmlScan::wideWithoutMark;
 
 bool isPredefinedEntity(const char *name, int length)
 {
@@ -55,14 +56,8 @@ const char *wideEncoding(const QByteArray &data)
         return "UTF-16BE";
     if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE)
         return "UTF-16LE";
-    if (n >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0x00 && p[3] == '<')
-        return "UTF-32BE";
-    if (n >= 4 && p[0] == '<' && p[1] == 0x00 && p[2] == 0x00 && p[3] == 0x00)
-        return "UTF-32LE";
-    if (n >= 2 && p[0] == 0x00 && p[1] == '<')
-        return "UTF-16BE";
-    if (n >= 2 && p[0] == '<' && p[1] == 0x00)
-        return "UTF-16LE";
+    if (const char *wide = wideWithoutMark(data))
+        return wide;
     // An ASCII-readable declaration naming a wide encoding cannot be parsed
     // by anyone as written; leave such bytes alone.
     if (data.startsWith("<?xml")) {

@@ -1,6 +1,7 @@
 #ifndef RIVORA_XMLSCAN_P_H
 #define RIVORA_XMLSCAN_P_H
 
+#include <QByteArray>
 #include <QtAlgorithms>
 #include <QtGlobal>
 
@@ -94,6 +95,23 @@ inline int findAny(const char *p, int n, int from)
             return from;
     }
     return n;
+}
+
+// The encoding of a document without a byte-order mark whose first
+// characters are "<" or "<?" in UTF-16 or UTF-32, as XML 1.0 tells how.
+inline const char *wideWithoutMark(const QByteArray &data)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const int n = data.size();
+    if (n >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0x00 && p[3] == '<')
+        return "UTF-32BE";
+    if (n >= 4 && p[0] == '<' && p[1] == 0x00 && p[2] == 0x00 && p[3] == 0x00)
+        return "UTF-32LE";
+    if (n >= 2 && p[0] == 0x00 && p[1] == '<')
+        return "UTF-16BE";
+    if (n >= 2 && p[0] == '<' && p[1] == 0x00)
+        return "UTF-16LE";
+    return nullptr;
 }
 
 } // namespace XmlScan

@@ -18,22 +18,12 @@ const QLatin1String memberNames[MemberCount] = {QLatin1String("url"), QLatin1Str
 
 } // namespace
 
-class Attachment::Private
+class Attachment::Private : public MemberCache<MemberCount>
 {
 public:
-    QJsonObject object;
-    bool null = true;
-    // Cache: where the members are in object, found in one pass on first use.
-    bool membersFound = false;
-    int places[MemberCount];
-
-    QJsonValue member(Member member)
+    Private()
+        : MemberCache(memberNames)
     {
-        if (!membersFound) {
-            findMembers(object, memberNames, places);
-            membersFound = true;
-        }
-        return memberAt(object, places[member]);
     }
 };
 

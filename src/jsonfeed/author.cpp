@@ -16,23 +16,15 @@ const QLatin1String memberNames[MemberCount] = {QLatin1String("name"), QLatin1St
 
 } // namespace
 
-class Author::Private
+class Author::Private : public MemberCache<MemberCount>
 {
 public:
-    QJsonObject object;
-    bool null = true;
-    // Cache: where the members are in object, found in one pass on first use.
-    bool membersFound = false;
-    int places[MemberCount];
-
-    QString string(Member member)
+    Private()
+        : MemberCache(memberNames)
     {
-        if (!membersFound) {
-            findMembers(object, memberNames, places);
-            membersFound = true;
-        }
-        return memberAt(object, places[member]).toString();
     }
+
+    QString string(Member member) { return this->member(member).toString(); }
 };
 
 Author::Author()

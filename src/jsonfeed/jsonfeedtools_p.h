@@ -54,6 +54,36 @@ inline QJsonValue memberAt(const QJsonObject &object, int place)
     return place < 0 ? QJsonValue(QJsonValue::Undefined) : (object.constBegin() + place).value();
 }
 
+// A handle's JSON object with the places of the members its model reads,
+// found by findMembers on first use; copies of the handle share it.
+template<int N>
+class MemberCache
+{
+public:
+    explicit MemberCache(const QLatin1String (&names)[N])
+        : names(names)
+    {
+    }
+
+    QJsonValue member(int member)
+    {
+        if (!found) {
+            findMembers(object, names, places);
+            found = true;
+        }
+        return memberAt(object, places[member]);
+    }
+
+    QJsonObject object;
+    bool null = true;
+
+private:
+    const QLatin1String (&names)[N];
+    // Cache: filled on the first member() call.
+    bool found = false;
+    int places[N];
+};
+
 // The objects of an array, in order; anything else in it is skipped.
 template<class Record>
 QList<Record> recordsOf(const QJsonValue &value)

@@ -5,6 +5,7 @@
 #include "../atom/person.h"
 #include "../constants.h"
 #include "../elementnames_p.h"
+#include "../imageimpl.h"
 #include "../personimpl.h"
 #include "../tools_p.h"
 
@@ -101,12 +102,12 @@ QString FeedAtomImpl::description() const
 
 ImagePtr FeedAtomImpl::image() const
 {
-    return ImagePtr(new ImageAtomImpl(m_feed ? m_feed->logo() : QString()));
+    return ImagePtr(new ImageImpl(m_feed ? m_feed->logo() : QString()));
 }
 
 ImagePtr FeedAtomImpl::icon() const
 {
-    return ImagePtr(new ImageAtomImpl(m_feed ? m_feed->icon() : QString()));
+    return ImagePtr(new ImageImpl(m_feed ? m_feed->icon() : QString()));
 }
 
 QList<PersonPtr> FeedAtomImpl::authors() const
@@ -309,46 +310,6 @@ int EnclosureAtomImpl::length() const
 }
 
 uint EnclosureAtomImpl::duration() const
-{
-    return 0;
-}
-
-ImageAtomImpl::ImageAtomImpl(const QString &url)
-    : m_url(url)
-{
-}
-
-bool ImageAtomImpl::isNull() const
-{
-    return m_url.isEmpty();
-}
-
-QString ImageAtomImpl::url() const
-{
-    return m_url;
-}
-
-QString ImageAtomImpl::title() const
-{
-    return QString();
-}
-
-QString ImageAtomImpl::link() const
-{
-    return QString();
-}
-
-QString ImageAtomImpl::description() const
-{
-    return QString();
-}
-
-int ImageAtomImpl::width() const
-{
-    return 0;
-}
-
-int ImageAtomImpl::height() const
 {
     return 0;
 }

@@ -112,23 +112,6 @@ private:
     Atom::Link m_link;
 };
 
-class ImageAtomImpl : public Image
-{
-public:
-    ImageAtomImpl(const QString &url);
-
-    bool isNull() const override;
-    QString url() const override;
-    QString title() const override;
-    QString link() const override;
-    QString description() const override;
-    int width() const override;
-    int height() const override;
-
-private:
-    QString m_url;
-};
-
 } // namespace Rivora
 
 #endif
