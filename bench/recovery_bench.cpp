@@ -18,8 +18,8 @@
 //                                                   rss2-16000.xml, say)
 
 #include "documentsource.h"
-#include "xmlcharset_p.h"
-#include "xmlrepair_p.h"
+#include "xml/xmlcharset_p.h"
+#include "xml/xmlrepair_p.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>

@@ -4,7 +4,7 @@
 
 #include "documentsource.h"
 #include "parsercollection.h"
-#include "xmlrepair_p.h"
+#include "xml/xmlrepair_p.h"
 
 #include <QByteArray>
 #include <QDomDocument>

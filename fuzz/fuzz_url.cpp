@@ -2,7 +2,7 @@
 // resolver; its result must be a fixed point and split back losslessly.
 #include "fuzzsupport.h"
 
-#include "tools_p.h"
+#include "url_p.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/entities_table_p.h, the named HTML5 character references.
+"""Writes src/xml/entities_table_p.h, the named HTML5 character references.
 
 Only the names written with a terminating semicolon are taken; the legacy
 forms without one are left out, since the resolver never reads a reference
@@ -28,7 +28,7 @@ def escape(text):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    default = os.path.join(here, '..', 'src', 'entities_table_p.h')
+    default = os.path.join(here, '..', 'src', 'xml', 'entities_table_p.h')
     path = sys.argv[1] if len(sys.argv) > 1 else default
 
     entries = sorted((name[:-1], chars)

@@ -2,9 +2,9 @@
 
 #include "jsonprescan_p.h"
 #include "tools_p.h"
-#include "xmlcharset_p.h"
-#include "xmlprescan_p.h"
-#include "xmlrepair_p.h"
+#include "xml/xmlcharset_p.h"
+#include "xml/xmlprescan_p.h"
+#include "xml/xmlrepair_p.h"
 
 #include <QDebug>
 #include <QDomDocument>

@@ -2,8 +2,8 @@
 
 #include "constants.h"
 #include "elementtext_p.h"
-#include "tools_p.h"
-#include "xmlwriter_p.h"
+#include "url_p.h"
+#include "xml/xmlwriter_p.h"
 
 #include <QDomDocument>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "feeddiscovery_p.h"
 
-#include "tools_p.h"
+#include "url_p.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "sanitizer.h"
 #include "sanitizer_p.h"
-#include "tools_p.h"
+#include "url_p.h"
 
 #include <gumbo.h>
 

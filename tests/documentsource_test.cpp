@@ -3,7 +3,7 @@
 #include "item.h"
 #include "parsercollection.h"
 #include "testsupport.h"
-#include "xmlprescan_p.h"
+#include "xml/xmlprescan_p.h"
 
 #include <QDomDocument>
 #include <QTextCodec>

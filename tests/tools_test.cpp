@@ -1,6 +1,7 @@
 #include "tools.h"
 #include "tools_p.h"
-#include "entities_p.h"
+#include "url_p.h"
+#include "xml/entities_p.h"
 #include "person.h"
 
 #include "testsupport.h"

@@ -12,7 +12,7 @@
 #include "person.h"
 #include "sanitizer.h"
 #include "testsupport.h"
-#include "tools_p.h"
+#include "url_p.h"
 
 #include "atom/content.h"
 #include "atom/entry.h"

@@ -1,4 +1,4 @@
-#include "xmlwriter_p.h"
+#include "xml/xmlwriter_p.h"
 
 #include "documentsource.h"
 #include "elementwrapper.h"

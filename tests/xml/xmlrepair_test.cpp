@@ -1,4 +1,4 @@
-#include "xmlrepair_p.h"
+#include "xml/xmlrepair_p.h"
 
 #include "documentsource.h"
 #include "enclosure.h"

@@ -1,4 +1,4 @@
-#include "xmlprescan_p.h"
+#include "xml/xmlprescan_p.h"
 
 #include "testsupport.h"
 

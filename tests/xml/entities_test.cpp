@@ -1,5 +1,5 @@
-#include "entities_p.h"
-#include "entities_table_p.h"
+#include "xml/entities_p.h"
+#include "xml/entities_table_p.h"
 
 #include "testsupport.h"
 
