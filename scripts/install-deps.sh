@@ -6,7 +6,7 @@ set -euo pipefail
 # clang and its runtimes build the libFuzzer targets; gumbo is the HTML
 # sanitiser's parser.
 packages=(build-essential cmake pkg-config qtbase5-dev libqt5xml5 zlib1g-dev libgtest-dev libbenchmark-dev clang
-    libclang-rt-dev libgumbo-dev)
+    libclang-rt-dev libgumbo-dev clang-format)
 
 missing=()
 for package in "${packages[@]}"; do

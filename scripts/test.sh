@@ -11,6 +11,10 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 jobs=$(nproc)
+
+# Formatting is held to .clang-format (the version Debian ships); the entity
+# table is generated.
+git ls-files -z '*.cpp' '*.h' | grep -zv 'entities_table_p\.h$' | xargs -0 clang-format --dry-run -Werror
 fuzz_seconds=${FUZZ_SECONDS:-20}
 
 # Prints why each skipped test was skipped.
@@ -49,9 +53,8 @@ if ! command -v clang++ >/dev/null; then
     echo "fuzz: clang++ not installed, fuzz targets not built"
     exit 0
 fi
-# The library and the targets only; warnings stay warnings here, as clang
-# warns about things gcc does not.
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVORA_BUILD_FUZZ=ON \
+# The library and the targets only.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVORA_BUILD_FUZZ=ON -DRIVORA_WERROR=ON \
     -DRIVORA_BUILD_TESTS=OFF -DRIVORA_BUILD_TOOL=OFF
 cmake --build build-fuzz -j"$jobs"
 seeds=build-fuzz/seeds

@@ -156,5 +156,4 @@ unsigned int djbHash(const QByteArray &data)
     return hash;
 }
 
-
 } // namespace Rivora

@@ -159,8 +159,8 @@ TEST_P(UrlCompletion, Discovery)
 
 TEST_P(UrlCompletion, SanitizedLink)
 {
-    const QString html = QStringLiteral("<a href=\"") + QString::fromUtf8(escaped(GetParam().reference))
-        + QStringLiteral("\">a</a>");
+    const QString html =
+        QStringLiteral("<a href=\"") + QString::fromUtf8(escaped(GetParam().reference)) + QStringLiteral("\">a</a>");
     EXPECT_STR(sanitizeHtml(html, QString::fromLatin1(base)),
         QStringLiteral("<a href=\"") + QString(resolved()).replace(QLatin1Char('&'), QLatin1String("&amp;"))
             + QStringLiteral("\" rel=\"nofollow noopener\">a</a>"));

@@ -177,8 +177,8 @@ QJsonValue podcast(const Rivora::PodcastInfo &info)
                                 {QStringLiteral("email"), string(owner->email())}}},
         {QStringLiteral("explicit"), optional(info.explicitContent())}, {QStringLiteral("type"), string(info.type())},
         {QStringLiteral("categories"), categories}, {QStringLiteral("image"), string(info.image())},
-        {QStringLiteral("summary"), string(html(info.summary()))}, {QStringLiteral("subtitle"), string(info.subtitle())},
-        {QStringLiteral("keywords"), strings(info.keywords())},
+        {QStringLiteral("summary"), string(html(info.summary()))},
+        {QStringLiteral("subtitle"), string(info.subtitle())}, {QStringLiteral("keywords"), strings(info.keywords())},
         {QStringLiteral("newFeedUrl"), string(info.newFeedUrl())}, {QStringLiteral("block"), info.block()},
         {QStringLiteral("complete"), info.complete()}, {QStringLiteral("guid"), string(info.guid())},
         {QStringLiteral("locked"), optional(info.locked())}, {QStringLiteral("funding"), funding},
@@ -210,7 +210,8 @@ QJsonValue episode(const Rivora::EpisodeInfo &info)
             {QStringLiteral("href"), string(person.href())}, {QStringLiteral("img"), string(person.img())}});
     }
     return QJsonObject{{QStringLiteral("title"), string(info.title())},
-        {QStringLiteral("subtitle"), string(info.subtitle())}, {QStringLiteral("summary"), string(html(info.summary()))},
+        {QStringLiteral("subtitle"), string(info.subtitle())},
+        {QStringLiteral("summary"), string(html(info.summary()))},
         {QStringLiteral("explicit"), optional(info.explicitContent())},
         {QStringLiteral("episode"), optional(info.episode())}, {QStringLiteral("season"), optional(info.season())},
         {QStringLiteral("episodeType"), string(info.episodeType())}, {QStringLiteral("image"), string(info.image())},
