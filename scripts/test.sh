@@ -41,7 +41,8 @@ skip_reasons build-sanitize
 # eight threads, and the loader, the network retriever and the tool's fetching,
 # which Qt serves from threads of its own. The rest of the suite is
 # single-threaded, and building it a third time would add minutes to CI.
-tsan_targets=(robustness_threads_test loader_test network_networkretriever_test tools_fetch_test rivora_tool)
+tsan_targets=(robustness_threads_test loader_test global_test network_networkretriever_test network_queued_test
+    tools_fetch_test rivora_tool)
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVORA_SANITIZE_THREAD=ON -DRIVORA_WERROR=ON
 cmake --build build-tsan -j"$jobs" --target "${tsan_targets[@]}"
 (cd build-tsan &&

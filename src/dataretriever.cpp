@@ -14,4 +14,14 @@ QByteArray DataRetriever::charsetHint() const
     return QByteArray();
 }
 
+QString DataRetriever::errorString() const
+{
+    return QString();
+}
+
+QVariant DataRetriever::details() const
+{
+    return QVariant();
+}
+
 } // namespace Rivora

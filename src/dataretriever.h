@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
+#include <QVariant>
 
 class QUrl;
 
@@ -34,6 +36,15 @@ public:
     // Content-Type charset), or empty when there was none. A Loader reads it
     // before deleting the retriever and hands it to the DocumentSource.
     virtual QByteArray charsetHint() const;
+
+    // Why the last retrieval failed, in words; empty when it did not or when
+    // the retriever gives no reason.
+    virtual QString errorString() const;
+
+    // What else the retriever knows of the last retrieval, for the Loader's
+    // receivers (a NetworkRetriever gives its NetworkResponse); null by
+    // default.
+    virtual QVariant details() const;
 
 Q_SIGNALS:
     // Emitted once per retrieval. A Loader deletes the retriever while this

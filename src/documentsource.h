@@ -157,4 +157,6 @@ private:
 
 } // namespace Rivora
 
+Q_DECLARE_METATYPE(Rivora::DocumentSource)
+
 #endif

@@ -44,4 +44,6 @@ public:
 
 } // namespace Rivora
 
+Q_DECLARE_METATYPE(Rivora::FeedPtr)
+
 #endif

@@ -3,7 +3,11 @@
 
 #include "rivora_export.h"
 
+#include <QMetaType>
 #include <QSharedPointer>
+#include <QString>
+
+class QDebug;
 
 namespace Rivora {
 
@@ -36,6 +40,18 @@ enum ErrorCode {
     InvalidDocument = 8
 };
 
+// "Success", "Aborted", "RetrieverError", "MalformedXml", "NoParserAccepted"
+// or "InvalidDocument"; a null string for any other value.
+RIVORA_EXPORT QString errorCodeName(ErrorCode code);
+
+// Writes the name, so that qDebug() << loader->errorCode() reads.
+RIVORA_EXPORT QDebug operator<<(QDebug debug, ErrorCode code);
+
 } // namespace Rivora
+
+// Known to Qt's meta-type system (as Rivora::FeedPtr is, in feed.h), so that
+// the signals carrying it can be connected across threads; the library
+// registers both when it is loaded.
+Q_DECLARE_METATYPE(Rivora::ErrorCode)
 
 #endif

@@ -4,10 +4,12 @@
 #include "dataretriever.h"
 #include "documentsource.h"
 #include "feeddiscovery_p.h"
+#include "global_p.h"
 #include "parsercollection.h"
 
 #include <QPointer>
 #include <QUrl>
+#include <QVariant>
 
 namespace Rivora {
 
@@ -33,6 +35,9 @@ public:
     }
 
     DataRetriever *retriever = nullptr;
+    // What the retriever said, kept past its deletion for the receivers.
+    QString retrieverErrorString;
+    QVariant retrieverDetails;
     ErrorCode lastError = Success;
     int retrieverError = 0;
     QUrl discoveredFeedURL;
@@ -49,6 +54,7 @@ Loader::Loader()
     : QObject(nullptr)
     , d(new Private)
 {
+    registerMetaTypes();
 }
 
 Loader::~Loader()
@@ -110,6 +116,23 @@ bool Loader::recovery() const
     return d->recovery;
 }
 
+QString Loader::errorString() const
+{
+    if (d->lastError == RetrieverError)
+        return d->retrieverErrorString;
+    if (d->lastError == MalformedXml) {
+        const DocumentSource::ParseError error = d->source.parseError();
+        if (!error.isNull())
+            return QStringLiteral("line %1, column %2: %3").arg(error.line).arg(error.column).arg(error.reason);
+    }
+    return QString();
+}
+
+QVariant Loader::retrieverDetails() const
+{
+    return d->retrieverDetails;
+}
+
 DocumentSource Loader::documentSource() const
 {
     return d->source;
@@ -131,6 +154,8 @@ void Loader::slotRetrieverDone(const QByteArray &data, bool success)
 
     d->retrieverError = d->retriever->errorCode();
     const QByteArray charsetHint = d->retriever->charsetHint();
+    d->retrieverErrorString = d->retriever->errorString();
+    d->retrieverDetails = d->retriever->details();
     d->releaseRetriever(this, false);
 
     FeedPtr feed;

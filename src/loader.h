@@ -7,6 +7,7 @@
 #include <QScopedPointer>
 
 class QUrl;
+class QVariant;
 
 namespace Rivora {
 
@@ -46,6 +47,17 @@ public:
     ErrorCode errorCode() const;
     int retrieverError() const;
 
+    // What went wrong, in words: the retriever's errorString() for a
+    // RetrieverError, where and why the bytes did not parse for a
+    // MalformedXml; empty otherwise.
+    QString errorString() const;
+
+    // The retriever's details() of the finished retrieval, read before the
+    // retriever was deleted: for a NetworkRetriever its NetworkResponse
+    // (retrieverDetails().value<Rivora::NetworkResponse>()); null before the
+    // retrieval ends and after abort().
+    QVariant retrieverDetails() const;
+
     // The source the fetched bytes were parsed from, with the retriever's
     // charset hint and its diagnostics; a default source until then.
     DocumentSource documentSource() const;
@@ -56,6 +68,8 @@ public:
 
 Q_SIGNALS:
     // Emitted exactly once per loader; feed is null unless error is Success.
+    // Rivora::FeedPtr and Rivora::ErrorCode are registered meta-types, so a
+    // queued connection from a loader in another thread works too.
     void loadingComplete(Rivora::Loader *loader, Rivora::FeedPtr feed, Rivora::ErrorCode error);
 
 private Q_SLOTS:

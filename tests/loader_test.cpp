@@ -439,7 +439,7 @@ TEST(LoaderMetaObject, NamesSeenByApplications)
     const int loaderType = method.parameterType(0);
     EXPECT_EQ(QMetaType::type("Rivora::Loader*"), loaderType);
     EXPECT_STREQ(QMetaType::typeName(loaderType), "Rivora::Loader*");
-    EXPECT_EQ(QMetaType::type("Rivora::FeedPtr"), QMetaType::UnknownType);
+    EXPECT_NE(QMetaType::type("Rivora::FeedPtr"), QMetaType::UnknownType);
 }
 
 TEST_F(LoaderTest, RetrieverErrorIsLoggedAtDebugLevel)

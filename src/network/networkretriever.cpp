@@ -193,9 +193,21 @@ public:
     bool done = false;
 };
 
+// finished() may be connected across threads: registered when the library
+// is loaded, and by every retriever for programs that link it statically.
+static void registerNetworkMetaTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<NetworkResponse>("Rivora::NetworkResponse");
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 NetworkRetriever::NetworkRetriever(QNetworkAccessManager *manager)
     : d(new Private(this))
 {
+    registerNetworkMetaTypes();
     d->manager = manager ? manager : new QNetworkAccessManager(this);
     d->deadline.setSingleShot(true);
     connect(&d->deadline, &QTimer::timeout, this,
@@ -296,6 +308,16 @@ void NetworkRetriever::abort()
 QByteArray NetworkRetriever::charsetHint() const
 {
     return d->response.charset;
+}
+
+QString NetworkRetriever::errorString() const
+{
+    return d->response.errorString;
+}
+
+QVariant NetworkRetriever::details() const
+{
+    return QVariant::fromValue(d->response);
 }
 
 const NetworkResponse &NetworkRetriever::response() const
@@ -492,5 +514,7 @@ void NetworkRetriever::Private::report(bool success)
             emit q->dataRetrieved(data, success);
     });
 }
+
+Q_CONSTRUCTOR_FUNCTION(registerNetworkMetaTypes)
 
 } // namespace Rivora

@@ -106,6 +106,10 @@ public:
 
     void retrieve(const QUrl &url) override;
     int errorCode() const override;
+    // The response's errorString.
+    QString errorString() const override;
+    // The response, as a Rivora::NetworkResponse.
+    QVariant details() const override;
     void abort() override;
     // The charset parameter of the answer's Content-Type.
     QByteArray charsetHint() const override;
@@ -125,5 +129,7 @@ private:
 };
 
 } // namespace Rivora
+
+Q_DECLARE_METATYPE(Rivora::NetworkResponse)
 
 #endif
