@@ -209,6 +209,8 @@ NetworkRetriever::NetworkRetriever(QNetworkAccessManager *manager)
 {
     registerNetworkMetaTypes();
     d->manager = manager ? manager : new QNetworkAccessManager(this);
+    // A child, so that it follows the retriever to another thread.
+    d->deadline.setParent(this);
     d->deadline.setSingleShot(true);
     connect(&d->deadline, &QTimer::timeout, this,
         [this] { d->fail(TimedOut, QStringLiteral("timed out after %1 s").arg(d->timeout / 1000.0)); });

@@ -26,6 +26,7 @@ TEST(NetworkRetrieverQueued, ResponseReachesAMainThreadReceiver)
     };
     EXPECT_NE(QMetaType::type("Rivora::NetworkResponse"), int(QMetaType::UnknownType));
 
+    TestSupport::LogCapture log;
     QThread worker;
     worker.start();
     QEventLoop loop;
@@ -56,6 +57,8 @@ TEST(NetworkRetrieverQueued, ResponseReachesAMainThreadReceiver)
     EXPECT_EQ(thread, QThread::currentThreadId());
     EXPECT_EQ(seen.status, 200);
     EXPECT_EQ(seen.eTag, QByteArray("\"v1\""));
+    // No timer or object left behind in the thread that made the retriever.
+    EXPECT_EQ(log.messages(), QStringList());
 }
 
 } // namespace
