@@ -42,7 +42,7 @@ run(pkg-config --cflags --libs rivora)
 string(STRIP "${last_output}" pc_flags)
 separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
 separate_arguments(extra_flags UNIX_COMMAND "${CONSUMER_FLAGS}")
-run(${CXX} -std=c++17 -fPIC ${extra_flags} ${CONSUMER_DIR}/main.cpp -o ${WORK_DIR}/pc-consumer ${pc_flags}
+run(${CXX} -std=c++17 ${extra_flags} ${CONSUMER_DIR}/main.cpp -o ${WORK_DIR}/pc-consumer ${pc_flags}
     -Wl,-rpath,${prefix}/lib)
 run(${WORK_DIR}/pc-consumer)
 if(NOT last_output MATCHES "hash 193485963 title Installed items 1 safe <b>ok</b>\n")
@@ -63,7 +63,7 @@ if(WITH_NETWORK)
     string(STRIP "${last_output}" pc_flags)
     separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
     # Without moc: the program connects to signals only, through functors.
-    run(${CXX} -std=c++17 -fPIC ${extra_flags} ${CONSUMER_DIR}/../network-consumer/main.cpp -o ${WORK_DIR}/pc-network
+    run(${CXX} -std=c++17 ${extra_flags} ${CONSUMER_DIR}/../network-consumer/main.cpp -o ${WORK_DIR}/pc-network
         ${pc_flags} -Wl,-rpath,${prefix}/lib)
     run(${WORK_DIR}/pc-network)
     if(NOT last_output STREQUAL network_expected)
