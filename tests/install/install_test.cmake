@@ -71,6 +71,41 @@ if(WITH_NETWORK)
     endif()
 endif()
 
+# The README's programs, from examples/ alone, through the CMake package and
+# pkg-config; loadfeed fetches the sample over loopback.
+run(${CMAKE_COMMAND} -S ${EXAMPLES_DIR} -B ${WORK_DIR}/examples -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_CXX_FLAGS=${CONSUMER_FLAGS} -DCMAKE_BUILD_RPATH=${prefix}/lib)
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/examples)
+set(pc_modules rivora)
+set(examples parsefeed sanitize)
+if(WITH_NETWORK)
+    set(pc_modules rivora-network)
+    list(APPEND examples loadfeed)
+endif()
+run(pkg-config --cflags --libs ${pc_modules})
+string(STRIP "${last_output}" pc_flags)
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+foreach(example IN LISTS examples)
+    run(${CXX} -std=c++17 ${extra_flags} ${EXAMPLES_DIR}/${example}.cpp -o ${WORK_DIR}/pc-${example} ${pc_flags}
+        -Wl,-rpath,${prefix}/lib)
+endforeach()
+foreach(dir ${WORK_DIR}/examples/ ${WORK_DIR}/pc-)
+    run(${dir}parsefeed ${SAMPLE})
+    if(NOT last_output MATCHES "^Rivora Sample News <https://example.org/>\n")
+        message(FATAL_ERROR "unexpected parsefeed output: ${last_output}")
+    endif()
+    run(${dir}sanitize ${SAMPLE})
+    if(NOT last_output MATCHES "^<h2>Rivora reads RSS, RDF and Atom</h2>")
+        message(FATAL_ERROR "unexpected sanitize output: ${last_output}")
+    endif()
+    if(WITH_NETWORK)
+        run(${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/serve.py ${SAMPLE} ${dir}loadfeed "{url}")
+        if(NOT last_output MATCHES "^Rivora Sample News \\(HTTP 200, ETag \"example\"\\)\n- Rivora reads RSS")
+            message(FATAL_ERROR "unexpected loadfeed output: ${last_output}")
+        endif()
+    endif()
+endforeach()
+
 # The umbrella header names every installed header but those of the parts
 # that need more of Qt than Core and Xml.
 file(READ ${prefix}/include/rivora/rivora.h umbrella)
