@@ -6,12 +6,15 @@
 #include "testsupport.h"
 
 #include <QDebug>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace Rivora;
 
@@ -77,38 +80,34 @@ struct Seen {
 Seen loadInWorkerThread(const QByteArray &bytes, bool success, QString *errorString, QVariant *details)
 {
     Seen seen;
-    QThread worker;
-    worker.start();
-    QEventLoop loop;
     QObject receiver;
-    Loader *loader = Loader::create();
-    // Read in the worker thread, where the loader's pointer is valid.
-    QObject::connect(
-        loader, &Loader::loadingComplete, loader,
-        [=](Loader *l, const FeedPtr &, ErrorCode) {
+    // The main thread takes the worker's event only after joining it: Qt's
+    // event queue orders that hand-over with a lock the thread sanitiser
+    // cannot see, and QThread::wait() is no join to it, a std::thread's is.
+    std::thread worker([&] {
+        QEventLoop loop;
+        Loader *loader = Loader::create();
+        QObject::connect(loader, &Loader::loadingComplete, &loop, [&](Loader *l, const FeedPtr &, ErrorCode) {
+            // Read here, where the loader's pointer is still valid.
             *errorString = l->errorString();
             *details = l->retrieverDetails();
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        loader, &Loader::loadingComplete, &receiver,
-        [&](Loader *, const FeedPtr &feed, ErrorCode error) {
-            seen.delivered = true;
-            seen.title = feed ? feed->title() : QString();
-            seen.error = error;
-            seen.thread = QThread::currentThreadId();
             loop.quit();
-        },
-        Qt::QueuedConnection);
-    loader->moveToThread(&worker);
-    auto *retriever = new FixedRetriever(bytes, success);
-    retriever->moveToThread(&worker);
-    QMetaObject::invokeMethod(
-        loader, [=] { loader->loadFrom(QUrl(QStringLiteral("http://example.org/feed")), retriever); });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    worker.quit();
-    worker.wait();
+        });
+        QObject::connect(
+            loader, &Loader::loadingComplete, &receiver,
+            [&](Loader *, const FeedPtr &feed, ErrorCode error) {
+                seen.delivered = true;
+                seen.title = feed ? feed->title() : QString();
+                seen.error = error;
+                seen.thread = QThread::currentThreadId();
+            },
+            Qt::QueuedConnection);
+        loader->loadFrom(QUrl(QStringLiteral("http://example.org/feed")), new FixedRetriever(bytes, success));
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    worker.join();
+    QCoreApplication::sendPostedEvents(&receiver);
     return seen;
 }
 
