@@ -2,6 +2,7 @@
 #include "podcastmedia_p.h"
 
 #include "dump_p.h"
+#include "imageimpl_p.h"
 
 namespace Rivora {
 
@@ -61,9 +62,9 @@ QString EpisodeInfo::episodeType() const
     return d->episodeType;
 }
 
-QString EpisodeInfo::image() const
+ImagePtr EpisodeInfo::image() const
 {
-    return d->image;
+    return QSharedPointer<ImageImpl>::create(d->image);
 }
 
 bool EpisodeInfo::block() const
@@ -105,7 +106,7 @@ QString EpisodeInfo::debugInfo() const
     if (const auto number = season())
         appendDumpField(info, "season: #", QString::number(*number));
     appendDumpLine(info, "episodeType: #", episodeType());
-    appendDumpLine(info, "image: #", image());
+    appendDumpLine(info, "image: #", d->image);
     if (block())
         appendDumpField(info, "block: #", dumpBool(true));
     for (const PodcastTranscript &transcript : d->transcripts)

@@ -21,10 +21,8 @@ namespace Rivora {
 class RIVORA_EXPORT EpisodeInfo
 {
 public:
-    class Private;
-
+    // A null record.
     EpisodeInfo();
-    explicit EpisodeInfo(const QSharedPointer<const Private> &data);
     EpisodeInfo(const EpisodeInfo &other);
     EpisodeInfo &operator=(const EpisodeInfo &other);
     ~EpisodeInfo();
@@ -44,7 +42,8 @@ public:
 
     // "full", "trailer" or "bonus", as written.
     QString episodeType() const;
-    QString image() const;
+    // Never a null pointer; its isNull() tells whether the feed names one.
+    ImagePtr image() const;
 
     // Whether the episode is to be kept out of podcast directories.
     bool block() const;
@@ -57,6 +56,11 @@ public:
     QString debugInfo() const;
 
 private:
+    // Only the library fills records in.
+    friend struct Records;
+    class Private;
+    explicit EpisodeInfo(const QSharedPointer<const Private> &data);
+
     QSharedPointer<const Private> d;
 };
 

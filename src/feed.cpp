@@ -4,7 +4,7 @@
 #include "category.h"
 #include "enclosure.h"
 #include "image.h"
-#include "imageimpl.h"
+#include "imageimpl_p.h"
 #include "item.h"
 #include "person.h"
 #include "tools.h"
@@ -56,9 +56,9 @@ QList<MediaContent> Item::media() const
 
 ImagePtr Item::image() const
 {
-    const QString episodeImage = episode().image();
-    if (!episodeImage.isEmpty())
-        return ImagePtr(new ImageImpl(episodeImage));
+    const ImagePtr episodeImage = episode().image();
+    if (!episodeImage->isNull())
+        return episodeImage;
     // Const lists: the values share theirs with the item's, and iterating a
     // shared list that is not const would copy it.
     const QList<MediaContent> objects = media();

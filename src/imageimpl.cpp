@@ -1,4 +1,4 @@
-#include "imageimpl.h"
+#include "imageimpl_p.h"
 
 namespace Rivora {
 

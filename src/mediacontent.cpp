@@ -21,6 +21,11 @@ MediaContent &MediaContent::operator=(const MediaContent &other) = default;
 
 MediaContent::~MediaContent() = default;
 
+bool MediaContent::isNull() const
+{
+    return d == nullRecord<Private>();
+}
+
 QString MediaContent::url() const
 {
     return d->url;
@@ -56,7 +61,7 @@ std::optional<int> MediaContent::height() const
     return d->height;
 }
 
-QString MediaContent::lang() const
+QString MediaContent::language() const
 {
     return d->lang;
 }
@@ -101,7 +106,7 @@ QString MediaContent::debugInfo() const
         appendDumpField(info, "width: #", QString::number(*pixels));
     if (const auto pixels = height())
         appendDumpField(info, "height: #", QString::number(*pixels));
-    appendDumpLine(info, "lang: #", lang());
+    appendDumpLine(info, "lang: #", language());
     if (isDefault())
         appendDumpField(info, "isDefault: #", dumpBool(true));
     appendDumpLine(info, "title: #", title());

@@ -19,13 +19,13 @@ namespace Rivora {
 class RIVORA_EXPORT MediaContent
 {
 public:
-    class Private;
-
+    // A null record.
     MediaContent();
-    explicit MediaContent(const QSharedPointer<const Private> &data);
     MediaContent(const MediaContent &other);
     MediaContent &operator=(const MediaContent &other);
     ~MediaContent();
+
+    bool isNull() const;
 
     QString url() const;
 
@@ -39,7 +39,7 @@ public:
     std::optional<int> width() const;
     std::optional<int> height() const;
 
-    QString lang() const;
+    QString language() const;
 
     // Whether the feed marks this object as the default one of its group.
     bool isDefault() const;
@@ -54,6 +54,11 @@ public:
     QString debugInfo() const;
 
 private:
+    // Only the library fills records in.
+    friend struct Records;
+    class Private;
+    explicit MediaContent(const QSharedPointer<const Private> &data);
+
     QSharedPointer<const Private> d;
 };
 

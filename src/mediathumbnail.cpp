@@ -21,6 +21,11 @@ MediaThumbnail &MediaThumbnail::operator=(const MediaThumbnail &other) = default
 
 MediaThumbnail::~MediaThumbnail() = default;
 
+bool MediaThumbnail::isNull() const
+{
+    return d == nullRecord<Private>();
+}
+
 QString MediaThumbnail::url() const
 {
     return d->url;

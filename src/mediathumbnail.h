@@ -14,13 +14,13 @@ namespace Rivora {
 class RIVORA_EXPORT MediaThumbnail
 {
 public:
-    class Private;
-
+    // A null record.
     MediaThumbnail();
-    explicit MediaThumbnail(const QSharedPointer<const Private> &data);
     MediaThumbnail(const MediaThumbnail &other);
     MediaThumbnail &operator=(const MediaThumbnail &other);
     ~MediaThumbnail();
+
+    bool isNull() const;
 
     QString url() const;
 
@@ -31,6 +31,11 @@ public:
     QString debugInfo() const;
 
 private:
+    // Only the library fills records in.
+    friend struct Records;
+    class Private;
+    explicit MediaThumbnail(const QSharedPointer<const Private> &data);
+
     QSharedPointer<const Private> d;
 };
 

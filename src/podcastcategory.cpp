@@ -21,6 +21,11 @@ PodcastCategory &PodcastCategory::operator=(const PodcastCategory &other) = defa
 
 PodcastCategory::~PodcastCategory() = default;
 
+bool PodcastCategory::isNull() const
+{
+    return d == nullRecord<Private>();
+}
+
 QString PodcastCategory::category() const
 {
     return d->category;

@@ -13,13 +13,13 @@ namespace Rivora {
 class RIVORA_EXPORT PodcastCategory
 {
 public:
-    class Private;
-
+    // A null record.
     PodcastCategory();
-    explicit PodcastCategory(const QSharedPointer<const Private> &data);
     PodcastCategory(const PodcastCategory &other);
     PodcastCategory &operator=(const PodcastCategory &other);
     ~PodcastCategory();
+
+    bool isNull() const;
 
     QString category() const;
 
@@ -29,6 +29,11 @@ public:
     QString debugInfo() const;
 
 private:
+    // Only the library fills records in.
+    friend struct Records;
+    class Private;
+    explicit PodcastCategory(const QSharedPointer<const Private> &data);
+
     QSharedPointer<const Private> d;
 };
 

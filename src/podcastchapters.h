@@ -12,10 +12,8 @@ namespace Rivora {
 class RIVORA_EXPORT PodcastChapters
 {
 public:
-    class Private;
-
+    // A null record.
     PodcastChapters();
-    explicit PodcastChapters(const QSharedPointer<const Private> &data);
     PodcastChapters(const PodcastChapters &other);
     PodcastChapters &operator=(const PodcastChapters &other);
     ~PodcastChapters();
@@ -27,6 +25,11 @@ public:
     QString debugInfo() const;
 
 private:
+    // Only the library fills records in.
+    friend struct Records;
+    class Private;
+    explicit PodcastChapters(const QSharedPointer<const Private> &data);
+
     QSharedPointer<const Private> d;
 };
 

@@ -21,6 +21,11 @@ PodcastFunding &PodcastFunding::operator=(const PodcastFunding &other) = default
 
 PodcastFunding::~PodcastFunding() = default;
 
+bool PodcastFunding::isNull() const
+{
+    return d == nullRecord<Private>();
+}
+
 QString PodcastFunding::url() const
 {
     return d->url;

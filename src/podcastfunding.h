@@ -12,13 +12,13 @@ namespace Rivora {
 class RIVORA_EXPORT PodcastFunding
 {
 public:
-    class Private;
-
+    // A null record.
     PodcastFunding();
-    explicit PodcastFunding(const QSharedPointer<const Private> &data);
     PodcastFunding(const PodcastFunding &other);
     PodcastFunding &operator=(const PodcastFunding &other);
     ~PodcastFunding();
+
+    bool isNull() const;
 
     QString url() const;
     QString text() const;
@@ -26,6 +26,11 @@ public:
     QString debugInfo() const;
 
 private:
+    // Only the library fills records in.
+    friend struct Records;
+    class Private;
+    explicit PodcastFunding(const QSharedPointer<const Private> &data);
+
     QSharedPointer<const Private> d;
 };
 

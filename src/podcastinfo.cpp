@@ -2,6 +2,7 @@
 #include "podcastmedia_p.h"
 
 #include "dump_p.h"
+#include "imageimpl_p.h"
 #include "personimpl.h"
 
 namespace Rivora {
@@ -52,9 +53,9 @@ QList<PodcastCategory> PodcastInfo::categories() const
     return d->categories;
 }
 
-QString PodcastInfo::image() const
+ImagePtr PodcastInfo::image() const
 {
-    return d->image;
+    return QSharedPointer<ImageImpl>::create(d->image);
 }
 
 QString PodcastInfo::summary() const
@@ -120,7 +121,7 @@ QString PodcastInfo::debugInfo() const
     appendDumpLine(info, "type: #", type());
     for (const PodcastCategory &category : d->categories)
         info += category.debugInfo();
-    appendDumpLine(info, "image: #", image());
+    appendDumpLine(info, "image: #", d->image);
     appendDumpLine(info, "summary: #", summary());
     appendDumpLine(info, "subtitle: #", subtitle());
     for (const QString &keyword : d->keywords)

@@ -2,6 +2,7 @@
 #define RIVORA_PODCASTINFO_H
 
 #include "global.h"
+#include "image.h"
 #include "podcastcategory.h"
 #include "podcastfunding.h"
 
@@ -20,10 +21,8 @@ namespace Rivora {
 class RIVORA_EXPORT PodcastInfo
 {
 public:
-    class Private;
-
+    // A null record.
     PodcastInfo();
-    explicit PodcastInfo(const QSharedPointer<const Private> &data);
     PodcastInfo(const PodcastInfo &other);
     PodcastInfo &operator=(const PodcastInfo &other);
     ~PodcastInfo();
@@ -41,7 +40,8 @@ public:
     // "episodic" or "serial", as written.
     QString type() const;
     QList<PodcastCategory> categories() const;
-    QString image() const;
+    // Never a null pointer; its isNull() tells whether the feed names one.
+    ImagePtr image() const;
     QString summary() const;
     QString subtitle() const;
 
@@ -69,6 +69,11 @@ public:
     QString debugInfo() const;
 
 private:
+    // Only the library fills records in.
+    friend struct Records;
+    class Private;
+    explicit PodcastInfo(const QSharedPointer<const Private> &data);
+
     QSharedPointer<const Private> d;
 };
 

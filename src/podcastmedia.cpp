@@ -210,11 +210,11 @@ QList<MediaThumbnail> nearestThumbnails(const MediaLevels &levels, const UrlComp
         if (level->thumbnails.isEmpty())
             continue;
         for (const QDomElement &element : level->thumbnails) {
-            auto thumbnail = QSharedPointer<MediaThumbnail::Private>::create();
+            auto thumbnail = Records::create<MediaThumbnail>();
             thumbnail->url = urlAttribute(element, QStringLiteral("url"), complete);
             thumbnail->width = intCount(attributeOf(element, QStringLiteral("width")));
             thumbnail->height = intCount(attributeOf(element, QStringLiteral("height")));
-            thumbnails.append(MediaThumbnail(thumbnail));
+            thumbnails.append(Records::wrap<MediaThumbnail>(thumbnail));
         }
         break;
     }
@@ -225,7 +225,7 @@ QList<MediaThumbnail> nearestThumbnails(const MediaLevels &levels, const UrlComp
 // describes media without naming a file.
 MediaContent mediaObject(const QDomElement &content, const MediaLevels &levels, const UrlCompleter &complete)
 {
-    auto object = QSharedPointer<MediaContent::Private>::create();
+    auto object = Records::create<MediaContent>();
     if (!content.isNull()) {
         // One walk over the attributes instead of a lookup for each name.
         const QDomNamedNodeMap attributes = content.attributes();
@@ -259,7 +259,7 @@ MediaContent mediaObject(const QDomElement &content, const MediaLevels &levels, 
     const QDomElement player = nearest(levels, &MediaLevel::player);
     if (!player.isNull())
         object->player = urlAttribute(player, QStringLiteral("url"), complete);
-    return MediaContent(object);
+    return Records::wrap<MediaContent>(object);
 }
 
 } // namespace
@@ -337,7 +337,7 @@ PodcastInfo readPodcastInfo(const QList<QDomElement> &channel, const UrlComplete
     if (!found)
         return PodcastInfo();
 
-    auto info = QSharedPointer<PodcastInfo::Private>::create();
+    auto info = Records::create<PodcastInfo>();
     info->null = false;
     info->author = textOf(author);
     if (!owner.isNull()) {
@@ -362,16 +362,16 @@ PodcastInfo readPodcastInfo(const QList<QDomElement> &channel, const UrlComplete
             vocabularyChildren(category), [&](Vocabulary vocabulary, const QString &local, const QDomElement &element) {
                 if (vocabulary != Vocabulary::Itunes || local != QLatin1String("category"))
                     return;
-                auto entry = QSharedPointer<PodcastCategory::Private>::create();
+                auto entry = Records::create<PodcastCategory>();
                 entry->category = text;
                 entry->subcategory = attributeOf(element, QStringLiteral("text"));
-                info->categories.append(PodcastCategory(entry));
+                info->categories.append(Records::wrap<PodcastCategory>(entry));
                 hasSubcategory = true;
             });
         if (!hasSubcategory) {
-            auto entry = QSharedPointer<PodcastCategory::Private>::create();
+            auto entry = Records::create<PodcastCategory>();
             entry->category = text;
-            info->categories.append(PodcastCategory(entry));
+            info->categories.append(Records::wrap<PodcastCategory>(entry));
         }
     }
     if (!image.isNull())
@@ -391,13 +391,13 @@ PodcastInfo readPodcastInfo(const QList<QDomElement> &channel, const UrlComplete
     info->guid = textOf(guid);
     info->locked = yesNoFlag(locked);
     for (const QDomElement &element : funding) {
-        auto entry = QSharedPointer<PodcastFunding::Private>::create();
+        auto entry = Records::create<PodcastFunding>();
         entry->url = urlAttribute(element, QStringLiteral("url"), complete);
         entry->text = textOf(element);
-        info->funding.append(PodcastFunding(entry));
+        info->funding.append(Records::wrap<PodcastFunding>(entry));
     }
     info->medium = textOf(medium);
-    return PodcastInfo(info);
+    return Records::wrap<PodcastInfo>(info);
 }
 
 EpisodeInfo readEpisodeInfo(const QList<QDomElement> &item, const UrlCompleter &complete)
@@ -451,7 +451,7 @@ EpisodeInfo readEpisodeInfo(const QList<QDomElement> &item, const UrlCompleter &
     if (!found)
         return EpisodeInfo();
 
-    auto info = QSharedPointer<EpisodeInfo::Private>::create();
+    auto info = Records::create<EpisodeInfo>();
     info->null = false;
     info->title = textOf(title);
     info->subtitle = textOf(subtitle);
@@ -471,37 +471,37 @@ EpisodeInfo readEpisodeInfo(const QList<QDomElement> &item, const UrlCompleter &
         info->image = urlAttribute(image, QStringLiteral("href"), complete);
     info->block = isSet(block);
     for (const QDomElement &element : transcripts) {
-        auto entry = QSharedPointer<PodcastTranscript::Private>::create();
+        auto entry = Records::create<PodcastTranscript>();
         entry->url = urlAttribute(element, QStringLiteral("url"), complete);
         entry->type = attributeOf(element, QStringLiteral("type"));
         entry->language = attributeOf(element, QStringLiteral("language"));
         entry->rel = attributeOf(element, QStringLiteral("rel"));
-        info->transcripts.append(PodcastTranscript(entry));
+        info->transcripts.append(Records::wrap<PodcastTranscript>(entry));
     }
     if (!chapters.isNull()) {
-        auto entry = QSharedPointer<PodcastChapters::Private>::create();
+        auto entry = Records::create<PodcastChapters>();
         entry->null = false;
         entry->url = urlAttribute(chapters, QStringLiteral("url"), complete);
         entry->type = attributeOf(chapters, QStringLiteral("type"));
-        info->chapters = PodcastChapters(entry);
+        info->chapters = Records::wrap<PodcastChapters>(entry);
     }
     for (const QDomElement &element : soundbites) {
-        auto entry = QSharedPointer<PodcastSoundbite::Private>::create();
+        auto entry = Records::create<PodcastSoundbite>();
         entry->start = seconds(attributeOf(element, QStringLiteral("startTime")));
         entry->duration = seconds(attributeOf(element, QStringLiteral("duration")));
         entry->title = textOf(element);
-        info->soundbites.append(PodcastSoundbite(entry));
+        info->soundbites.append(Records::wrap<PodcastSoundbite>(entry));
     }
     for (const QDomElement &element : persons) {
-        auto entry = QSharedPointer<PodcastPerson::Private>::create();
+        auto entry = Records::create<PodcastPerson>();
         entry->name = textOf(element);
         entry->role = attributeOf(element, QStringLiteral("role"));
         entry->group = attributeOf(element, QStringLiteral("group"));
         entry->href = urlAttribute(element, QStringLiteral("href"), complete);
         entry->img = urlAttribute(element, QStringLiteral("img"), complete);
-        info->persons.append(PodcastPerson(entry));
+        info->persons.append(Records::wrap<PodcastPerson>(entry));
     }
-    return EpisodeInfo(info);
+    return Records::wrap<EpisodeInfo>(info);
 }
 
 QList<MediaContent> readMediaContents(const QList<QDomElement> &item, const UrlCompleter &complete)

@@ -36,6 +36,21 @@ const QSharedPointer<const Private> &nullRecord()
     return record;
 }
 
+// Makes records and the handles over them; the handles' constructors that take
+// a record are private, and this is their one friend.
+struct Records {
+    template<class T>
+    static QSharedPointer<typename T::Private> create()
+    {
+        return QSharedPointer<typename T::Private>::create();
+    }
+    template<class T>
+    static T wrap(const QSharedPointer<const typename T::Private> &record)
+    {
+        return T(record);
+    }
+};
+
 class PodcastCategory::Private
 {
 public:

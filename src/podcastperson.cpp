@@ -2,6 +2,7 @@
 #include "podcastmedia_p.h"
 
 #include "dump_p.h"
+#include "imageimpl_p.h"
 
 namespace Rivora {
 
@@ -20,6 +21,11 @@ PodcastPerson::PodcastPerson(const PodcastPerson &other) = default;
 PodcastPerson &PodcastPerson::operator=(const PodcastPerson &other) = default;
 
 PodcastPerson::~PodcastPerson() = default;
+
+bool PodcastPerson::isNull() const
+{
+    return d == nullRecord<Private>();
+}
 
 QString PodcastPerson::name() const
 {
@@ -41,9 +47,9 @@ QString PodcastPerson::href() const
     return d->href;
 }
 
-QString PodcastPerson::img() const
+ImagePtr PodcastPerson::image() const
 {
-    return d->img;
+    return QSharedPointer<ImageImpl>::create(d->img);
 }
 
 QString PodcastPerson::debugInfo() const
@@ -54,7 +60,7 @@ QString PodcastPerson::debugInfo() const
     appendDumpLine(info, "role: #", role());
     appendDumpLine(info, "group: #", group());
     appendDumpLine(info, "href: #", href());
-    appendDumpLine(info, "img: #", img());
+    appendDumpLine(info, "img: #", d->img);
     appendDumpBanner(info, "PodcastPerson end");
     return info;
 }

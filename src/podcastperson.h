@@ -1,6 +1,8 @@
 #ifndef RIVORA_PODCASTPERSON_H
 #define RIVORA_PODCASTPERSON_H
 
+#include "global.h"
+#include "image.h"
 #include "rivora_export.h"
 
 #include <QSharedPointer>
@@ -13,25 +15,31 @@ namespace Rivora {
 class RIVORA_EXPORT PodcastPerson
 {
 public:
-    class Private;
-
+    // A null record.
     PodcastPerson();
-    explicit PodcastPerson(const QSharedPointer<const Private> &data);
     PodcastPerson(const PodcastPerson &other);
     PodcastPerson &operator=(const PodcastPerson &other);
     ~PodcastPerson();
+
+    bool isNull() const;
 
     QString name() const;
     QString role() const;
     QString group() const;
 
-    // A page about the person, and a picture of them.
+    // A page about the person.
     QString href() const;
-    QString img() const;
+    // Never a null pointer; its isNull() tells whether the feed names one.
+    ImagePtr image() const;
 
     QString debugInfo() const;
 
 private:
+    // Only the library fills records in.
+    friend struct Records;
+    class Private;
+    explicit PodcastPerson(const QSharedPointer<const Private> &data);
+
     QSharedPointer<const Private> d;
 };
 

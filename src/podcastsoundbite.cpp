@@ -23,6 +23,11 @@ PodcastSoundbite &PodcastSoundbite::operator=(const PodcastSoundbite &other) = d
 
 PodcastSoundbite::~PodcastSoundbite() = default;
 
+bool PodcastSoundbite::isNull() const
+{
+    return d == nullRecord<Private>();
+}
+
 std::optional<double> PodcastSoundbite::start() const
 {
     return d->start;

@@ -14,13 +14,13 @@ namespace Rivora {
 class RIVORA_EXPORT PodcastSoundbite
 {
 public:
-    class Private;
-
+    // A null record.
     PodcastSoundbite();
-    explicit PodcastSoundbite(const QSharedPointer<const Private> &data);
     PodcastSoundbite(const PodcastSoundbite &other);
     PodcastSoundbite &operator=(const PodcastSoundbite &other);
     ~PodcastSoundbite();
+
+    bool isNull() const;
 
     // Seconds from the start of the episode, and seconds of playing time;
     // empty when missing, unreadable or negative.
@@ -32,6 +32,11 @@ public:
     QString debugInfo() const;
 
 private:
+    // Only the library fills records in.
+    friend struct Records;
+    class Private;
+    explicit PodcastSoundbite(const QSharedPointer<const Private> &data);
+
     QSharedPointer<const Private> d;
 };
 

@@ -21,6 +21,11 @@ PodcastTranscript &PodcastTranscript::operator=(const PodcastTranscript &other) 
 
 PodcastTranscript::~PodcastTranscript() = default;
 
+bool PodcastTranscript::isNull() const
+{
+    return d == nullRecord<Private>();
+}
+
 QString PodcastTranscript::url() const
 {
     return d->url;

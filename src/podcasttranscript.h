@@ -12,13 +12,13 @@ namespace Rivora {
 class RIVORA_EXPORT PodcastTranscript
 {
 public:
-    class Private;
-
+    // A null record.
     PodcastTranscript();
-    explicit PodcastTranscript(const QSharedPointer<const Private> &data);
     PodcastTranscript(const PodcastTranscript &other);
     PodcastTranscript &operator=(const PodcastTranscript &other);
     ~PodcastTranscript();
+
+    bool isNull() const;
 
     QString url() const;
     QString type() const;
@@ -30,6 +30,11 @@ public:
     QString debugInfo() const;
 
 private:
+    // Only the library fills records in.
+    friend struct Records;
+    class Private;
+    explicit PodcastTranscript(const QSharedPointer<const Private> &data);
+
     QSharedPointer<const Private> d;
 };
 

@@ -29,7 +29,6 @@
 #include "feed.h"
 #include "global.h"
 #include "image.h"
-#include "imageimpl.h"
 #include "item.h"
 #include "jsonfeed/attachment.h"
 #include "jsonfeed/author.h"

@@ -7,6 +7,9 @@
 #include "item.h"
 #include "parsercollection.h"
 #include "person.h"
+#include "podcastinfo.h"
+#include "episodeinfo.h"
+#include "mediathumbnail.h"
 #include "rss2/document.h"
 #include "testsupport.h"
 
@@ -423,9 +426,9 @@ TEST(PodcastRelativeUrls, JoinedToTheChannelLinkWhenThereIsOne)
                   "<channel><itunes:image href=\"art.jpg\"/><item><itunes:image href=\"\"/>"
                   "</item></channel></rss>");
     ASSERT_TRUE(withoutLink);
-    EXPECT_STR(withoutLink->podcast().image(), QStringLiteral("art.jpg"));
+    EXPECT_STR(withoutLink->podcast().image()->url(), QStringLiteral("art.jpg"));
     // An empty reference stays empty instead of becoming the channel link.
-    EXPECT_STR(withoutLink->items().first()->episode().image(), QStringLiteral(""));
+    EXPECT_STR(withoutLink->items().first()->episode().image()->url(), QStringLiteral(""));
     EXPECT_TRUE(withoutLink->items().first()->image()->isNull());
 }
 
@@ -469,4 +472,56 @@ TEST(PodcastDumps, NullValuesDumpHeaderAndFooter)
     EXPECT_EQ(MediaContent().debugInfo(),
         QStringLiteral("# MediaContent begin ##############\n# MediaContent end ################\n"));
     EXPECT_TRUE(PodcastInfo().owner()->isNull());
+}
+
+// Default handles are null; ones the readers fill are not.
+TEST(PodcastValues, NullHandlesAndFilledOnes)
+{
+    EXPECT_TRUE(MediaContent().isNull());
+    EXPECT_TRUE(MediaThumbnail().isNull());
+    EXPECT_TRUE(PodcastCategory().isNull());
+    EXPECT_TRUE(PodcastFunding().isNull());
+    EXPECT_TRUE(PodcastPerson().isNull());
+    EXPECT_TRUE(PodcastSoundbite().isNull());
+    EXPECT_TRUE(PodcastTranscript().isNull());
+    EXPECT_TRUE(PodcastChapters().isNull());
+    EXPECT_TRUE(PodcastInfo().image()->isNull());
+    EXPECT_TRUE(PodcastPerson().image()->isNull());
+
+    const FeedPtr feed = podcastFeed();
+    ASSERT_TRUE(feed);
+    const PodcastInfo show = feed->podcast();
+    ASSERT_FALSE(show.categories().isEmpty());
+    EXPECT_FALSE(show.categories().first().isNull());
+    ASSERT_FALSE(show.funding().isEmpty());
+    EXPECT_FALSE(show.funding().first().isNull());
+    EXPECT_FALSE(show.image()->isNull());
+    EpisodeInfo episode;
+    for (const ItemPtr &item : feed->items()) {
+        if (!item->episode().persons().isEmpty())
+            episode = item->episode();
+    }
+    ASSERT_FALSE(episode.persons().isEmpty());
+    EXPECT_FALSE(episode.persons().first().image()->isNull());
+    EXPECT_FALSE(episode.persons().first().isNull());
+    EXPECT_FALSE(episode.chapters().isNull());
+    ASSERT_FALSE(episode.transcripts().isEmpty());
+    EXPECT_FALSE(episode.transcripts().first().isNull());
+    ASSERT_FALSE(episode.soundbites().isEmpty());
+    EXPECT_FALSE(episode.soundbites().first().isNull());
+}
+
+// A copy taken before the first media() call shares the list read then.
+TEST(MediaGroups, AtomEntryCopiesShareTheirMedia)
+{
+    const FeedPtr feed = parseFixture(QStringLiteral("atom/fixtures/video_channel_media_group.xml"));
+    ASSERT_TRUE(feed);
+    const auto *document = dynamic_cast<const Atom::FeedDocument *>(feed->specificDocument().data());
+    ASSERT_TRUE(document);
+    const Atom::Entry entry = document->entries().first();
+    const Atom::Entry copy = entry;
+    const QList<MediaContent> first = entry.media();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_FALSE(first.first().isNull());
+    EXPECT_TRUE(copy.media().isSharedWith(first));
 }

@@ -176,7 +176,7 @@ QJsonValue podcast(const Rivora::PodcastInfo &info)
                             : QJsonObject{{QStringLiteral("name"), string(owner->name())},
                                 {QStringLiteral("email"), string(owner->email())}}},
         {QStringLiteral("explicit"), optional(info.explicitContent())}, {QStringLiteral("type"), string(info.type())},
-        {QStringLiteral("categories"), categories}, {QStringLiteral("image"), string(info.image())},
+        {QStringLiteral("categories"), categories}, {QStringLiteral("image"), string(info.image()->url())},
         {QStringLiteral("summary"), string(html(info.summary()))},
         {QStringLiteral("subtitle"), string(info.subtitle())}, {QStringLiteral("keywords"), strings(info.keywords())},
         {QStringLiteral("newFeedUrl"), string(info.newFeedUrl())}, {QStringLiteral("block"), info.block()},
@@ -207,15 +207,16 @@ QJsonValue episode(const Rivora::EpisodeInfo &info)
     for (const Rivora::PodcastPerson &person : constList(info.persons())) {
         persons.append(QJsonObject{{QStringLiteral("name"), string(person.name())},
             {QStringLiteral("role"), string(person.role())}, {QStringLiteral("group"), string(person.group())},
-            {QStringLiteral("href"), string(person.href())}, {QStringLiteral("img"), string(person.img())}});
+            {QStringLiteral("href"), string(person.href())}, {QStringLiteral("img"), string(person.image()->url())}});
     }
     return QJsonObject{{QStringLiteral("title"), string(info.title())},
         {QStringLiteral("subtitle"), string(info.subtitle())},
         {QStringLiteral("summary"), string(html(info.summary()))},
         {QStringLiteral("explicit"), optional(info.explicitContent())},
         {QStringLiteral("episode"), optional(info.episode())}, {QStringLiteral("season"), optional(info.season())},
-        {QStringLiteral("episodeType"), string(info.episodeType())}, {QStringLiteral("image"), string(info.image())},
-        {QStringLiteral("block"), info.block()}, {QStringLiteral("transcripts"), transcripts},
+        {QStringLiteral("episodeType"), string(info.episodeType())},
+        {QStringLiteral("image"), string(info.image()->url())}, {QStringLiteral("block"), info.block()},
+        {QStringLiteral("transcripts"), transcripts},
         {QStringLiteral("chapters"),
             chapters.isNull() ? QJsonValue(QJsonValue::Null)
                               : QJsonObject{{QStringLiteral("url"), string(chapters.url())},
@@ -238,7 +239,7 @@ QJsonArray media(const QList<Rivora::MediaContent> &list)
             {QStringLiteral("fileSize"), optional(object.fileSize())},
             {QStringLiteral("duration"), optional(object.duration())},
             {QStringLiteral("width"), optional(object.width())}, {QStringLiteral("height"), optional(object.height())},
-            {QStringLiteral("lang"), string(object.lang())}, {QStringLiteral("isDefault"), object.isDefault()},
+            {QStringLiteral("lang"), string(object.language())}, {QStringLiteral("isDefault"), object.isDefault()},
             {QStringLiteral("title"), string(object.title())},
             {QStringLiteral("description"), string(object.description())}, {QStringLiteral("thumbnails"), thumbnails},
             {QStringLiteral("player"), string(object.player())}});

@@ -47,7 +47,7 @@ QByteArray httpJson(const Rivora::NetworkResponse &http)
     const qint64 retryAfter = http.retryAfter.toLongLong(&seconds);
     return jsonObject({{QStringLiteral("status"), QByteArray::number(http.status)},
         {QStringLiteral("etag"), header(http.eTag)}, {QStringLiteral("lastModified"), header(http.lastModified)},
-        {QStringLiteral("maxAge"), http.maxAge < 0 ? QByteArray("null") : QByteArray::number(http.maxAge)},
+        {QStringLiteral("maxAge"), http.maxAge ? QByteArray::number(*http.maxAge) : QByteArray("null")},
         {QStringLiteral("retryAfter"),
             seconds && retryAfter >= 0 ? QByteArray::number(retryAfter) : header(http.retryAfter)}});
 }

@@ -9,6 +9,8 @@
 #include "../specificitemvisitor.h"
 #include "../tools.h"
 
+#include <optional>
+
 namespace Rivora {
 namespace Atom {
 
@@ -24,10 +26,20 @@ const ElementNameSet &handledEntryNames()
 
 } // namespace
 
-Entry::Entry() = default;
+class Entry::Private
+{
+public:
+    std::optional<QList<MediaContent>> media;
+};
+
+Entry::Entry()
+    : d(QSharedPointer<Private>::create())
+{
+}
 
 Entry::Entry(const QDomElement &element)
     : ElementWrapper(element)
+    , d(QSharedPointer<Private>::create())
 {
 }
 
@@ -109,13 +121,11 @@ Source Entry::source() const
 
 QList<MediaContent> Entry::media() const
 {
-    if (!m_media) {
-        m_media.reset(new QList<MediaContent>(
-            readMediaContents(vocabularyChildren(element()), [](const QDomElement &where, const QString &url) {
-                return completeNonEmpty(ElementWrapper(where), url);
-            })));
+    if (!d->media) {
+        d->media = readMediaContents(vocabularyChildren(element()),
+            [](const QDomElement &where, const QString &url) { return completeNonEmpty(ElementWrapper(where), url); });
     }
-    return *m_media;
+    return *d->media;
 }
 
 QList<QDomElement> Entry::unhandledElements() const

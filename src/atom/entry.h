@@ -63,10 +63,11 @@ public:
     QString debugInfo() const;
 
 private:
+    class Private;
     QList<Person> m_feedAuthors;
-    // Filled by media() on first use, as the neutral item's image reads the
-    // media again.
-    mutable QSharedPointer<const QList<MediaContent>> m_media;
+    // Caches shared by the copies of this entry: media() fills its list on
+    // first use, as the neutral item's image reads the media again.
+    QSharedPointer<Private> d;
 };
 
 } // namespace Atom

@@ -65,18 +65,23 @@ QString Attachment::title() const
     return d->member(Title).toString();
 }
 
-qint64 Attachment::sizeInBytes() const
+std::optional<qint64> Attachment::sizeInBytes() const
 {
-    // The comparisons are false for anything but a number in range, so the
-    // conversion below is always defined.
-    const double size = d->member(SizeInBytes).toDouble();
-    return size >= 0 && size <= 9007199254740992.0 ? qint64(size) : 0;
+    // In range, so the conversion below is defined.
+    const QJsonValue value = d->member(SizeInBytes);
+    const double size = value.toDouble(-1);
+    if (!value.isDouble() || !(size >= 0 && size <= 9007199254740992.0))
+        return std::nullopt;
+    return qint64(size);
 }
 
-double Attachment::durationInSeconds() const
+std::optional<double> Attachment::durationInSeconds() const
 {
-    const double duration = d->member(DurationInSeconds).toDouble();
-    return duration > 0 ? duration : 0;
+    const QJsonValue value = d->member(DurationInSeconds);
+    const double duration = value.toDouble(-1);
+    if (!value.isDouble() || !(duration >= 0))
+        return std::nullopt;
+    return duration;
 }
 
 QString Attachment::debugInfo() const
@@ -85,9 +90,10 @@ QString Attachment::debugInfo() const
     appendDumpLine(info, "url: #", url());
     appendDumpLine(info, "mime_type: #", mimeType());
     appendDumpLine(info, "title: #", title());
-    if (const qint64 size = sizeInBytes())
+    // A size or duration of 0 says nothing and is left out.
+    if (const qint64 size = sizeInBytes().value_or(0))
         appendDumpField(info, "size_in_bytes: #", QString::number(size));
-    if (const double duration = durationInSeconds())
+    if (const double duration = durationInSeconds().value_or(0))
         appendDumpField(info, "duration_in_seconds: #", QString::number(duration, 'g', QLocale::FloatingPointShortest));
     info += QLatin1String("### Attachment end ################\n");
     return info;

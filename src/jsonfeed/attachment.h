@@ -6,6 +6,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <optional>
+
 class QJsonObject;
 
 namespace Rivora {
@@ -27,11 +29,11 @@ public:
     QString mimeType() const;
     QString title() const;
 
-    // 0 when missing, not a number, negative or beyond 2^53.
-    qint64 sizeInBytes() const;
+    // Empty when missing, not a number, negative or beyond 2^53.
+    std::optional<qint64> sizeInBytes() const;
 
-    // Seconds, fractions kept; 0 when missing, not a number or negative.
-    double durationInSeconds() const;
+    // Seconds, fractions kept; empty when missing, not a number or negative.
+    std::optional<double> durationInSeconds() const;
 
     QString debugInfo() const;
 

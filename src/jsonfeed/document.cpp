@@ -2,6 +2,7 @@
 
 #include "../documentvisitor.h"
 #include "../dump_p.h"
+#include "../imageimpl_p.h"
 #include "jsonfeedtools_p.h"
 
 #include <QJsonDocument>
@@ -84,14 +85,14 @@ QString Document::nextUrl() const
     return stringMember(d->object, QLatin1String("next_url"));
 }
 
-QString Document::icon() const
+ImagePtr Document::icon() const
 {
-    return stringMember(d->object, QLatin1String("icon"));
+    return QSharedPointer<ImageImpl>::create(stringMember(d->object, QLatin1String("icon")));
 }
 
-QString Document::favicon() const
+ImagePtr Document::favicon() const
 {
-    return stringMember(d->object, QLatin1String("favicon"));
+    return QSharedPointer<ImageImpl>::create(stringMember(d->object, QLatin1String("favicon")));
 }
 
 QList<Author> Document::authors() const
@@ -134,8 +135,8 @@ QString Document::debugInfo() const
     appendDumpLine(info, "description: #", description());
     appendDumpLine(info, "user_comment: #", userComment());
     appendDumpLine(info, "next_url: #", nextUrl());
-    appendDumpLine(info, "icon: #", icon());
-    appendDumpLine(info, "favicon: #", favicon());
+    appendDumpLine(info, "icon: #", icon()->url());
+    appendDumpLine(info, "favicon: #", favicon()->url());
     appendDumpLine(info, "language: #", language());
     if (expired())
         appendDumpField(info, "expired: #", QStringLiteral("true"));

@@ -48,8 +48,9 @@ public:
     QString description() const;
     QString userComment() const;
     QString nextUrl() const;
-    QString icon() const;
-    QString favicon() const;
+    // Never null pointers; their isNull() tells whether the feed names one.
+    ImagePtr icon() const;
+    ImagePtr favicon() const;
 
     // "authors", else the 1.0 "author".
     QList<Author> authors() const;

@@ -1,6 +1,7 @@
 #include "item.h"
 
 #include "../dump_p.h"
+#include "../imageimpl_p.h"
 #include "../specificitemvisitor.h"
 #include "../tools.h"
 #include "jsonfeedtools_p.h"
@@ -115,14 +116,14 @@ QString Item::summary() const
     return d->member(Summary).toString();
 }
 
-QString Item::image() const
+ImagePtr Item::image() const
 {
-    return d->member(Image).toString();
+    return QSharedPointer<ImageImpl>::create(d->member(Image).toString());
 }
 
-QString Item::bannerImage() const
+ImagePtr Item::bannerImage() const
 {
-    return d->member(BannerImage).toString();
+    return QSharedPointer<ImageImpl>::create(d->member(BannerImage).toString());
 }
 
 uint Item::datePublished() const
@@ -178,8 +179,8 @@ QString Item::debugInfo() const
     appendDumpLine(info, "content_html: #", contentHtml());
     appendDumpLine(info, "content_text: #", contentText());
     appendDumpLine(info, "summary: #", summary());
-    appendDumpLine(info, "image: #", image());
-    appendDumpLine(info, "banner_image: #", bannerImage());
+    appendDumpLine(info, "image: #", image()->url());
+    appendDumpLine(info, "banner_image: #", bannerImage()->url());
     appendDumpLine(info, "date_published: #", dateTimeToString(datePublished()));
     appendDumpLine(info, "date_modified: #", dateTimeToString(dateModified()));
     appendDumpLine(info, "language: #", language());

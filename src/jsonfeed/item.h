@@ -1,6 +1,8 @@
 #ifndef RIVORA_JSONFEED_ITEM_H
 #define RIVORA_JSONFEED_ITEM_H
 
+#include "../global.h"
+#include "../image.h"
 #include "../specificitem.h"
 #include "attachment.h"
 #include "author.h"
@@ -41,8 +43,9 @@ public:
     QString contentHtml() const;
     QString contentText() const;
     QString summary() const;
-    QString image() const;
-    QString bannerImage() const;
+    // Never null pointers; their isNull() tells whether the item names one.
+    ImagePtr image() const;
+    ImagePtr bannerImage() const;
 
     // RFC 3339; 0 when missing or unreadable.
     uint datePublished() const;

@@ -5,7 +5,7 @@
 #include "../atom/person.h"
 #include "../constants.h"
 #include "../elementnames_p.h"
-#include "../imageimpl.h"
+#include "../imageimpl_p.h"
 #include "../personimpl.h"
 #include "../tools_p.h"
 

@@ -151,12 +151,12 @@ QString FeedJsonFeedImpl::description() const
 
 ImagePtr FeedJsonFeedImpl::image() const
 {
-    return QSharedPointer<ImageImpl>::create(m_document->icon());
+    return m_document->icon();
 }
 
 ImagePtr FeedJsonFeedImpl::icon() const
 {
-    return QSharedPointer<ImageImpl>::create(m_document->favicon());
+    return m_document->favicon();
 }
 
 QList<PersonPtr> FeedJsonFeedImpl::authors() const
@@ -286,9 +286,9 @@ QString ItemJsonFeedImpl::commentPostUri() const
 ImagePtr ItemJsonFeedImpl::image() const
 {
     // The format has no episode image, so the item's own image comes first.
-    const QString own = m_item.image();
-    if (!own.isEmpty())
-        return QSharedPointer<ImageImpl>::create(own);
+    const ImagePtr own = m_item.image();
+    if (!own->isNull())
+        return own;
     return Item::image();
 }
 
@@ -349,13 +349,13 @@ QString EnclosureJsonFeedImpl::type() const
 
 int EnclosureJsonFeedImpl::length() const
 {
-    const qint64 size = m_attachment.sizeInBytes();
+    const qint64 size = m_attachment.sizeInBytes().value_or(0);
     return size <= std::numeric_limits<int>::max() ? int(size) : 0;
 }
 
 uint EnclosureJsonFeedImpl::duration() const
 {
-    const double seconds = m_attachment.durationInSeconds();
+    const double seconds = m_attachment.durationInSeconds().value_or(0);
     return seconds < 4294967296.0 ? uint(seconds) : 0;
 }
 

@@ -5,7 +5,7 @@
 #include "../enclosure.h"
 #include "../feed.h"
 #include "../image.h"
-#include "../imageimpl.h"
+#include "../imageimpl_p.h"
 #include "../item.h"
 #include "../jsonfeed/attachment.h"
 #include "../jsonfeed/document.h"

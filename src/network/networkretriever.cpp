@@ -47,13 +47,13 @@ QByteArray headerParameter(const QByteArray &header, const QByteArray &name, cha
 }
 
 // Non-negative whole seconds; -1 for anything else.
-qint64 deltaSeconds(const QByteArray &text)
+std::optional<qint64> deltaSeconds(const QByteArray &text)
 {
     if (text.isEmpty() || text.size() > 12)
-        return -1;
+        return std::nullopt;
     for (char c : text) {
         if (c < '0' || c > '9')
-            return -1;
+            return std::nullopt;
     }
     return text.toLongLong();
 }
@@ -392,9 +392,8 @@ void NetworkRetriever::Private::onHeaders()
         response.expires = httpDate(reply->rawHeader("Expires"));
     response.retryAfter = reply->rawHeader("Retry-After").trimmed();
     if (!response.retryAfter.isEmpty()) {
-        const qint64 seconds = deltaSeconds(response.retryAfter);
-        response.retryAt =
-            seconds >= 0 ? QDateTime::currentDateTimeUtc().addSecs(seconds) : httpDate(response.retryAfter);
+        const std::optional<qint64> seconds = deltaSeconds(response.retryAfter);
+        response.retryAt = seconds ? QDateTime::currentDateTimeUtc().addSecs(*seconds) : httpDate(response.retryAfter);
     }
 
     if (status == 304) {

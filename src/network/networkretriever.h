@@ -10,6 +10,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 class QNetworkAccessManager;
 
 namespace Rivora {
@@ -34,8 +36,8 @@ struct NetworkResponse {
     QByteArray lastModified;
     // The server answered 304: the caller's copy is current, no bytes came.
     bool notModified = false;
-    // Cache-Control max-age in seconds; -1 when not sent.
-    qint64 maxAge = -1;
+    // Cache-Control max-age in seconds; empty when not sent.
+    std::optional<qint64> maxAge;
     // Expires; invalid when not sent or not a date.
     QDateTime expires;
     // Retry-After as sent (seconds or an HTTP date), and as an instant in

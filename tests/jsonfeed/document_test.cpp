@@ -110,16 +110,16 @@ TEST(JsonFeedDocument, MembersWithoutANeutralField)
 
     const QList<JsonFeed::Item> items = document.items();
     ASSERT_EQ(items.size(), 2);
-    EXPECT_STR(items[0].bannerImage(), QStringLiteral("https://example.org/first-banner.jpg"));
-    EXPECT_STR(items[0].image(), QStringLiteral("https://example.org/first.jpg"));
+    EXPECT_STR(items[0].bannerImage()->url(), QStringLiteral("https://example.org/first-banner.jpg"));
+    EXPECT_STR(items[0].image()->url(), QStringLiteral("https://example.org/first.jpg"));
     EXPECT_EQ(QJsonDocument(items[0].extensions()).toJson(QJsonDocument::Compact),
         QByteArray(R"({"_reader":{"starred":true}})"));
     EXPECT_TRUE(items[1].extensions().isEmpty());
     const QList<JsonFeed::Attachment> attachments = items[0].attachments();
     ASSERT_EQ(attachments.size(), 2);
-    EXPECT_EQ(attachments[0].sizeInBytes(), 4200000);
-    EXPECT_EQ(attachments[0].durationInSeconds(), 3725.5);
-    EXPECT_EQ(attachments[1].sizeInBytes(), 0);
+    EXPECT_EQ(attachments[0].sizeInBytes(), std::optional<qint64>(4200000));
+    EXPECT_EQ(attachments[0].durationInSeconds(), std::optional<double>(3725.5));
+    EXPECT_EQ(attachments[1].sizeInBytes(), std::nullopt);
     EXPECT_STR(attachments[1].title(), QString());
 }
 
@@ -129,7 +129,7 @@ TEST(JsonFeedDocument, WrongTypesReadAsMissing)
     EXPECT_TRUE(document.isValid());
     EXPECT_STR(document.title(), QString());
     EXPECT_STR(document.homePageUrl(), QString());
-    EXPECT_STR(document.icon(), QString());
+    EXPECT_TRUE(document.icon()->isNull());
     EXPECT_FALSE(document.expired());
     EXPECT_TRUE(document.authors().isEmpty());
     EXPECT_TRUE(document.hubs().isEmpty());
@@ -147,8 +147,8 @@ TEST(JsonFeedDocument, WrongTypesReadAsMissing)
     // size_in_bytes and duration_in_seconds of the five attachments.
     const QList<JsonFeed::Attachment> attachments = item.attachments();
     ASSERT_EQ(attachments.size(), 5);
-    const qint64 sizes[] = {0, 0, 0, 3000000000, 12};
-    const double durations[] = {0, 0, 1e300, 4294967296, 59.9};
+    const std::optional<qint64> sizes[] = {std::nullopt, std::nullopt, std::nullopt, 3000000000, 12};
+    const std::optional<double> durations[] = {std::nullopt, std::nullopt, 1e300, 4294967296, 59.9};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(attachments[i].sizeInBytes(), sizes[i]);

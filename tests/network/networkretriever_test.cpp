@@ -59,7 +59,7 @@ TEST_F(NetworkRetrieverTest, LearnsValidatorsAndHintsFromTheAnswer)
         QByteArray headers;
         bool success;
         QByteArray charset;
-        qint64 maxAge;
+        std::optional<qint64> maxAge;
         qint64 expires; // epoch seconds; 0 for none
         QByteArray retryAfter;
         qint64 retryAt; // epoch seconds; 0 for none
@@ -72,10 +72,11 @@ TEST_F(NetworkRetrieverTest, LearnsValidatorsAndHintsFromTheAnswer)
         {"QuotedMaxAgeAndBareCharset", "200 OK",
             "Content-Type: text/xml;charset=utf-8\r\nCache-Control: no-transform, MAX-AGE=\"60\"\r\n", true, "utf-8",
             60, 0, "", 0},
-        {"NoCacheAndExpiredDate", "200 OK", "Cache-Control: no-cache\r\nExpires: 0\r\n", true, "", -1, 0, "", 0},
-        {"NotANumber", "200 OK", "Cache-Control: max-age=soon\r\n", true, "", -1, 0, "", 0},
-        {"RetryAtADate", "503 Service Unavailable", "Retry-After: Fri, 31 Dec 2100 23:59:59 GMT\r\n", false, "", -1, 0,
-            "Fri, 31 Dec 2100 23:59:59 GMT", 4133980799},
+        {"NoCacheAndExpiredDate", "200 OK", "Cache-Control: no-cache\r\nExpires: 0\r\n", true, "", std::nullopt, 0, "",
+            0},
+        {"NotANumber", "200 OK", "Cache-Control: max-age=soon\r\n", true, "", std::nullopt, 0, "", 0},
+        {"RetryAtADate", "503 Service Unavailable", "Retry-After: Fri, 31 Dec 2100 23:59:59 GMT\r\n", false, "",
+            std::nullopt, 0, "Fri, 31 Dec 2100 23:59:59 GMT", 4133980799},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

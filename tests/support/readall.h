@@ -125,7 +125,7 @@ void readPodcast(const PodcastInfo &info, Reader &read)
         read(category.category());
         read(category.subcategory());
     }
-    read(info.image());
+    read(info.image()->url());
     read(info.summary());
     read(info.subtitle());
     read(info.keywords().join(QLatin1Char(',')));
@@ -154,7 +154,7 @@ void readEpisode(const EpisodeInfo &info, Reader &read)
     readOptional(info.episode(), read);
     readOptional(info.season(), read);
     read(info.episodeType());
-    read(info.image());
+    read(info.image()->url());
     read(info.block());
     for (const PodcastTranscript &transcript : constList(info.transcripts())) {
         read(transcript.url());
@@ -176,7 +176,7 @@ void readEpisode(const EpisodeInfo &info, Reader &read)
         read(person.role());
         read(person.group());
         read(person.href());
-        read(person.img());
+        read(person.image()->url());
     }
     if constexpr (depth == ReadDepth::Everything)
         read(info.debugInfo());
@@ -192,7 +192,7 @@ void readMedia(const MediaContent &object, Reader &read)
     readOptional(object.duration(), read);
     readOptional(object.width(), read);
     readOptional(object.height(), read);
-    read(object.lang());
+    read(object.language());
     read(object.isDefault());
     read(object.title());
     read(object.description());

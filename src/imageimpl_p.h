@@ -1,12 +1,12 @@
-#ifndef RIVORA_IMAGEIMPL_H
-#define RIVORA_IMAGEIMPL_H
+#ifndef RIVORA_IMAGEIMPL_P_H
+#define RIVORA_IMAGEIMPL_P_H
 
 #include "image.h"
 
 namespace Rivora {
 
 // An image known by its URL and size alone; null when the URL is empty.
-class RIVORA_EXPORT ImageImpl : public Image
+class ImageImpl : public Image
 {
 public:
     ImageImpl();
