@@ -3,8 +3,8 @@
 
 #include "dataretriever.h"
 #include "documentsource.h"
-#include "feeddiscovery_p.h"
 #include "global_p.h"
+#include "pagediscovery.h"
 #include "parsercollection.h"
 
 #include <QPointer>
@@ -42,6 +42,7 @@ public:
     int retrieverError = 0;
     QUrl discoveredFeedURL;
     QUrl url;
+    PageDiscovery discovery;
     bool recovery = false;
     DocumentSource source;
     // Set once loadingComplete() is under way: a receiver that calls
@@ -143,6 +144,11 @@ QUrl Loader::discoveredFeedURL() const
     return d->discoveredFeedURL;
 }
 
+PageDiscovery Loader::discovery() const
+{
+    return d->discovery;
+}
+
 void Loader::slotRetrieverDone(const QByteArray &data, bool success)
 {
     if (!d->retriever || d->completed)
@@ -170,9 +176,13 @@ void Loader::slotRetrieverDone(const QByteArray &data, bool success)
         outcome = parserCollection()->lastError();
         if (outcome != Success) {
             feed.clear();
-            const QUrl discovered = discoverFeedURL(bytes, d->url);
-            if (!discovered.isEmpty())
-                d->discoveredFeedURL = discovered;
+            // Only a page advertises feeds: a broken feed is no page, whatever
+            // links it holds.
+            if (PageDiscovery::isHtml(source)) {
+                d->discovery = PageDiscovery(bytes, d->url, charsetHint);
+                if (!d->discovery.feeds().isEmpty())
+                    d->discoveredFeedURL = d->discovery.feeds().constFirst().url();
+            }
         }
     } else {
         qCDebug(lcRivora) << "Retriever error:" << d->retrieverError;

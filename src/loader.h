@@ -13,6 +13,7 @@ namespace Rivora {
 
 class DataRetriever;
 class DocumentSource;
+class PageDiscovery;
 
 // Drives one fetch through a DataRetriever, parses the result and announces
 // the outcome with one loadingComplete(), then deletes itself. Create a new
@@ -62,9 +63,13 @@ public:
     // charset hint and its diagnostics; a default source until then.
     DocumentSource documentSource() const;
 
-    // The feed URL advertised by fetched bytes that were not a feed; empty
-    // when none was found.
+    // The first feed advertised by fetched bytes that were an HTML page and
+    // not a feed; empty when none was found.
     QUrl discoveredFeedURL() const;
+
+    // All that such a page advertises; null when the bytes were a feed or
+    // not an HTML page.
+    PageDiscovery discovery() const;
 
 Q_SIGNALS:
     // Emitted exactly once per loader; feed is null unless error is Success.

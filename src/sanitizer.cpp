@@ -846,14 +846,15 @@ private:
     QByteArray m_out;
 };
 
-GumboOptions parserOptions(Arena *arena)
+// A fragment is read as the content of a <div>, a document as a whole page.
+GumboOptions parserOptions(Arena *arena, bool fragment = true)
 {
     GumboOptions options = kGumboDefaultOptions;
     options.allocator = &Arena::allocate;
     options.deallocator = &Arena::deallocate;
     options.userdata = arena;
     options.max_errors = 0;
-    options.fragment_context = GUMBO_TAG_DIV;
+    options.fragment_context = fragment ? GUMBO_TAG_DIV : GUMBO_TAG_LAST;
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
     return options;
 }
@@ -938,13 +939,13 @@ namespace {
 // Parses into the arena; false when the arena went past its budget. Holds
 // nothing that needs destroying, so that the jump out of the parser skips
 // no destructor.
-bool parseWithin(Arena *arena, size_t budget, const QByteArray &input, const GumboOutput **output)
+bool parseWithin(Arena *arena, size_t budget, const QByteArray &input, bool fragment, const GumboOutput **output)
 {
     std::jmp_buf jump;
     if (setjmp(jump) != 0)
         return false;
     arena->limit(budget, &jump);
-    const GumboOptions options = parserOptions(arena);
+    const GumboOptions options = parserOptions(arena, fragment);
     *output = gumbo_parse_with_options(&options, input.constData(), size_t(input.size()));
     arena->limit(0, nullptr);
     return true;
@@ -952,11 +953,8 @@ bool parseWithin(Arena *arena, size_t budget, const QByteArray &input, const Gum
 
 } // namespace
 
-QString sanitizeHtml(const QString &html, const QString &baseUrl)
+void parseBoundedHtml(const QByteArray &utf8, bool fragment, const std::function<void(const GumboInternalNode *)> &use)
 {
-    if (html.isNull())
-        return QString();
-    const QByteArray utf8 = html.toUtf8();
     {
         // Formatting elements the parser closes are opened again, as copies,
         // wherever text follows: a tree far larger than its input. Past the
@@ -967,14 +965,27 @@ QString sanitizeHtml(const QString &html, const QString &baseUrl)
         const size_t budget = size_t(SanitizerLimits::ParserBytesPerInputByte) * size_t(input.size())
             + size_t(SanitizerLimits::ParserBytes);
         // The arena frees the tree; the parser's own destroy would recurse.
-        if (parseWithin(&arena, budget, input, &output))
-            return QString::fromUtf8(Writer(baseUrl, input.size()).write(output->root));
+        if (parseWithin(&arena, budget, input, fragment, &output)) {
+            use(output->root);
+            return;
+        }
     }
     const QByteArray input = boundHtmlNesting(utf8, 0);
     Arena arena;
-    const GumboOptions options = parserOptions(&arena);
+    const GumboOptions options = parserOptions(&arena, fragment);
     const GumboOutput *output = gumbo_parse_with_options(&options, input.constData(), size_t(input.size()));
-    return QString::fromUtf8(Writer(baseUrl, input.size()).write(output->root));
+    use(output->root);
+}
+
+QString sanitizeHtml(const QString &html, const QString &baseUrl)
+{
+    if (html.isNull())
+        return QString();
+    const QByteArray utf8 = html.toUtf8();
+    QString result;
+    parseBoundedHtml(utf8, true,
+        [&](const GumboNode *root) { result = QString::fromUtf8(Writer(baseUrl, utf8.size()).write(root)); });
+    return result;
 }
 
 } // namespace Rivora

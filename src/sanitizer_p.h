@@ -4,6 +4,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+struct GumboInternalNode;
+
 namespace Rivora {
 
 namespace SanitizerLimits {
@@ -28,6 +32,12 @@ QByteArray boundHtmlNesting(const QByteArray &html, int maxFormatting = Sanitize
 // or a URL with a refused scheme. Empty when there is nothing; for tests and
 // fuzzing, which hold the sanitiser's output to it.
 QString sanitizedHtmlViolation(const QString &html);
+
+// Parses UTF-8 HTML as a fragment (the content of a <div>) or as a whole
+// document, bounded as the sanitiser bounds its input (nesting, attributes,
+// the parser's memory), and hands the root of the tree to use; the tree
+// lives for that call only.
+void parseBoundedHtml(const QByteArray &utf8, bool fragment, const std::function<void(const GumboInternalNode *)> &use);
 
 } // namespace Rivora
 

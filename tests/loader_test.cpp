@@ -5,6 +5,7 @@
 #include "dataretriever.h"
 #include "documentsource.h"
 #include "feed.h"
+#include "pagediscovery.h"
 #include "parsercollection.h"
 #include "specificdocument.h"
 #include "testsupport.h"
@@ -244,8 +245,17 @@ const CompletionCase completionCases[] = {
         "<html><head><link rel=alternate type=\"application/rss+xml\" title=t href=\"/rss.xml\"><br></head></html>",
         true, 0, "complete 6 feed=null errorCode=6 retrieverError=0 discovered=http://example.org/rss.xml"},
     {"XhtmlPage", TestRetriever::ReportAtOnce,
-        "<html><head><link rel=\"alternate\" href=\"http://example.org/atom\"/></head></html>", true, 0,
-        "complete 7 feed=null errorCode=7 retrieverError=0 discovered=http://example.org/atom"},
+        "<html><head><link rel=\"alternate\" type=\"application/atom+xml\" href=\"http://example.org/atom\"/>"
+        "</head></html>",
+        true, 0, "complete 7 feed=null errorCode=7 retrieverError=0 discovered=http://example.org/atom"},
+    // Feeds that fail to parse are no pages, whatever links they hold.
+    {"BrokenFeed", TestRetriever::ReportAtOnce,
+        "<feed xmlns=\"http://www.w3.org/2005/Atom\"><link rel=\"alternate\" type=\"application/atom+xml\" "
+        "href=\"http://example.org/\"/><entry><title>x</entry>",
+        true, 0, "complete 6 feed=null errorCode=6 retrieverError=0 discovered="},
+    {"AtomWithoutNamespace", TestRetriever::ReportAtOnce,
+        "<feed><link rel=\"alternate\" type=\"application/atom+xml\" href=\"http://example.org/\"/></feed>", true, 0,
+        "complete 7 feed=null errorCode=7 retrieverError=0 discovered="},
     {"NotAFeedNoLink", TestRetriever::ReportAtOnce, "<html/>", true, 0,
         "complete 7 feed=null errorCode=7 retrieverError=0 discovered="},
     {"EmptyBytes", TestRetriever::ReportAtOnce, QByteArray(), true, 0,
@@ -408,6 +418,41 @@ TEST_F(LoaderTest, PassesCharsetHintAndRecoveryToTheSource)
         EXPECT_EQ(QString::fromLatin1(seen.charsetHint()), c.sourceHint);
         EXPECT_EQ(seen.recovery(), c.recovery);
         EXPECT_EQ(seen.url(), feedUrl.toString(QUrl::FullyEncoded));
+    }
+    receiver.during = nullptr;
+}
+
+// What the page advertises beyond its first feed, for pages only.
+TEST_F(LoaderTest, DiscoveryListsAllThePageAdvertises)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool page;
+        int feeds;
+    };
+    const Case cases[] = {
+        {"page",
+            "<!DOCTYPE html><link rel=alternate type=application/rss+xml href=/a>"
+            "<link rel=alternate type=application/atom+xml href=/b><link rel=icon href=/i.png>",
+            true, 2},
+        {"page without feeds", "<html><body>nothing</body></html>", true, 0},
+        {"feed", testFeed, false, 0},
+        {"other XML", "<nofeed/>", false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        loaderDeleted = false;
+        PageDiscovery seen;
+        receiver.during = [&seen](Loader *loader) { seen = loader->discovery(); };
+        createLoader()->loadFrom(feedUrl, new TestRetriever(&events, TestRetriever::ReportAtOnce, c.bytes, true));
+        waitForLoader();
+        EXPECT_EQ(seen.isNull(), !c.page);
+        EXPECT_EQ(seen.feeds().size(), c.feeds);
+        if (c.feeds > 1) {
+            EXPECT_EQ(seen.feeds().at(1).url(), QUrl(QStringLiteral("http://example.org/b")));
+            EXPECT_EQ(seen.icons().value(0).url(), QUrl(QStringLiteral("http://example.org/i.png")));
+        }
     }
     receiver.during = nullptr;
 }
