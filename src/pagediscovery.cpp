@@ -243,13 +243,16 @@ PageDiscovery::PageDiscovery(const QByteArray &data, const QUrl &pageUrl, const 
     }
     if (!result->feeds.isEmpty())
         return;
-    // Ordinary links only on a page that advertises nothing, and only to
-    // the page's own host: a page links to other sites' feeds too.
+    // Ordinary links only on a page that advertises nothing; those to the
+    // page's own host first, since a page links to other sites' feeds too.
     const QString host = pageUrl.host().toLower();
-    for (const RawLink &link : links.anchors) {
-        const QUrl url = resolve(link.href);
-        if (url.host().toLower() == host && (isFeedType(link.type, false) || isFeedPath(url)) && isNew(url))
-            result->feeds.append(DiscoveredLink(url, link.type, link.title));
+    for (const bool ownHost : {true, false}) {
+        for (const RawLink &link : links.anchors) {
+            const QUrl url = resolve(link.href);
+            if ((url.host().toLower() == host) == ownHost && (isFeedType(link.type, false) || isFeedPath(url))
+                && isNew(url))
+                result->feeds.append(DiscoveredLink(url, link.type, link.title));
+        }
     }
 }
 

@@ -37,8 +37,9 @@ public:
     QUrl baseUrl() const;
 
     // The <link> elements whose rel holds "alternate" or "feed" and whose
-    // type is a feed type; when there are none, the <a> links on the page's
-    // host whose type or path plainly names a feed. Each URL once.
+    // type is a feed type; when there are none, the <a> links whose type or
+    // path plainly names a feed, those on the page's host first. Each URL
+    // once.
     QList<DiscoveredLink> feeds() const;
 
     // The <link> elements whose rel holds "icon" or "apple-touch-icon"

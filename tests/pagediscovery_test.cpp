@@ -146,8 +146,8 @@ const PageCase pageCases[] = {
         "<html><head><link rel=alternate type=application/rss+xml title=\"Caf\xc3\xa9\" href=\"/caf\xc3\xa9\"></head>"
         "</html>",
         "http://example.org/", "", "http://example.org/caf%C3%A9 application/rss+xml Caf\u00e9"},
-    // Ordinary links count only when nothing is advertised, on the page's
-    // host, and when their type or path names a feed.
+    // Ordinary links count only when nothing is advertised and when their
+    // type or path names a feed; those on the page's host come first.
     {"AnchorsWhenNothingIsAdvertised",
         "<html><body><a href=\"/about\">About</a><a href=\"/sitemap.xml\">Map</a>"
         "<a href=\"http://other.example.net/feed\">Friend</a><a href=\"/blog/feed/\">Blog <b>feed</b></a>"
@@ -157,7 +157,8 @@ const PageCase pageCases[] = {
         "http://example.org/blog/feed/  Blog feed\n"
         "http://example.org/x.rss  Posts\n"
         "http://example.org/updates application/atom+xml Updates\n"
-        "http://example.org/index.xml  Index"},
+        "http://example.org/index.xml  Index\n"
+        "http://other.example.net/feed  Friend"},
     {"AnchorsIgnoredBesideALink",
         "<html><head><link rel=alternate type=application/atom+xml href=/atom></head><body>"
         "<a href=\"/x.rss\">RSS</a></body></html>",
