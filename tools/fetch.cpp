@@ -1,12 +1,14 @@
 #include "fetch.h"
 
 #include "diagnostics.h"
+#include "discover.h"
 #include "options.h"
 #include "scheduler.h"
 
 #include <rivora/documentsource.h>
 #include <rivora/feed.h>
 #include <rivora/loader.h>
+#include <rivora/pagediscovery.h>
 
 namespace {
 
@@ -124,7 +126,7 @@ void Fetch::complete(Rivora::Loader *loader, const Rivora::FeedPtr &feed, Rivora
     // Where and why bytes that are no XML did not parse.
     const QString parseError = error == Rivora::MalformedXml ? parseErrorText(loader->documentSource()) : QString();
     if (discovered.isEmpty())
-        finish(name, ExitNotAFeed, parseError);
+        finish(name, ExitNotAFeed, describeNonFeed(error, loader->documentSource(), loader->discovery(), parseError));
     else
         follow(discovered, name, parseError);
 }

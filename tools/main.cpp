@@ -1,5 +1,6 @@
 // rivora: shows feeds from files, standard input or the web, as summaries,
 // JSON or the library's dumps.
+#include "discover.h"
 #include "fetch.h"
 #include "options.h"
 #include "report.h"
@@ -49,6 +50,8 @@ int main(int argc, char **argv)
         return usageError(QStringLiteral("--cache: %1").arg(problem));
     Scheduler scheduler(options.jobs, Options::jobsPerHost);
     QNetworkAccessManager manager;
+    if (options.discover)
+        return runDiscover(options, sources.value(0), &manager);
     const FetchContext context{&options, &scheduler, &manager, options.cacheDir.isEmpty() ? nullptr : &cache};
     Report report(options, sources);
     std::vector<std::unique_ptr<Fetch>> fetches;

@@ -87,9 +87,15 @@ int parseCommandLine(const QStringList &arguments, Options *options)
     const QCommandLineOption sanitizeOption(QStringLiteral("sanitize"),
         QStringLiteral("Pass titles, descriptions, content and copyright through the HTML sanitiser, so that they are "
                        "safe to show in a page."));
+    const QCommandLineOption discoverOption(QStringLiteral("discover"),
+        QStringLiteral("List the feeds and icons the page at SOURCE advertises, one per line (with --json, as JSON), "
+                       "instead of loading a feed; exit 4 when there is none."));
+    const QCommandLineOption probeOption(QStringLiteral("probe"),
+        QStringLiteral("With --discover: when the page advertises no feed, try /feed, /rss, /rss.xml, /atom.xml, "
+                       "/feed.xml and /index.xml on its site."));
     parser.addOptions({helpOption, versionOption, jsonOption, jsonlOption, dumpOption, specificOption, noFollowOption,
         strictOption, quietOption, timeoutOption, maxBytesOption, jobsOption, opmlOption, sourcesOption, cacheOption,
-        sanitizeOption});
+        sanitizeOption, discoverOption, probeOption});
     parser.addPositionalArgument(
         QStringLiteral("SOURCE"), QStringLiteral("File path, - or http(s) URL."), QStringLiteral("[SOURCE...]"));
 
@@ -149,5 +155,13 @@ int parseCommandLine(const QStringList &arguments, Options *options)
     options->opmlFile = parser.value(opmlOption);
     options->sourcesFile = parser.value(sourcesOption);
     options->sources = parser.positionalArguments();
+    options->discover = parser.isSet(discoverOption);
+    options->probe = parser.isSet(probeOption);
+    if (options->probe && !options->discover)
+        return usageError(QStringLiteral("--probe needs --discover"));
+    if (options->discover && (options->output != Output::Summary && options->output != Output::Json))
+        return usageError(QStringLiteral("--discover prints text or --json only"));
+    if (options->discover && options->sources.size() != 1)
+        return usageError(QStringLiteral("--discover takes one SOURCE"));
     return -1;
 }

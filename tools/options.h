@@ -15,6 +15,10 @@ enum class Output { Summary, Json, JsonLines, Dump, Specific };
 struct Options {
     Output output = Output::Summary;
     bool follow = true;
+    // --discover lists what a page advertises instead of loading a feed;
+    // --probe adds the common feed paths when it advertises nothing.
+    bool discover = false;
+    bool probe = false;
     bool sanitize = false;
     // Documents that are not well-formed are repaired unless --strict;
     // --quiet prints no warnings on standard error (--jsonl still has them).

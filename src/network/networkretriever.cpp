@@ -333,7 +333,7 @@ void NetworkRetriever::Private::get(const QUrl &url)
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     request.setRawHeader("Accept",
         "application/rss+xml, application/atom+xml, application/rdf+xml, application/xml;q=0.9, text/xml;q=0.9, "
-        "*/*;q=0.8");
+        "application/feed+json, */*;q=0.8");
     // Asked for here, so that Qt leaves the body compressed and the
     // inflater can stop it at the limit.
     request.setRawHeader("Accept-Encoding", "gzip, deflate");

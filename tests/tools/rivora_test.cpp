@@ -309,7 +309,20 @@ TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
     const QString sample = samplePath();
     const QString help = QStringLiteral("rivora: try 'rivora --help'\n");
     const FailureCase cases[] = {
-        {"NotAFeed", {notFeed}, {}, 4, QStringLiteral("rivora: NoParserAccepted: %1\n").arg(notFeed)},
+        {"NotAFeed", {notFeed}, {}, 4,
+            QStringLiteral("rivora: NoParserAccepted: %1: an HTML page that advertises no feed\n").arg(notFeed)},
+        // Bytes that are no page are named for what they are.
+        {"AtomWithoutNamespace", {QStringLiteral("-")},
+            "<feed><link rel=\"alternate\" type=\"application/atom+xml\" href=\"http://example.org/\"/></feed>", 4,
+            QStringLiteral("rivora: NoParserAccepted: -: an Atom feed element without the Atom namespace "
+                           "http://www.w3.org/2005/Atom\n")},
+        {"OtherXml", {QStringLiteral("-")}, "<urlset><url/></urlset>", 4,
+            QStringLiteral("rivora: NoParserAccepted: -: XML whose root element <urlset> is no feed\n")},
+        {"JsonButNoJsonFeed", {QStringLiteral("-")}, "{\"version\": \"https://jsonfeed.org/version/2\"}", 4,
+            QStringLiteral("rivora: MalformedXml: -: JSON, but not a JSON Feed (its \"version\" is not "
+                           "https://jsonfeed.org/version/1 or 1.1)\n")},
+        {"BrokenJson", {QStringLiteral("-")}, "{\"version\": \"https://jsonfeed.org/version/1.1\", \"items\": [", 4,
+            QStringLiteral("rivora: MalformedXml: -: JSON that does not parse: unterminated array at offset 58\n")},
         {"BrokenBytes", {QStringLiteral("--strict"), broken}, {}, 4,
             QStringLiteral("rivora: MalformedXml: %1: line 1, column 42: unexpected end of file\n").arg(broken)},
         {"BrokenBytesOnStdin", {QStringLiteral("--strict"), QStringLiteral("-")}, readFile(broken), 4,
@@ -362,7 +375,8 @@ TEST_F(RivoraTool, SeveralSourcesInTheOrderGivenWithTheFirstFailuresStatus)
         << run.out.toStdString();
     const QStringList lines = run.err.split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines.at(0), QStringLiteral("rivora: NoParserAccepted: %1").arg(notFeed));
+    EXPECT_EQ(
+        lines.at(0), QStringLiteral("rivora: NoParserAccepted: %1: an HTML page that advertises no feed").arg(notFeed));
     EXPECT_EQ(lines.at(1),
         QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)").arg(missing));
     // The table: a repeated source counts once.
@@ -442,8 +456,8 @@ protected:
         server.routes[QStringLiteral("/page.html")] = serve("text/html",
             "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" title=\"F\" "
             "href=\"/feed.xml\"></head><body><p>Hello<br></p></body></html>");
-        server.routes[QStringLiteral("/page2.html")] =
-            serve("text/html", "<html><head><link rel=\"alternate\" href=\"/page.html\"></head></html>");
+        server.routes[QStringLiteral("/page2.html")] = serve("text/html",
+            "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" href=\"/page.html\"></head></html>");
         server.routes[QStringLiteral("/redirect")] = redirect("/feed.xml");
         server.routes[QStringLiteral("/to-file")] = redirect("file:///etc/passwd");
         server.routes[QStringLiteral("/loop")] = redirect("/loop");
@@ -572,6 +586,71 @@ TEST_F(RivoraToolHttp, TransferFailures)
         EXPECT_EQ(server.paths.count(QUrl(c.source).path()), server.paths.size())
             << server.paths.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// A broken feed and an Atom feed without its namespace hold links, but they
+// are no pages: nothing of theirs is fetched.
+TEST_F(RivoraToolHttp, BytesThatAreNoPageAreNotSearchedForLinks)
+{
+    const QByteArray link =
+        "<link rel=\"alternate\" type=\"application/atom+xml\" href=\"" + server.url("/feed.xml").toUtf8() + "\"/>";
+    const ToolRun broken = runTool({QStringLiteral("--strict"), QStringLiteral("-")},
+        "<feed xmlns=\"http://www.w3.org/2005/Atom\">" + link + "\n<entry><title>x</entry></feed>");
+    EXPECT_EQ(broken.exitCode, 4);
+    EXPECT_EQ(broken.out, QStringLiteral(""));
+    EXPECT_EQ(broken.err, QStringLiteral("rivora: MalformedXml: -: line 2, column 23: tag mismatch\n"));
+    const ToolRun noNamespace = runTool({QStringLiteral("-")}, "<feed>" + link + "</feed>");
+    EXPECT_EQ(noNamespace.exitCode, 4);
+    EXPECT_EQ(noNamespace.err,
+        QStringLiteral("rivora: NoParserAccepted: -: an Atom feed element without the Atom namespace "
+                       "http://www.w3.org/2005/Atom\n"));
+    EXPECT_EQ(server.paths, QStringList());
+}
+
+// --discover lists a page's feeds and icons; --probe asks for the six common
+// paths, once each, only when the page advertises no feed.
+TEST_F(RivoraToolHttp, DiscoverListsWhatAPageAdvertisesAndProbesOnlyForNothing)
+{
+    const auto serve = [](const QByteArray &body) {
+        return
+            [body](QTcpSocket *socket) { TestServer::respond(socket, "200 OK", "Content-Type: text/html\r\n", body); };
+    };
+    server.routes[QStringLiteral("/blog/plain.html")] =
+        serve("<!DOCTYPE html><link rel=\"shortcut icon\" sizes=16x16 href=favicon.png><p>Nothing to follow");
+    // A page at a feed's path is no feed.
+    server.routes[QStringLiteral("/rss")] = serve("<html><body>not a feed</body></html>");
+    const QString plain = server.url(QStringLiteral("/blog/plain.html"));
+
+    const ToolRun probed = runTool({QStringLiteral("--discover"), QStringLiteral("--probe"), plain});
+    EXPECT_EQ(probed.exitCode, 0);
+    EXPECT_EQ(probed.out,
+        QStringLiteral("feed\t%1\tapplication/rss+xml\tRivora Sample News\nicon\t%2\tshortcut icon\t16x16\n")
+            .arg(server.url(QStringLiteral("/feed.xml")), server.url(QStringLiteral("/blog/favicon.png"))));
+    EXPECT_EQ(probed.err, QStringLiteral(""));
+    EXPECT_EQ(server.paths,
+        QStringList({QStringLiteral("/blog/plain.html"), QStringLiteral("/feed"), QStringLiteral("/rss"),
+            QStringLiteral("/rss.xml"), QStringLiteral("/atom.xml"), QStringLiteral("/feed.xml"),
+            QStringLiteral("/index.xml")}));
+    for (const TestSupport::Request &request : server.requests)
+        EXPECT_TRUE(request.headers.value("accept").contains("application/feed+json")) << request.path.toStdString();
+
+    server.paths.clear();
+    const ToolRun unprobed = runTool({QStringLiteral("--discover"), plain});
+    EXPECT_EQ(unprobed.exitCode, 4);
+    EXPECT_EQ(unprobed.out,
+        QStringLiteral("icon\t%1\tshortcut icon\t16x16\n").arg(server.url(QStringLiteral("/blog/favicon.png"))));
+    EXPECT_EQ(unprobed.err, QStringLiteral("rivora: %1: no feed found\n").arg(plain));
+
+    const ToolRun advertised = runTool({QStringLiteral("--discover"), QStringLiteral("--probe"),
+        QStringLiteral("--json"), server.url(QStringLiteral("/page.html"))});
+    EXPECT_EQ(advertised.exitCode, 0);
+    const QJsonObject listed = QJsonDocument::fromJson(advertised.out.toUtf8()).object();
+    EXPECT_EQ(listed.value(QStringLiteral("feeds")).toArray(),
+        QJsonArray({QJsonObject{{QStringLiteral("url"), server.url(QStringLiteral("/feed.xml"))},
+            {QStringLiteral("type"), QStringLiteral("application/rss+xml")},
+            {QStringLiteral("title"), QStringLiteral("F")}}}));
+    EXPECT_EQ(listed.value(QStringLiteral("probed")).toArray(), QJsonArray());
+    EXPECT_EQ(server.paths, QStringList({QStringLiteral("/blog/plain.html"), QStringLiteral("/page.html")}));
 }
 
 } // namespace
