@@ -3,14 +3,16 @@
 #include "documentsource.h"
 #include "sanitizer_p.h"
 #include "url_p.h"
+#include "xml/xmlcharset_p.h"
+#include "xml/xmlrepair_p.h"
 
 #include <gumbo.h>
 
-#include <QDomDocument>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QTextCodec>
+#include <QXmlStreamReader>
 
 #include <vector>
 
@@ -328,16 +330,20 @@ bool PageDiscovery::isHtml(const DocumentSource &source)
     QTextCodec *codec = QTextCodec::codecForUtfText(head, QTextCodec::codecForName("UTF-8"));
     if (startsWithHtmlDoctype(codec->toUnicode(head)))
         return true;
-    DocumentSource recovered = source;
-    if (!source.recovery()) {
-        // A source of its own: copies share their settings.
-        recovered = DocumentSource(source.asByteArray(), source.url());
-        recovered.setCharsetHint(source.charsetHint());
-        recovered.setRecovery(true);
+    // The root stands at the start: its first bytes, repaired as recovery
+    // repairs them (the markup only where the light pass is not enough) and
+    // read up to the first element, name it, with no tree built of a large
+    // document, whose depth could refuse it.
+    const XmlText text = decodeXml(source.asByteArray().left(16 * 1024), source.charsetHint(), true);
+    QString name;
+    for (const bool full : {false, true}) {
+        QXmlStreamReader reader(QString::fromUtf8(repairXml(text.utf8, full).text));
+        while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {}
+        if (reader.isStartElement()) {
+            name = reader.name().toString().toLower();
+            break;
+        }
     }
-    const QDomElement root = recovered.asDomDocument().documentElement();
-    QString name = root.localName().isEmpty() ? root.tagName() : root.localName();
-    name = name.mid(name.indexOf(QLatin1Char(':')) + 1).toLower();
     return name == QLatin1String("html") || name == QLatin1String("head") || name == QLatin1String("body");
 }
 

@@ -48,8 +48,8 @@ public:
 
     // Whether the bytes of source are an HTML document rather than some
     // other document that failed to parse: they start with an HTML doctype,
-    // or their root element, once XML recovery has run, is html, head or
-    // body.
+    // or their root element, as XML recovery repairs their first 16 KB, is
+    // html, head or body. The source's own recovery setting plays no part.
     static bool isHtml(const DocumentSource &source);
 
 private:

@@ -256,6 +256,9 @@ TEST(PageDiscoveryIsHtml, OnlyHtmlDocumentsArePages)
         {"BrokenRssWithHtmlInside", "<rss><channel><description><![CDATA[<html><a href=/feed>]]></channel>", false},
         {"OtherDoctype", "<!DOCTYPE htmlx><feed/>", false},
         {"Json", "{\"version\": \"x\"}", false},
+        // Named by the root at their start, however long.
+        {"LongBrokenPage", "<html><head><title>t</title>" + QByteArray("<p>a &amp b<br>").repeated(4000), true},
+        {"LongBrokenFeed", "<rss><channel>" + QByteArray("<item><title>a & b</item>").repeated(4000), false},
         {"Empty", "", false},
     };
     for (const HtmlCase &c : cases) {

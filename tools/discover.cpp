@@ -29,16 +29,6 @@ const char *const probePaths[] = {"/feed", "/rss", "/rss.xml", "/atom.xml", "/fe
 
 const QString atomNamespace = QStringLiteral("http://www.w3.org/2005/Atom");
 
-// The root element as recovery reads it: a document that does not parse as
-// it stands is still named by its root.
-QDomElement rootOf(const Rivora::DocumentSource &source)
-{
-    Rivora::DocumentSource recovered(source.asByteArray(), source.url());
-    recovered.setCharsetHint(source.charsetHint());
-    recovered.setRecovery(true);
-    return recovered.asDomDocument().documentElement();
-}
-
 // The MIME type of a feed by its format.
 QString feedType(const Rivora::FeedPtr &feed)
 {
@@ -167,7 +157,8 @@ QString describeNonFeed(Rivora::ErrorCode error, const Rivora::DocumentSource &s
     }
     if (!parseError.isEmpty())
         return parseError;
-    const QDomElement root = rootOf(source);
+    // No parser took it, so it parsed as XML.
+    const QDomElement root = source.asDomDocument().documentElement();
     if (root.isNull())
         return QString();
     const QString name = root.localName().isEmpty() ? root.tagName() : root.localName();
