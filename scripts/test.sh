@@ -69,7 +69,7 @@ for target in build-fuzz/fuzz/fuzz_*; do
     rm -rf "$scratch" && mkdir -p "$scratch"
     case $name in
     fuzz_jsonfeed) dict=fuzz/json.dict ;;
-    fuzz_sanitize) dict=fuzz/html.dict ;;
+    fuzz_sanitize | fuzz_discovery) dict=fuzz/html.dict ;;
     *) dict=fuzz/xml.dict ;;
     esac
     echo "fuzz: $name for ${fuzz_seconds}s"
