@@ -9,9 +9,10 @@
 
 namespace Rivora {
 
-// One link a page advertises: a feed or a site icon. The URL is absolute
-// (resolved against the page's <base href> and its address); the texts are
-// trimmed, the type and rel lower-cased. A null link has empty values.
+// One link a page advertises: a feed or a site icon. The URL is resolved
+// against the page's <base href> and its address, so absolute where either
+// is; the texts are trimmed, the type and rel lower-cased. A null link has
+// empty values.
 class RIVORA_EXPORT DiscoveredLink
 {
 public:

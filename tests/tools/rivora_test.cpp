@@ -343,6 +343,12 @@ TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
                            "rivora: MalformedXml: %1 (not following the feed: not an http or https URL)\n")
                 .arg(page)},
         {"NoSource", {}, {}, 2, QStringLiteral("rivora: missing SOURCE\n") + help},
+        {"ProbeWithoutDiscover", {QStringLiteral("--probe"), sample}, {}, 2,
+            QStringLiteral("rivora: --probe needs --discover\n") + help},
+        {"DiscoverTwoSources", {QStringLiteral("--discover"), sample, sample}, {}, 2,
+            QStringLiteral("rivora: --discover takes one SOURCE\n") + help},
+        {"DiscoverAsDump", {QStringLiteral("--discover"), QStringLiteral("--dump"), sample}, {}, 2,
+            QStringLiteral("rivora: --discover prints text or --json only\n") + help},
         {"UnknownOption", {QStringLiteral("--nope"), sample}, {}, 2,
             QStringLiteral("rivora: Unknown option 'nope'.\n") + help},
         {"BadTimeout", {QStringLiteral("--timeout"), QStringLiteral("0"), sample}, {}, 2,
@@ -585,6 +591,33 @@ TEST_F(RivoraToolHttp, TransferFailures)
         EXPECT_GE(server.paths.size(), c.requests);
         EXPECT_EQ(server.paths.count(QUrl(c.source).path()), server.paths.size())
             << server.paths.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// A reader's "add subscription" from a page's address: relative links
+// resolve against the page's directory, hreflang is no href, and language
+// and HTML alternates are no feeds.
+TEST_F(RivoraToolHttp, PageLinksResolveAsABrowserResolvesThem)
+{
+    const auto serve = [](const QByteArray &type, const QByteArray &body) {
+        return [type, body](QTcpSocket *socket) {
+            TestServer::respond(socket, "200 OK", "Content-Type: " + type + "\r\n", body);
+        };
+    };
+    const QByteArray page = "<!DOCTYPE html><html><head><link rel=\"alternate\" hreflang=\"de\" href=\"/de/\">"
+                            "<link rel=\"alternate\" type=\"text/html\" href=\"print.html\">"
+                            "<link rel=\"alternate\" hreflang=\"en\" type=\"application/rss+xml\" href=\"feed.xml\">"
+                            "</head><body></body></html>";
+    server.routes[QStringLiteral("/blog/index.html")] = serve("text/html", page);
+    server.routes[QStringLiteral("/blog/")] = serve("text/html", page);
+    server.routes[QStringLiteral("/blog/feed.xml")] = serve("application/rss+xml", readFile(samplePath()));
+    for (const char *path : {"/blog/index.html", "/blog/"}) {
+        SCOPED_TRACE(path);
+        server.paths.clear();
+        const ToolRun run = runTool({server.url(QLatin1String(path))});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, QString::fromUtf8(sampleSummary));
+        EXPECT_EQ(server.paths, QStringList({QLatin1String(path), QStringLiteral("/blog/feed.xml")}));
     }
 }
 
