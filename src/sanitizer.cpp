@@ -327,8 +327,13 @@ private:
     qsizetype startTag(qsizetype lt)
     {
         const Tag tag = readTag(m_data, m_size, lt + 1);
-        if (tag.end < 0)
-            return m_size; // the tokenizer drops a tag cut off by the end
+        if (tag.end < 0) {
+            // The tokenizer drops a tag cut off by the end; the parser need
+            // not read it, which costs it time growing with the square of
+            // the tag's attributes.
+            drop(lt, m_size);
+            return m_size;
+        }
         const unsigned flags = guardFlags(tag.name);
         if (flags & Shell) {
             trimAttributes(tag);

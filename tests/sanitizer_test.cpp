@@ -276,6 +276,10 @@ TEST(SanitizeHtml, AttributesPastTheLimitAreCut)
     EXPECT_EQ(boundHtmlNesting(tag + " alt=late src=x>"), tag + " >");
     EXPECT_EQ(boundHtmlNesting(tag + " alt=late src=x />"), tag + " />");
     EXPECT_STR(sanitizeHtml(QString::fromUtf8(tag + " alt=late>")), QStringLiteral("<img>"));
+    // A tag the end cuts off, which the tokenizer drops, goes before the
+    // parser reads its attributes.
+    EXPECT_EQ(boundHtmlNesting("<p>x</p><a <A hre <a title=\"y"), QByteArray("<p>x</p>"));
+    EXPECT_STR(sanitizeHtml(QStringLiteral("<p>x</p><img alt=a src=b")), QStringLiteral("<p>x</p>"));
     // Nothing to cut leaves the input as it is.
     const QByteArray plain("<p title=a>x</p><script>if (a<b) x()</script>");
     EXPECT_EQ(boundHtmlNesting(plain), plain);
