@@ -1,6 +1,6 @@
-// Feed-link discovery over hostile pages: long runs of the patterns' own
-// pieces that never complete a match, each 10 MB.
-#include "feeddiscovery_p.h"
+// Feed-link discovery over hostile pages, each 10 MB: long runs of a link's
+// pieces that never make one, and markup the HTML5 parser must repair.
+#include "pagediscovery.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -25,7 +25,7 @@ void discover(benchmark::State &state, const QByteArray &page, bool expectFound)
 {
     const QUrl pageUrl(QStringLiteral("http://example.org/page"));
     for (auto _ : state) {
-        const QUrl found = Rivora::discoverFeedURL(page, pageUrl);
+        const QList<Rivora::DiscoveredLink> found = Rivora::PageDiscovery(page, pageUrl).feeds();
         if (found.isEmpty() == expectFound)
             state.SkipWithError("unexpected discovery result");
         benchmark::DoNotOptimize(found);
@@ -33,7 +33,7 @@ void discover(benchmark::State &state, const QByteArray &page, bool expectFound)
     state.SetBytesProcessed(state.iterations() * page.size());
 }
 
-const char *const lateLink = "<link rel=\"alternate\" href=\"/late.xml\">";
+const char *const lateLink = "<link rel=\"alternate\" type=\"application/rss+xml\" href=\"/late.xml\">";
 
 void BM_RelAlternateRuns(benchmark::State &state)
 {
@@ -55,6 +55,12 @@ void BM_AnchorsWithoutHref(benchmark::State &state)
     discover(state, repeated("<a <A hre <a "), false);
 }
 
+// The same as one tag that ends.
+void BM_AnchorsWithoutHrefClosed(benchmark::State &state)
+{
+    discover(state, repeated("<a <A hre <a ", ">"), false);
+}
+
 void BM_AnchorsToForeignFeeds(benchmark::State &state)
 {
     discover(state, repeated("<a href=\"http://other.example/f.xml\">x</a> "), false);
@@ -66,14 +72,18 @@ void BM_LateLinkAfterRuns(benchmark::State &state)
     discover(state, repeated("rel=alternate type=\"application/rss+xml\"xx ", lateLink), true);
 }
 
-// One start whose only match spans the whole page: the engine backtracks
-// over all of it, reaches its match limit and gives up, which counts as no
-// match.
+// One tag whose unquoted href spans the whole page.
 void BM_OneTagSpanningThePage(benchmark::State &state)
 {
     QByteArray page("<link rel=\"alternate\" type=\"application/rss+xml\" title=\"t\" href=");
     page += repeated("x", ">");
-    discover(state, page, false);
+    discover(state, page, true);
+}
+
+// Elements nested as deep as the page is long, never closed.
+void BM_UnclosedNesting(benchmark::State &state)
+{
+    discover(state, repeated("<div><span>", lateLink), true);
 }
 
 // An ordinary page of about 50 KB with the link in its head.
@@ -94,9 +104,11 @@ BENCHMARK(BM_RelAlternateRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedLinkWithoutHref)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuotesAndBrackets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnchorsWithoutHref)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnchorsWithoutHrefClosed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnchorsToForeignFeeds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LateLinkAfterRuns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneTagSpanningThePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnclosedNesting)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinaryPage)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

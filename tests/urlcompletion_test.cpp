@@ -5,7 +5,7 @@
 #include "elementwrapper.h"
 #include "enclosure.h"
 #include "feed.h"
-#include "feeddiscovery_p.h"
+#include "pagediscovery.h"
 #include "image.h"
 #include "item.h"
 #include "parsercollection.h"
@@ -28,11 +28,9 @@ using namespace Rivora;
 
 namespace {
 
-// The base of every row: an xml:base for Atom, the channel link for RSS 2.0.
-// Discovery appends a relative link to the page's whole path, so its page
-// URL is the same without the trailing slash.
+// The base of every row: an xml:base for Atom, the channel link for RSS 2.0,
+// the page's URL for discovery.
 const char *const base = "http://example.com/a%20b/";
-const char *const pageUrl = "http://example.com/a%20b";
 
 struct UrlCase {
     const char *name;
@@ -66,7 +64,7 @@ const UrlCase cases[] = {
     {"Fragment", "page.xml#part%20two", "http://example.com/a%20b/page.xml#part%20two",
         "http://example.com/a%20b/page.xml#part%20two", "http://example.com/a%20b/page.xml#part%20two"},
     {"DotSegments", "../up/./here%2F.xml", "http://example.com/up/here%2F.xml",
-        "http://example.com/a%20b/../up/./here%2F.xml", "http://example.com/a%20b/../up/./here%2F.xml"},
+        "http://example.com/a%20b/../up/./here%2F.xml", "http://example.com/up/here%2F.xml"},
 };
 
 void PrintTo(const UrlCase &c, std::ostream *os)
@@ -153,8 +151,9 @@ TEST_P(UrlCompletion, Discovery)
     // The page's bytes are UTF-8, as most pages are.
     const QByteArray page = "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" title=\"t\" href=\""
         + QByteArray(GetParam().reference) + "\"></head></html>";
-    const QUrl found = discoverFeedURL(page, QUrl(QString::fromLatin1(pageUrl)));
-    EXPECT_EQ(found.toString(QUrl::FullyEncoded), QString::fromUtf8(GetParam().discovered));
+    const QList<DiscoveredLink> found = PageDiscovery(page, QUrl(QString::fromLatin1(base))).feeds();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().url().toString(QUrl::FullyEncoded), QString::fromUtf8(GetParam().discovered));
 }
 
 TEST_P(UrlCompletion, SanitizedLink)
