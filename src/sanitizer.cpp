@@ -664,9 +664,9 @@ QString schemeOf(const QString &url)
 
 // The value to write for a URL attribute, null when it must go. The parser
 // has already replaced character references.
-QString safeUrl(const char *value, const QString &base, bool dataImage)
+QString safeUrl(const QString &value, const QString &base, bool dataImage)
 {
-    QString url = QString::fromUtf8(value);
+    QString url = value;
     // Browsers drop tabs and newlines anywhere, and controls and spaces at
     // either end.
     url.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
@@ -828,7 +828,7 @@ private:
                 continue;
             QString url;
             if (bit & UrlAttributes) {
-                url = safeUrl(attribute->value, m_base, element.tag == GUMBO_TAG_IMG && bit == Src);
+                url = safeUrl(QString::fromUtf8(attribute->value), m_base, element.tag == GUMBO_TAG_IMG && bit == Src);
                 if (url.isNull())
                     continue;
                 link = link || bit == Href;
@@ -991,6 +991,13 @@ QString sanitizeHtml(const QString &html, const QString &baseUrl)
     parseBoundedHtml(utf8, true,
         [&](const GumboNode *root) { result = QString::fromUtf8(Writer(baseUrl, utf8.size()).write(root)); });
     return result;
+}
+
+QString sanitizeUrl(const QString &url, const QString &baseUrl, UrlUse use)
+{
+    if (url.isNull())
+        return url;
+    return safeUrl(url, baseUrl, use == ImageUrl);
 }
 
 } // namespace Rivora

@@ -21,6 +21,16 @@ namespace Rivora {
 // a null string.
 RIVORA_EXPORT QString sanitizeHtml(const QString &html, const QString &baseUrl = QString());
 
+// Where a URL goes, which decides the schemes it may have.
+enum UrlUse { LinkUrl, ImageUrl };
+
+// A URL as sanitizeHtml() keeps it in a link (or an img src): tabs, newlines
+// and surrounding spaces taken out, resolved against baseUrl when it is
+// relative and a base is given, and null unless its scheme is http, https or
+// mailto, or it is a data:image/ URL of an ImageUrl. A null string gives a
+// null string.
+RIVORA_EXPORT QString sanitizeUrl(const QString &url, const QString &baseUrl = QString(), UrlUse use = LinkUrl);
+
 } // namespace Rivora
 
 #endif

@@ -203,6 +203,42 @@ TEST(SanitizeHtml, ResolvesAgainstTheBase)
         QStringLiteral("<img alt=\"\">"));
 }
 
+// The scheme check of links and images, for URLs that stand alone.
+TEST(SanitizeUrl, KeepsOnlyWhatALinkOrImageMayBe)
+{
+    const QString base = QStringLiteral("https://example.org/blog/feed.xml");
+    const struct {
+        const char *name;
+        QString url;
+        QString base;
+        UrlUse use;
+        QString expected;
+    } cases[] = {
+        {"http", QStringLiteral("http://example.org/a"), base, LinkUrl, QStringLiteral("http://example.org/a")},
+        {"mailto", QStringLiteral("mailto:ann@example.org"), QString(), LinkUrl,
+            QStringLiteral("mailto:ann@example.org")},
+        {"javascript", QStringLiteral("javascript:alert(1)"), base, LinkUrl, QString()},
+        {"javascript split and padded", QStringLiteral(" JAVA\nSCRIPT:alert(1)"), base, ImageUrl, QString()},
+        {"vbscript", QStringLiteral("vbscript:msgbox"), QString(), LinkUrl, QString()},
+        {"file", QStringLiteral("file:///etc/passwd"), base, LinkUrl, QString()},
+        {"relative resolved", QStringLiteral("../pic.png"), base, ImageUrl,
+            QStringLiteral("https://example.org/pic.png")},
+        {"relative without a base", QStringLiteral("pic.png"), QString(), ImageUrl, QStringLiteral("pic.png")},
+        {"trimmed", QStringLiteral("\thttps://example.org/x \n"), QString(), LinkUrl,
+            QStringLiteral("https://example.org/x")},
+        {"data image as an image", QStringLiteral("data:image/png;base64,AAAA"), QString(), ImageUrl,
+            QStringLiteral("data:image/png;base64,AAAA")},
+        {"data image as a link", QStringLiteral("data:image/png;base64,AAAA"), QString(), LinkUrl, QString()},
+        {"data html as an image", QStringLiteral("data:text/html,<script>"), QString(), ImageUrl, QString()},
+        {"null", QString(), base, LinkUrl, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString url = sanitizeUrl(c.url, c.base, c.use);
+        EXPECT_STR(url, c.expected);
+        EXPECT_EQ(url.isNull(), c.expected.isNull());
+    }
+}
 // Nesting past the limits is flattened before the HTML parser sees it.
 TEST(SanitizeHtml, DeepNestingIsFlattened)
 {
