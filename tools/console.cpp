@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include <QIODevice>
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -7,11 +9,30 @@ namespace {
 
 QByteArray progressLine;
 
-void writeTo(FILE *stream, const QByteArray &bytes)
+void writeTo(FILE *stream, const char *bytes, qint64 size)
 {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fwrite(bytes, 1, size_t(size), stream);
     std::fflush(stream);
 }
+
+void writeTo(FILE *stream, const QByteArray &bytes)
+{
+    writeTo(stream, bytes.constData(), bytes.size());
+}
+
+class StandardOutput : public QIODevice
+{
+public:
+    StandardOutput() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        writeOut(data, size);
+        return size;
+    }
+};
 
 // Carriage return and erase to the end of the line.
 const char clearLine[] = "\r\033[K";
@@ -20,7 +41,18 @@ const char clearLine[] = "\r\033[K";
 
 void writeOut(const QByteArray &bytes)
 {
-    writeTo(stdout, bytes);
+    writeOut(bytes.constData(), bytes.size());
+}
+
+void writeOut(const char *bytes, qint64 size)
+{
+    writeTo(stdout, bytes, size);
+}
+
+QIODevice *standardOutput()
+{
+    static StandardOutput device;
+    return &device;
 }
 
 void writeError(const QString &line)

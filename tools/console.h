@@ -4,8 +4,14 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 // Standard output, unbuffered.
 void writeOut(const QByteArray &bytes);
+void writeOut(const char *bytes, qint64 size);
+
+// Standard output as a device, written as writeOut() writes.
+QIODevice *standardOutput();
 
 // "rivora: line" on standard error, below the progress line if one shows.
 void writeError(const QString &line);

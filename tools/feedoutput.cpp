@@ -15,15 +15,27 @@
 #include <rivora/tools.h>
 
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
+#include <QIODevice>
+#include <QLocale>
 #include <QTextStream>
 
-#include <optional>
+#include <cmath>
+#include <cstring>
 
 namespace {
+
+// Enough to keep the writes to the sink few; a feed's output goes out in
+// pieces of this size, never whole.
+constexpr int bufferSize = 64 * 1024;
+
+// Below this magnitude an integer is exact as a double, which is what
+// QJsonDocument writes, and its digits are the integer's own.
+constexpr qint64 exactIntegers = qint64(1) << 53;
+
+char hexDigit(uint value)
+{
+    return char(value < 10 ? '0' + value : 'a' + value - 10);
+}
 
 class FormatVisitor : public Rivora::DocumentVisitor
 {
@@ -50,38 +62,10 @@ QString isoDate(uint date)
     return QDateTime::fromSecsSinceEpoch(qint64(date), Qt::UTC).toString(Qt::ISODate);
 }
 
-struct HtmlSanitizing {
-    bool on = false;
-    QString baseUrl;
-};
-
-HtmlSanitizing &htmlSanitizing()
+// An HTML-ready text (titles, descriptions, content, copyright, summaries).
+QString htmlText(const QString &value, const OutputSettings &settings)
 {
-    static HtmlSanitizing settings;
-    return settings;
-}
-
-// An HTML text field as every output shows it.
-QString html(const QString &value)
-{
-    const HtmlSanitizing &settings = htmlSanitizing();
-    return settings.on ? Rivora::sanitizeHtml(value, settings.baseUrl) : value;
-}
-
-// One line of readable text.
-QString plain(const QString &text)
-{
-    return Rivora::htmlToPlainText(html(text)).simplified();
-}
-
-QJsonValue string(const QString &value)
-{
-    return value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
-}
-
-QJsonValue date(uint value)
-{
-    return value == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(isoDate(value));
+    return settings.sanitize ? Rivora::sanitizeHtml(value, settings.baseUrl) : value;
 }
 
 // The list as a const value: it shares its data with the value it came
@@ -92,185 +76,665 @@ const QList<T> constList(const QList<T> &list)
     return list;
 }
 
-// A JSON null for a value the feed does not give.
-template<class T>
-QJsonValue optional(const std::optional<T> &value)
+// The model, key by key in alphabetical order, as QJsonObject kept them.
+class ModelWriter
 {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonArray strings(const QStringList &list)
-{
-    QJsonArray array;
-    for (const QString &text : list)
-        array.append(text);
-    return array;
-}
-
-QJsonArray persons(const QList<Rivora::PersonPtr> &list)
-{
-    QJsonArray array;
-    for (const Rivora::PersonPtr &person : list) {
-        if (!person)
-            continue;
-        array.append(QJsonObject{{QStringLiteral("name"), string(person->name())},
-            {QStringLiteral("uri"), string(person->uri())}, {QStringLiteral("email"), string(person->email())}});
+public:
+    ModelWriter(JsonWriter &out, const OutputSettings &settings)
+        : out(out)
+        , settings(settings)
+    {
     }
-    return array;
-}
 
-QJsonArray categories(const QList<Rivora::CategoryPtr> &list)
-{
-    QJsonArray array;
-    for (const Rivora::CategoryPtr &category : list) {
-        if (!category)
-            continue;
-        array.append(QJsonObject{{QStringLiteral("term"), string(category->term())},
-            {QStringLiteral("scheme"), string(category->scheme())},
-            {QStringLiteral("label"), string(category->label())}});
-    }
-    return array;
-}
-
-QJsonValue image(const Rivora::ImagePtr &image)
-{
-    if (!image || image->isNull())
-        return QJsonValue(QJsonValue::Null);
-    return QJsonObject{{QStringLiteral("url"), string(image->url())},
-        {QStringLiteral("title"), string(html(image->title()))}, {QStringLiteral("link"), string(image->link())},
-        {QStringLiteral("description"), string(html(image->description()))}, {QStringLiteral("width"), image->width()},
-        {QStringLiteral("height"), image->height()}};
-}
-
-QJsonArray enclosures(const QList<Rivora::EnclosurePtr> &list)
-{
-    QJsonArray array;
-    for (const Rivora::EnclosurePtr &enclosure : list) {
-        if (!enclosure)
-            continue;
-        array.append(QJsonObject{{QStringLiteral("url"), string(enclosure->url())},
-            {QStringLiteral("title"), string(enclosure->title())}, {QStringLiteral("type"), string(enclosure->type())},
-            {QStringLiteral("length"), enclosure->length()},
-            {QStringLiteral("duration"), qint64(enclosure->duration())}});
-    }
-    return array;
-}
-
-QJsonValue podcast(const Rivora::PodcastInfo &info)
-{
-    if (info.isNull())
-        return QJsonValue(QJsonValue::Null);
-    const Rivora::PersonPtr owner = info.owner();
-    QJsonArray categories;
-    for (const Rivora::PodcastCategory &category : constList(info.categories())) {
-        categories.append(QJsonObject{{QStringLiteral("category"), string(category.category())},
-            {QStringLiteral("subcategory"), string(category.subcategory())}});
-    }
-    QJsonArray funding;
-    for (const Rivora::PodcastFunding &entry : constList(info.funding()))
-        funding.append(
-            QJsonObject{{QStringLiteral("url"), string(entry.url())}, {QStringLiteral("text"), string(entry.text())}});
-    return QJsonObject{{QStringLiteral("author"), string(info.author())},
-        {QStringLiteral("owner"),
-            owner->isNull() ? QJsonValue(QJsonValue::Null)
-                            : QJsonObject{{QStringLiteral("name"), string(owner->name())},
-                                {QStringLiteral("email"), string(owner->email())}}},
-        {QStringLiteral("explicit"), optional(info.explicitContent())}, {QStringLiteral("type"), string(info.type())},
-        {QStringLiteral("categories"), categories}, {QStringLiteral("image"), string(info.image()->url())},
-        {QStringLiteral("summary"), string(html(info.summary()))},
-        {QStringLiteral("subtitle"), string(info.subtitle())}, {QStringLiteral("keywords"), strings(info.keywords())},
-        {QStringLiteral("newFeedUrl"), string(info.newFeedUrl())}, {QStringLiteral("block"), info.block()},
-        {QStringLiteral("complete"), info.complete()}, {QStringLiteral("guid"), string(info.guid())},
-        {QStringLiteral("locked"), optional(info.locked())}, {QStringLiteral("funding"), funding},
-        {QStringLiteral("medium"), string(info.medium())}};
-}
-
-QJsonValue episode(const Rivora::EpisodeInfo &info)
-{
-    if (info.isNull())
-        return QJsonValue(QJsonValue::Null);
-    QJsonArray transcripts;
-    for (const Rivora::PodcastTranscript &transcript : constList(info.transcripts())) {
-        transcripts.append(QJsonObject{{QStringLiteral("url"), string(transcript.url())},
-            {QStringLiteral("type"), string(transcript.type())},
-            {QStringLiteral("language"), string(transcript.language())},
-            {QStringLiteral("rel"), string(transcript.rel())}});
-    }
-    const Rivora::PodcastChapters chapters = info.chapters();
-    QJsonArray soundbites;
-    for (const Rivora::PodcastSoundbite &soundbite : constList(info.soundbites())) {
-        soundbites.append(QJsonObject{{QStringLiteral("start"), optional(soundbite.start())},
-            {QStringLiteral("duration"), optional(soundbite.duration())},
-            {QStringLiteral("title"), string(soundbite.title())}});
-    }
-    QJsonArray persons;
-    for (const Rivora::PodcastPerson &person : constList(info.persons())) {
-        persons.append(QJsonObject{{QStringLiteral("name"), string(person.name())},
-            {QStringLiteral("role"), string(person.role())}, {QStringLiteral("group"), string(person.group())},
-            {QStringLiteral("href"), string(person.href())}, {QStringLiteral("img"), string(person.image()->url())}});
-    }
-    return QJsonObject{{QStringLiteral("title"), string(info.title())},
-        {QStringLiteral("subtitle"), string(info.subtitle())},
-        {QStringLiteral("summary"), string(html(info.summary()))},
-        {QStringLiteral("explicit"), optional(info.explicitContent())},
-        {QStringLiteral("episode"), optional(info.episode())}, {QStringLiteral("season"), optional(info.season())},
-        {QStringLiteral("episodeType"), string(info.episodeType())},
-        {QStringLiteral("image"), string(info.image()->url())}, {QStringLiteral("block"), info.block()},
-        {QStringLiteral("transcripts"), transcripts},
-        {QStringLiteral("chapters"),
-            chapters.isNull() ? QJsonValue(QJsonValue::Null)
-                              : QJsonObject{{QStringLiteral("url"), string(chapters.url())},
-                                  {QStringLiteral("type"), string(chapters.type())}}},
-        {QStringLiteral("soundbites"), soundbites}, {QStringLiteral("persons"), persons}};
-}
-
-QJsonArray media(const QList<Rivora::MediaContent> &list)
-{
-    QJsonArray array;
-    for (const Rivora::MediaContent &object : list) {
-        QJsonArray thumbnails;
-        for (const Rivora::MediaThumbnail &thumbnail : constList(object.thumbnails())) {
-            thumbnails.append(QJsonObject{{QStringLiteral("url"), string(thumbnail.url())},
-                {QStringLiteral("width"), optional(thumbnail.width())},
-                {QStringLiteral("height"), optional(thumbnail.height())}});
+    void feed(const Rivora::FeedPtr &feed)
+    {
+        out.beginObject();
+        out.key("authors");
+        persons(feed->authors());
+        out.key("categories");
+        categories(feed->categories());
+        out.key("copyright");
+        out.value(html(feed->copyright()));
+        out.key("description");
+        out.value(html(feed->description()));
+        out.key("format");
+        out.value(formatName(feed));
+        out.key("icon");
+        image(feed->icon());
+        out.key("image");
+        image(feed->image());
+        out.key("items");
+        out.beginArray();
+        for (const Rivora::ItemPtr &entry : feed->items()) {
+            if (entry)
+                item(*entry);
         }
-        array.append(QJsonObject{{QStringLiteral("url"), string(object.url())},
-            {QStringLiteral("type"), string(object.type())}, {QStringLiteral("medium"), string(object.medium())},
-            {QStringLiteral("fileSize"), optional(object.fileSize())},
-            {QStringLiteral("duration"), optional(object.duration())},
-            {QStringLiteral("width"), optional(object.width())}, {QStringLiteral("height"), optional(object.height())},
-            {QStringLiteral("lang"), string(object.language())}, {QStringLiteral("isDefault"), object.isDefault()},
-            {QStringLiteral("title"), string(object.title())},
-            {QStringLiteral("description"), string(object.description())}, {QStringLiteral("thumbnails"), thumbnails},
-            {QStringLiteral("player"), string(object.player())}});
+        out.endArray();
+        out.key("language");
+        out.value(feed->language());
+        out.key("link");
+        out.value(link(feed->link()));
+        out.key("podcast");
+        podcast(feed->podcast());
+        out.key("title");
+        out.value(html(feed->title()));
+        out.endObject();
     }
-    return array;
-}
 
-QJsonObject item(const Rivora::Item &item)
-{
-    return QJsonObject{{QStringLiteral("id"), string(item.id())}, {QStringLiteral("title"), string(html(item.title()))},
-        {QStringLiteral("link"), string(item.link())},
-        {QStringLiteral("description"), string(html(item.description()))},
-        {QStringLiteral("content"), string(html(item.content()))},
-        {QStringLiteral("datePublished"), date(item.datePublished())},
-        {QStringLiteral("dateUpdated"), date(item.dateUpdated())}, {QStringLiteral("authors"), persons(item.authors())},
-        {QStringLiteral("language"), string(item.language())},
-        {QStringLiteral("categories"), categories(item.categories())},
-        {QStringLiteral("enclosures"), enclosures(item.enclosures())},
-        {QStringLiteral("commentsCount"), item.commentsCount()},
-        {QStringLiteral("commentsLink"), string(item.commentsLink())},
-        {QStringLiteral("commentsFeed"), string(item.commentsFeed())},
-        {QStringLiteral("commentPostUri"), string(item.commentPostUri())},
-        {QStringLiteral("episode"), episode(item.episode())}, {QStringLiteral("media"), media(item.media())},
-        {QStringLiteral("image"), image(item.image())}};
-}
+private:
+    QString html(const QString &value) const { return htmlText(value, settings); }
+    static const QString &text(const QString &value) { return value; }
+    static const QString &link(const QString &value) { return value; }
+    static const QString &picture(const QString &value) { return value; }
+
+    void date(uint value)
+    {
+        if (value == 0)
+            out.null();
+        else
+            out.value(isoDate(value));
+    }
+
+    void persons(const QList<Rivora::PersonPtr> &list)
+    {
+        out.beginArray();
+        for (const Rivora::PersonPtr &person : list) {
+            if (!person)
+                continue;
+            out.beginObject();
+            out.key("email");
+            out.value(person->email());
+            out.key("name");
+            out.value(text(person->name()));
+            out.key("uri");
+            out.value(link(person->uri()));
+            out.endObject();
+        }
+        out.endArray();
+    }
+
+    void categories(const QList<Rivora::CategoryPtr> &list)
+    {
+        out.beginArray();
+        for (const Rivora::CategoryPtr &category : list) {
+            if (!category)
+                continue;
+            out.beginObject();
+            out.key("label");
+            out.value(text(category->label()));
+            out.key("scheme");
+            out.value(category->scheme());
+            out.key("term");
+            out.value(text(category->term()));
+            out.endObject();
+        }
+        out.endArray();
+    }
+
+    void image(const Rivora::ImagePtr &image)
+    {
+        if (!image || image->isNull()) {
+            out.null();
+            return;
+        }
+        out.beginObject();
+        out.key("description");
+        out.value(html(image->description()));
+        out.key("height");
+        out.value(image->height());
+        out.key("link");
+        out.value(link(image->link()));
+        out.key("title");
+        out.value(html(image->title()));
+        out.key("url");
+        out.value(picture(image->url()));
+        out.key("width");
+        out.value(image->width());
+        out.endObject();
+    }
+
+    void enclosures(const QList<Rivora::EnclosurePtr> &list)
+    {
+        out.beginArray();
+        for (const Rivora::EnclosurePtr &enclosure : list) {
+            if (!enclosure)
+                continue;
+            out.beginObject();
+            out.key("duration");
+            out.value(enclosure->duration());
+            out.key("length");
+            out.value(enclosure->length());
+            out.key("title");
+            out.value(text(enclosure->title()));
+            out.key("type");
+            out.value(enclosure->type());
+            out.key("url");
+            out.value(link(enclosure->url()));
+            out.endObject();
+        }
+        out.endArray();
+    }
+
+    void podcast(const Rivora::PodcastInfo &info)
+    {
+        if (info.isNull()) {
+            out.null();
+            return;
+        }
+        out.beginObject();
+        out.key("author");
+        out.value(text(info.author()));
+        out.key("block");
+        out.value(info.block());
+        out.key("categories");
+        out.beginArray();
+        for (const Rivora::PodcastCategory &category : constList(info.categories())) {
+            out.beginObject();
+            out.key("category");
+            out.value(text(category.category()));
+            out.key("subcategory");
+            out.value(text(category.subcategory()));
+            out.endObject();
+        }
+        out.endArray();
+        out.key("complete");
+        out.value(info.complete());
+        out.key("explicit");
+        out.value(info.explicitContent());
+        out.key("funding");
+        out.beginArray();
+        for (const Rivora::PodcastFunding &entry : constList(info.funding())) {
+            out.beginObject();
+            out.key("text");
+            out.value(text(entry.text()));
+            out.key("url");
+            out.value(link(entry.url()));
+            out.endObject();
+        }
+        out.endArray();
+        out.key("guid");
+        out.value(info.guid());
+        out.key("image");
+        out.value(picture(info.image()->url()));
+        out.key("keywords");
+        out.beginArray();
+        for (const QString &keyword : constList(info.keywords()))
+            out.value(text(keyword));
+        out.endArray();
+        out.key("locked");
+        out.value(info.locked());
+        out.key("medium");
+        out.value(info.medium());
+        out.key("newFeedUrl");
+        out.value(link(info.newFeedUrl()));
+        out.key("owner");
+        const Rivora::PersonPtr owner = info.owner();
+        if (owner->isNull()) {
+            out.null();
+        } else {
+            out.beginObject();
+            out.key("email");
+            out.value(owner->email());
+            out.key("name");
+            out.value(text(owner->name()));
+            out.endObject();
+        }
+        out.key("subtitle");
+        out.value(text(info.subtitle()));
+        out.key("summary");
+        out.value(html(info.summary()));
+        out.key("type");
+        out.value(info.type());
+        out.endObject();
+    }
+
+    void episode(const Rivora::EpisodeInfo &info)
+    {
+        if (info.isNull()) {
+            out.null();
+            return;
+        }
+        out.beginObject();
+        out.key("block");
+        out.value(info.block());
+        out.key("chapters");
+        const Rivora::PodcastChapters chapters = info.chapters();
+        if (chapters.isNull()) {
+            out.null();
+        } else {
+            out.beginObject();
+            out.key("type");
+            out.value(chapters.type());
+            out.key("url");
+            out.value(link(chapters.url()));
+            out.endObject();
+        }
+        out.key("episode");
+        out.value(info.episode());
+        out.key("episodeType");
+        out.value(info.episodeType());
+        out.key("explicit");
+        out.value(info.explicitContent());
+        out.key("image");
+        out.value(picture(info.image()->url()));
+        out.key("persons");
+        out.beginArray();
+        for (const Rivora::PodcastPerson &person : constList(info.persons())) {
+            out.beginObject();
+            out.key("group");
+            out.value(text(person.group()));
+            out.key("href");
+            out.value(link(person.href()));
+            out.key("img");
+            out.value(picture(person.image()->url()));
+            out.key("name");
+            out.value(text(person.name()));
+            out.key("role");
+            out.value(text(person.role()));
+            out.endObject();
+        }
+        out.endArray();
+        out.key("season");
+        out.value(info.season());
+        out.key("soundbites");
+        out.beginArray();
+        for (const Rivora::PodcastSoundbite &soundbite : constList(info.soundbites())) {
+            out.beginObject();
+            out.key("duration");
+            out.value(soundbite.duration());
+            out.key("start");
+            out.value(soundbite.start());
+            out.key("title");
+            out.value(text(soundbite.title()));
+            out.endObject();
+        }
+        out.endArray();
+        out.key("subtitle");
+        out.value(text(info.subtitle()));
+        out.key("summary");
+        out.value(html(info.summary()));
+        out.key("title");
+        out.value(text(info.title()));
+        out.key("transcripts");
+        out.beginArray();
+        for (const Rivora::PodcastTranscript &transcript : constList(info.transcripts())) {
+            out.beginObject();
+            out.key("language");
+            out.value(transcript.language());
+            out.key("rel");
+            out.value(transcript.rel());
+            out.key("type");
+            out.value(transcript.type());
+            out.key("url");
+            out.value(link(transcript.url()));
+            out.endObject();
+        }
+        out.endArray();
+        out.endObject();
+    }
+
+    void media(const QList<Rivora::MediaContent> &list)
+    {
+        out.beginArray();
+        for (const Rivora::MediaContent &object : list) {
+            out.beginObject();
+            out.key("description");
+            out.value(text(object.description()));
+            out.key("duration");
+            out.value(object.duration());
+            out.key("fileSize");
+            out.value(object.fileSize());
+            out.key("height");
+            out.value(object.height());
+            out.key("isDefault");
+            out.value(object.isDefault());
+            out.key("lang");
+            out.value(object.language());
+            out.key("medium");
+            out.value(object.medium());
+            out.key("player");
+            out.value(link(object.player()));
+            out.key("thumbnails");
+            out.beginArray();
+            for (const Rivora::MediaThumbnail &thumbnail : constList(object.thumbnails())) {
+                out.beginObject();
+                out.key("height");
+                out.value(thumbnail.height());
+                out.key("url");
+                out.value(picture(thumbnail.url()));
+                out.key("width");
+                out.value(thumbnail.width());
+                out.endObject();
+            }
+            out.endArray();
+            out.key("title");
+            out.value(text(object.title()));
+            out.key("type");
+            out.value(object.type());
+            out.key("url");
+            out.value(link(object.url()));
+            out.key("width");
+            out.value(object.width());
+            out.endObject();
+        }
+        out.endArray();
+    }
+
+    void item(const Rivora::Item &item)
+    {
+        out.beginObject();
+        out.key("authors");
+        persons(item.authors());
+        out.key("categories");
+        categories(item.categories());
+        out.key("commentPostUri");
+        out.value(link(item.commentPostUri()));
+        out.key("commentsCount");
+        out.value(item.commentsCount());
+        out.key("commentsFeed");
+        out.value(link(item.commentsFeed()));
+        out.key("commentsLink");
+        out.value(link(item.commentsLink()));
+        out.key("content");
+        out.value(html(item.content()));
+        out.key("datePublished");
+        date(item.datePublished());
+        out.key("dateUpdated");
+        date(item.dateUpdated());
+        out.key("description");
+        out.value(html(item.description()));
+        out.key("enclosures");
+        enclosures(item.enclosures());
+        out.key("episode");
+        episode(item.episode());
+        out.key("id");
+        out.value(item.id());
+        out.key("image");
+        image(item.image());
+        out.key("language");
+        out.value(item.language());
+        out.key("link");
+        out.value(link(item.link()));
+        out.key("media");
+        media(item.media());
+        out.key("title");
+        out.value(html(item.title()));
+        out.endObject();
+    }
+
+    JsonWriter &out;
+    const OutputSettings &settings;
+};
 
 } // namespace
 
-void setHtmlSanitizing(bool on, const QString &baseUrl)
+JsonWriter::JsonWriter(QIODevice *sink, Style style)
+    : m_sink(sink)
+    , m_indented(style == Indented)
+    , m_buffer(bufferSize, Qt::Uninitialized)
 {
-    htmlSanitizing() = {on, baseUrl};
+}
+
+JsonWriter::~JsonWriter()
+{
+    flush();
+}
+
+void JsonWriter::flush()
+{
+    if (m_used > 0)
+        m_sink->write(m_buffer.constData(), m_used);
+    m_used = 0;
+}
+
+char *JsonWriter::room(int size)
+{
+    if (m_used + size > m_buffer.size()) {
+        flush();
+        if (size > m_buffer.size())
+            m_buffer.resize(size);
+    }
+    return m_buffer.data() + m_used;
+}
+
+void JsonWriter::append(const char *bytes, int size)
+{
+    std::memcpy(room(size), bytes, size_t(size));
+    m_used += size;
+}
+
+void JsonWriter::raw(const char *bytes, int size)
+{
+    append(bytes, size);
+}
+
+void JsonWriter::indent()
+{
+    const int size = 4 * m_levels.size();
+    std::memset(room(size), ' ', size_t(size));
+    m_used += size;
+}
+
+// What comes before a value or a member: nothing after a member's name,
+// else the comma after the one before and, indented, a line of its own.
+void JsonWriter::beforeValue()
+{
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (m_levels.isEmpty())
+        return;
+    if (m_levels.last()) {
+        if (m_indented)
+            append(",\n", 2);
+        else
+            append(",", 1);
+    }
+    m_levels.last() = true;
+    if (m_indented)
+        indent();
+}
+
+void JsonWriter::writeKey(const char *name, int size)
+{
+    beforeValue();
+    char *out = room(size + 4);
+    *out++ = '"';
+    std::memcpy(out, name, size_t(size));
+    out += size;
+    *out++ = '"';
+    *out++ = ':';
+    if (m_indented)
+        *out++ = ' ';
+    m_used = int(out - m_buffer.constData());
+    m_afterKey = true;
+}
+
+void JsonWriter::open(char bracket)
+{
+    beforeValue();
+    if (m_indented) {
+        const char text[] = {bracket, '\n'};
+        append(text, 2);
+    } else {
+        append(&bracket, 1);
+    }
+    m_levels.append(false);
+}
+
+void JsonWriter::close(char bracket)
+{
+    const bool filled = m_levels.last();
+    m_levels.removeLast();
+    if (m_indented) {
+        if (filled)
+            append("\n", 1);
+        indent();
+    }
+    append(&bracket, 1);
+}
+
+void JsonWriter::beginObject()
+{
+    open('{');
+}
+
+void JsonWriter::endObject()
+{
+    close('}');
+}
+
+void JsonWriter::beginArray()
+{
+    open('[');
+}
+
+void JsonWriter::endArray()
+{
+    close(']');
+}
+
+void JsonWriter::null()
+{
+    beforeValue();
+    append("null", 4);
+}
+
+void JsonWriter::value(bool flag)
+{
+    beforeValue();
+    if (flag)
+        append("true", 4);
+    else
+        append("false", 5);
+}
+
+void JsonWriter::value(qint64 number)
+{
+    if (number <= -exactIntegers || number >= exactIntegers) {
+        value(double(number));
+        return;
+    }
+    beforeValue();
+    char digits[20];
+    char *end = digits + sizeof digits;
+    char *start = end;
+    quint64 magnitude = quint64(number < 0 ? -number : number);
+    do {
+        *--start = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (number < 0)
+        *--start = '-';
+    append(start, int(end - start));
+}
+
+void JsonWriter::value(double number)
+{
+    beforeValue();
+    if (!std::isfinite(number)) {
+        append("null", 4);
+        return;
+    }
+    // Whole numbers that fit 64 bits in full digits, anything else in the
+    // shortest form that reads back the same, as QJsonDocument does.
+    const double magnitude = std::fabs(number);
+    const bool whole = magnitude < 18446744073709551616.0 && std::floor(magnitude) == magnitude;
+    const QByteArray text = QByteArray::number(number, whole ? 'f' : 'g', QLocale::FloatingPointShortest);
+    append(text.constData(), text.size());
+}
+
+void JsonWriter::value(const QString &text)
+{
+    beforeValue();
+    if (text.isNull()) {
+        append("null", 4);
+        return;
+    }
+    append("\"", 1);
+    escape(text);
+    append("\"", 1);
+}
+
+// UTF-8 with the escapes QJsonDocument writes: the quote, the backslash and
+// controls, and \uXXXX for a surrogate without its other half.
+void JsonWriter::escape(const QString &text)
+{
+    const ushort *src = reinterpret_cast<const ushort *>(text.constData());
+    const ushort *const end = src + text.size();
+    while (src < end) {
+        // At most six bytes for each UTF-16 unit, a slice at a time.
+        const ushort *const stop = src + qMin<qptrdiff>(end - src, 4096);
+        char *out = room(int(stop - src) * 6);
+        while (src < stop) {
+            const uint u = *src;
+            if (u < 0x80) {
+                if (u >= 0x20 && u != '"' && u != '\\') {
+                    *out++ = char(u);
+                    ++src;
+                    continue;
+                }
+                *out++ = '\\';
+                switch (u) {
+                case '"':
+                    *out++ = '"';
+                    break;
+                case '\\':
+                    *out++ = '\\';
+                    break;
+                case '\b':
+                    *out++ = 'b';
+                    break;
+                case '\f':
+                    *out++ = 'f';
+                    break;
+                case '\n':
+                    *out++ = 'n';
+                    break;
+                case '\r':
+                    *out++ = 'r';
+                    break;
+                case '\t':
+                    *out++ = 't';
+                    break;
+                default:
+                    *out++ = 'u';
+                    *out++ = '0';
+                    *out++ = '0';
+                    *out++ = hexDigit(u >> 4);
+                    *out++ = hexDigit(u & 0xf);
+                }
+                ++src;
+            } else if (u < 0x800) {
+                *out++ = char(0xc0 | (u >> 6));
+                *out++ = char(0x80 | (u & 0x3f));
+                ++src;
+            } else if (!QChar::isSurrogate(u)) {
+                *out++ = char(0xe0 | (u >> 12));
+                *out++ = char(0x80 | ((u >> 6) & 0x3f));
+                *out++ = char(0x80 | (u & 0x3f));
+                ++src;
+            } else if (QChar::isHighSurrogate(u) && src + 1 < end && QChar::isLowSurrogate(src[1])) {
+                // A pair may end past the slice: six bytes a unit cover it.
+                const uint ucs4 = QChar::surrogateToUcs4(ushort(u), src[1]);
+                *out++ = char(0xf0 | (ucs4 >> 18));
+                *out++ = char(0x80 | ((ucs4 >> 12) & 0x3f));
+                *out++ = char(0x80 | ((ucs4 >> 6) & 0x3f));
+                *out++ = char(0x80 | (ucs4 & 0x3f));
+                src += 2;
+            } else {
+                *out++ = '\\';
+                *out++ = 'u';
+                *out++ = hexDigit(u >> 12);
+                *out++ = hexDigit((u >> 8) & 0xf);
+                *out++ = hexDigit((u >> 4) & 0xf);
+                *out++ = hexDigit(u & 0xf);
+                ++src;
+            }
+        }
+        m_used = int(out - m_buffer.constData());
+    }
 }
 
 QString formatName(const Rivora::FeedPtr &feed)
@@ -282,46 +746,32 @@ QString formatName(const Rivora::FeedPtr &feed)
     return visitor.format;
 }
 
-QString feedSummary(const Rivora::FeedPtr &feed)
+QString feedSummary(const Rivora::FeedPtr &feed, const OutputSettings &settings)
 {
+    // One line of readable text.
+    const auto line = [&settings](const QString &text) {
+        return Rivora::htmlToPlainText(htmlText(text, settings)).simplified();
+    };
     QString text;
     QTextStream out(&text);
     out << "Format: " << formatName(feed) << '\n'
-        << "Title: " << plain(feed->title()) << '\n'
+        << "Title: " << line(feed->title()) << '\n'
         << "Link: " << feed->link() << '\n'
-        << "Description: " << plain(feed->description()) << '\n';
+        << "Description: " << line(feed->description()) << '\n';
     const QList<Rivora::ItemPtr> items = feed->items();
     out << '\n' << "Items: " << items.size() << '\n';
     for (const Rivora::ItemPtr &item : items) {
         if (!item)
             continue;
         const uint date = item->datePublished() ? item->datePublished() : item->dateUpdated();
-        out << (date ? isoDate(date) : QStringLiteral("-")).leftJustified(20) << "  " << plain(item->title()) << "  "
+        out << (date ? isoDate(date) : QStringLiteral("-")).leftJustified(20) << "  " << line(item->title()) << "  "
             << item->link() << '\n';
     }
     out.flush();
     return text;
 }
 
-QJsonObject feedJsonObject(const Rivora::FeedPtr &feed)
+void writeFeedJson(JsonWriter &out, const Rivora::FeedPtr &feed, const OutputSettings &settings)
 {
-    QJsonArray items;
-    for (const Rivora::ItemPtr &entry : feed->items()) {
-        if (entry)
-            items.append(item(*entry));
-    }
-    return QJsonObject{{QStringLiteral("format"), formatName(feed)},
-        {QStringLiteral("title"), string(html(feed->title()))}, {QStringLiteral("link"), string(feed->link())},
-        {QStringLiteral("description"), string(html(feed->description()))},
-        {QStringLiteral("language"), string(feed->language())},
-        {QStringLiteral("copyright"), string(html(feed->copyright()))},
-        {QStringLiteral("authors"), persons(feed->authors())},
-        {QStringLiteral("categories"), categories(feed->categories())}, {QStringLiteral("image"), image(feed->image())},
-        {QStringLiteral("icon"), image(feed->icon())}, {QStringLiteral("items"), items},
-        {QStringLiteral("podcast"), podcast(feed->podcast())}};
-}
-
-QByteArray feedJson(const Rivora::FeedPtr &feed)
-{
-    return QJsonDocument(feedJsonObject(feed)).toJson(QJsonDocument::Indented);
+    ModelWriter(out, settings).feed(feed);
 }

@@ -4,26 +4,102 @@
 #include <rivora/global.h>
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QString>
+#include <QVarLengthArray>
 
-// Whether the HTML text fields (titles, descriptions, content, copyright)
-// pass through Rivora::sanitizeHtml, with relative URLs resolved against
-// baseUrl; off until turned on. Holds for every output below.
-void setHtmlSanitizing(bool on, const QString &baseUrl = QString());
+#include <optional>
 
-// "rss2", "atom" or "rdf": the family of the feed's specific document.
+class QIODevice;
+
+// How the texts and URLs of a feed are given, the same in every output.
+struct OutputSettings {
+    // The HTML-ready texts (titles, descriptions, content, copyright,
+    // summaries) through Rivora::sanitizeHtml.
+    bool sanitize = false;
+    // Where the feed came from, after redirects: relative URLs in it resolve
+    // against this. Empty for files and standard input.
+    QString baseUrl;
+};
+
+// JSON written as it is produced, byte for byte as QJsonDocument writes the
+// same values (numbers, escapes, indentation), through a buffer that goes to
+// the sink whenever it fills and at flush(). Members are written in the
+// order given.
+class JsonWriter
+{
+public:
+    enum Style { Indented, Compact };
+
+    JsonWriter(QIODevice *sink, Style style);
+    ~JsonWriter();
+    JsonWriter(const JsonWriter &) = delete;
+    JsonWriter &operator=(const JsonWriter &) = delete;
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+
+    // The name of the next member: ASCII that needs no escape.
+    template<int N>
+    void key(const char (&name)[N])
+    {
+        writeKey(name, N - 1);
+    }
+
+    void null();
+    void value(bool flag);
+    void value(int number) { value(qint64(number)); }
+    void value(uint number) { value(qint64(number)); }
+    void value(qint64 number);
+    void value(double number);
+    // A null string is a JSON null.
+    void value(const QString &text);
+    template<class T>
+    void value(const std::optional<T> &optional)
+    {
+        if (optional)
+            value(*optional);
+        else
+            null();
+    }
+
+    // Bytes as they are, outside the JSON structure: a line break between
+    // documents.
+    void raw(const char *bytes, int size);
+
+    void flush();
+
+private:
+    void writeKey(const char *name, int size);
+    void beforeValue();
+    void open(char bracket);
+    void close(char bracket);
+    void indent();
+    void append(const char *bytes, int size);
+    // Room for at least size more bytes; the place to write them.
+    char *room(int size);
+    void escape(const QString &text);
+
+    QIODevice *m_sink;
+    bool m_indented;
+    QByteArray m_buffer;
+    int m_used = 0;
+    // Per open array or object: whether it has a value yet.
+    QVarLengthArray<bool, 16> m_levels;
+    bool m_afterKey = false;
+};
+
+// "rss2", "atom", "rdf" or "jsonfeed": the family of the feed's specific
+// document.
 QString formatName(const Rivora::FeedPtr &feed);
 
 // The readable summary: format, title, link, description, then one line per
 // item with its date, title and link.
-QString feedSummary(const Rivora::FeedPtr &feed);
+QString feedSummary(const Rivora::FeedPtr &feed, const OutputSettings &settings);
 
-// The whole format-neutral model as a JSON object: what --json prints and
-// the "feed" of each --jsonl line.
-QJsonObject feedJsonObject(const Rivora::FeedPtr &feed);
-
-// feedJsonObject(), indented.
-QByteArray feedJson(const Rivora::FeedPtr &feed);
+// The whole format-neutral model as one JSON object, keys in alphabetical
+// order: what --json prints and the "feed" of each --jsonl line.
+void writeFeedJson(JsonWriter &out, const Rivora::FeedPtr &feed, const OutputSettings &settings);
 
 #endif

@@ -7,49 +7,39 @@
 #include <rivora/feed.h>
 #include <rivora/specificdocument.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPair>
 
 namespace {
 
-QByteArray jsonValue(const QJsonValue &value)
+// A header as sent; null when it was not.
+void header(JsonWriter &out, const QByteArray &value)
 {
-    // QJsonDocument writes arrays and objects only; strip the brackets.
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
+    if (value.isEmpty())
+        out.null();
+    else
+        out.value(QString::fromLatin1(value));
 }
 
-// An object whose keys keep the order given, members already written.
-QByteArray jsonObject(const QVector<QPair<QString, QByteArray>> &members)
+void httpJson(JsonWriter &out, const Rivora::NetworkResponse &http)
 {
-    QByteArray object = "{";
-    for (const auto &member : members) {
-        if (object.size() > 1)
-            object += ',';
-        object += jsonValue(member.first) + ':' + member.second;
-    }
-    return object + '}';
-}
-
-QJsonValue stringOrNull(const QString &text)
-{
-    return text.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
-
-QByteArray httpJson(const Rivora::NetworkResponse &http)
-{
-    const auto header = [](const QByteArray &value) {
-        return jsonValue(value.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromLatin1(value)));
-    };
+    out.beginObject();
+    out.key("status");
+    out.value(http.status);
+    out.key("etag");
+    header(out, http.eTag);
+    out.key("lastModified");
+    header(out, http.lastModified);
+    out.key("maxAge");
+    out.value(http.maxAge);
     // Retry-After as sent: a number of seconds, or the text of a date.
+    out.key("retryAfter");
     bool seconds = false;
     const qint64 retryAfter = http.retryAfter.toLongLong(&seconds);
-    return jsonObject({{QStringLiteral("status"), QByteArray::number(http.status)},
-        {QStringLiteral("etag"), header(http.eTag)}, {QStringLiteral("lastModified"), header(http.lastModified)},
-        {QStringLiteral("maxAge"), http.maxAge ? QByteArray::number(*http.maxAge) : QByteArray("null")},
-        {QStringLiteral("retryAfter"),
-            seconds && retryAfter >= 0 ? QByteArray::number(retryAfter) : header(http.retryAfter)}});
+    if (seconds && retryAfter >= 0)
+        out.value(retryAfter);
+    else
+        header(out, http.retryAfter);
+    out.endObject();
 }
 
 bool failed(const FetchResult &result)
@@ -66,22 +56,37 @@ QString byteCount(qint64 bytes)
 
 } // namespace
 
-QByteArray resultJsonLine(const Source &source, const FetchResult &result, const Rivora::FeedPtr &feed)
+void writeResultJson(JsonWriter &out, const Source &source, const FetchResult &result, const Rivora::FeedPtr &feed,
+    const OutputSettings &settings)
 {
-    const QByteArray null = "null";
-    QJsonArray warnings;
+    out.beginObject();
+    out.key("source");
+    out.value(source.name);
+    out.key("outcome");
+    out.value(result.outcome);
+    out.key("error");
+    out.value(result.error);
+    out.key("discovered");
+    if (result.discovered.isEmpty())
+        out.null();
+    else
+        out.value(result.discovered.toString(QUrl::FullyEncoded));
+    out.key("feed");
+    if (feed)
+        writeFeedJson(out, feed, settings);
+    else
+        out.null();
+    out.key("warnings");
+    out.beginArray();
     for (const QString &warning : result.warnings)
-        warnings.append(warning);
-    return jsonObject({{QStringLiteral("source"), jsonValue(source.name)},
-               {QStringLiteral("outcome"), jsonValue(result.outcome)},
-               {QStringLiteral("error"), jsonValue(stringOrNull(result.error))},
-               {QStringLiteral("discovered"),
-                   result.discovered.isEmpty() ? null : jsonValue(result.discovered.toString(QUrl::FullyEncoded))},
-               {QStringLiteral("feed"),
-                   feed ? QJsonDocument(feedJsonObject(feed)).toJson(QJsonDocument::Compact) : null},
-               {QStringLiteral("warnings"), jsonValue(warnings)},
-               {QStringLiteral("http"), result.hasHttp && result.http.status != 0 ? httpJson(result.http) : null}})
-        + '\n';
+        out.value(warning);
+    out.endArray();
+    out.key("http");
+    if (result.hasHttp && result.http.status != 0)
+        httpJson(out, result.http);
+    else
+        out.null();
+    out.endObject();
 }
 
 Report::Report(const Options &options, const QList<Source> &sources)
@@ -90,6 +95,9 @@ Report::Report(const Options &options, const QList<Source> &sources)
     , m_results(sources.size())
     , m_finished(sources.size(), false)
 {
+    if (options.output == Output::Json || options.output == Output::JsonLines)
+        m_json.reset(new JsonWriter(
+            standardOutput(), options.output == Output::Json ? JsonWriter::Indented : JsonWriter::Compact));
     m_clock.start();
     showProgress();
 }
@@ -121,29 +129,33 @@ void Report::print(int index)
     // Of a printed result only the counts are kept, not the feed's DOM.
     const Rivora::FeedPtr feed = result.feed;
     result.feed.clear();
-    // Relative URLs in the feed's HTML are relative to where it came from.
-    const QUrl from = result.discovered.isEmpty() ? m_sources.at(index).url : result.discovered;
-    setHtmlSanitizing(m_options.sanitize, isWebUrl(from) ? from.toString(QUrl::FullyEncoded) : QString());
+    const Source &source = m_sources.at(index);
+    const OutputSettings settings = outputSettings(source, result);
     if (m_options.output == Output::JsonLines) {
-        writeOut(resultJsonLine(m_sources.at(index), result, feed));
+        writeResultJson(*m_json, source, result, feed, settings);
+        m_json->raw("\n", 1);
+        m_json->flush();
         return;
     }
     if (!m_options.quiet) {
         for (const QString &warning : result.warnings)
-            writeError(QStringLiteral("warning: %1: %2").arg(m_sources.at(index).name, warning));
+            writeError(QStringLiteral("warning: %1: %2").arg(source.name, warning));
     }
     for (const QString &line : result.messages)
         writeError(line);
+    if (m_options.output == Output::Json) {
+        printJson(feed, settings);
+        return;
+    }
     if (!feed)
         return;
     QByteArray output;
     switch (m_options.output) {
     case Output::Summary:
-        output = feedSummary(feed).toUtf8();
+        output = feedSummary(feed, settings).toUtf8();
         break;
     case Output::Json:
     case Output::JsonLines:
-        output = feedJson(feed);
         break;
     case Output::Dump:
         output = feed->debugInfo().toUtf8();
@@ -154,11 +166,31 @@ void Report::print(int index)
     }
     if (m_sources.size() > 1) {
         // Headed by the source, and apart from the one before.
-        output.prepend("==> " + m_sources.at(index).name.toUtf8() + " <==\n");
+        output.prepend("==> " + source.name.toUtf8() + " <==\n");
         if (index > 0)
             output.prepend('\n');
     }
     writeOut(output);
+}
+
+void Report::printJson(const Rivora::FeedPtr &feed, const OutputSettings &settings)
+{
+    if (feed) {
+        writeFeedJson(*m_json, feed, settings);
+        m_json->raw("\n", 1);
+    }
+    m_json->flush();
+}
+
+OutputSettings Report::outputSettings(const Source &source, const FetchResult &result) const
+{
+    OutputSettings settings;
+    settings.sanitize = m_options.sanitize;
+    // Relative URLs in the feed are relative to where it came from.
+    const QUrl from = result.discovered.isEmpty() ? source.url : result.discovered;
+    if (isWebUrl(from))
+        settings.baseUrl = from.toString(QUrl::FullyEncoded);
+    return settings;
 }
 
 void Report::showProgress()

@@ -1,6 +1,7 @@
 #ifndef RIVORA_TOOL_REPORT_H
 #define RIVORA_TOOL_REPORT_H
 
+#include "feedoutput.h"
 #include "fetch.h"
 #include "sources.h"
 
@@ -8,6 +9,8 @@
 #include <QList>
 #include <QMap>
 #include <QVector>
+
+#include <memory>
 
 struct Options;
 
@@ -27,6 +30,8 @@ public:
 
 private:
     void print(int index);
+    void printJson(const Rivora::FeedPtr &feed, const OutputSettings &settings);
+    OutputSettings outputSettings(const Source &source, const FetchResult &result) const;
     void showProgress();
 
     const Options &m_options;
@@ -39,9 +44,12 @@ private:
     int m_items = 0;
     qint64 m_bytes = 0;
     QElapsedTimer m_clock;
+    // For --json and --jsonl.
+    std::unique_ptr<JsonWriter> m_json;
 };
 
-// One line of JSON for a result, with the keys in their documented order.
-QByteArray resultJsonLine(const Source &source, const FetchResult &result, const Rivora::FeedPtr &feed);
+// The --jsonl object of a result, with the keys in their documented order.
+void writeResultJson(JsonWriter &out, const Source &source, const FetchResult &result, const Rivora::FeedPtr &feed,
+    const OutputSettings &settings);
 
 #endif
