@@ -68,6 +68,24 @@ QString htmlText(const QString &value, const OutputSettings &settings)
     return settings.sanitize ? Rivora::sanitizeHtml(value, settings.baseUrl) : value;
 }
 
+// A text the feed gives as written (names, terms, subtitles): sanitised, it
+// becomes HTML a page can show as it is.
+QString writtenText(const QString &value, const OutputSettings &settings)
+{
+    if (value.isEmpty() || !settings.sanitize)
+        return value;
+    return Rivora::sanitizeHtml(value, settings.baseUrl);
+}
+
+// A URL a page could link to or load; sanitised, null unless its scheme is
+// one a page may use.
+QString url(const QString &value, const OutputSettings &settings, Rivora::UrlUse use = Rivora::LinkUrl)
+{
+    if (value.isEmpty() || !settings.sanitize)
+        return value;
+    return Rivora::sanitizeUrl(value, settings.baseUrl, use);
+}
+
 // The list as a const value: it shares its data with the value it came
 // from, and iterating a shared list that is not const would copy it.
 template<class T>
@@ -123,9 +141,9 @@ public:
 
 private:
     QString html(const QString &value) const { return htmlText(value, settings); }
-    static const QString &text(const QString &value) { return value; }
-    static const QString &link(const QString &value) { return value; }
-    static const QString &picture(const QString &value) { return value; }
+    QString text(const QString &value) const { return writtenText(value, settings); }
+    QString link(const QString &value) const { return url(value, settings); }
+    QString picture(const QString &value) const { return url(value, settings, Rivora::ImageUrl); }
 
     void date(uint value)
     {
@@ -143,7 +161,7 @@ private:
                 continue;
             out.beginObject();
             out.key("email");
-            out.value(person->email());
+            out.value(text(person->email()));
             out.key("name");
             out.value(text(person->name()));
             out.key("uri");
@@ -274,7 +292,7 @@ private:
         } else {
             out.beginObject();
             out.key("email");
-            out.value(owner->email());
+            out.value(text(owner->email()));
             out.key("name");
             out.value(text(owner->name()));
             out.endObject();
@@ -756,7 +774,7 @@ QString feedSummary(const Rivora::FeedPtr &feed, const OutputSettings &settings)
     QTextStream out(&text);
     out << "Format: " << formatName(feed) << '\n'
         << "Title: " << line(feed->title()) << '\n'
-        << "Link: " << feed->link() << '\n'
+        << "Link: " << url(feed->link(), settings) << '\n'
         << "Description: " << line(feed->description()) << '\n';
     const QList<Rivora::ItemPtr> items = feed->items();
     out << '\n' << "Items: " << items.size() << '\n';
@@ -765,7 +783,7 @@ QString feedSummary(const Rivora::FeedPtr &feed, const OutputSettings &settings)
             continue;
         const uint date = item->datePublished() ? item->datePublished() : item->dateUpdated();
         out << (date ? isoDate(date) : QStringLiteral("-")).leftJustified(20) << "  " << line(item->title()) << "  "
-            << item->link() << '\n';
+            << url(item->link(), settings) << '\n';
     }
     out.flush();
     return text;

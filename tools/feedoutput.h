@@ -13,8 +13,8 @@ class QIODevice;
 
 // How the texts and URLs of a feed are given, the same in every output.
 struct OutputSettings {
-    // The HTML-ready texts (titles, descriptions, content, copyright,
-    // summaries) through Rivora::sanitizeHtml.
+    // Every text a page could show through Rivora::sanitizeHtml, and every
+    // URL through the sanitiser's scheme check: a refused URL becomes null.
     bool sanitize = false;
     // Where the feed came from, after redirects: relative URLs in it resolve
     // against this. Empty for files and standard input.

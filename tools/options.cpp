@@ -85,8 +85,8 @@ int parseCommandLine(const QStringList &arguments, Options *options)
                        "NotModified on 304, and defer sources the server asked to wait."),
         QStringLiteral("dir"));
     const QCommandLineOption sanitizeOption(QStringLiteral("sanitize"),
-        QStringLiteral("Pass titles, descriptions, content and copyright through the HTML sanitiser, so that they are "
-                       "safe to show in a page."));
+        QStringLiteral("Make every field a page could show safe to put into one: texts through the HTML sanitiser, "
+                       "URLs through its scheme check (a refused URL becomes null)."));
     const QCommandLineOption discoverOption(QStringLiteral("discover"),
         QStringLiteral("List the feeds and icons the page at SOURCE advertises, one per line (with --json, as JSON), "
                        "instead of loading a feed; exit 4 when there is none."));

@@ -186,8 +186,11 @@ OutputSettings Report::outputSettings(const Source &source, const FetchResult &r
 {
     OutputSettings settings;
     settings.sanitize = m_options.sanitize;
-    // Relative URLs in the feed are relative to where it came from.
-    const QUrl from = result.discovered.isEmpty() ? source.url : result.discovered;
+    // Relative URLs in the feed are relative to where it came from: the
+    // last answer's URL, after redirects.
+    QUrl from = result.hasHttp ? result.http.url : QUrl();
+    if (from.isEmpty())
+        from = result.discovered.isEmpty() ? source.url : result.discovered;
     if (isWebUrl(from))
         settings.baseUrl = from.toString(QUrl::FullyEncoded);
     return settings;

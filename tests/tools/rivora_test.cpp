@@ -11,12 +11,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Rivora;
 using Rivora::TestSupport::runTool;
@@ -275,6 +278,81 @@ TEST_F(RivoraTool, SanitizeCleansEveryHtmlField)
         QStringLiteral("<p>About <script>alert(1)</script>us</p>"));
 }
 
+// Every string of a JSON value by its path (".items[0].link"); with
+// markers, only those holding one of them.
+void collectStrings(
+    const QJsonValue &value, const QString &path, const QStringList &markers, QMap<QString, QString> *out)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            collectStrings(it.value(), path + QLatin1Char('.') + it.key(), markers, out);
+    } else if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (int i = 0; i < array.size(); ++i)
+            collectStrings(array.at(i), path + QStringLiteral("[%1]").arg(i), markers, out);
+    } else if (value.isString()) {
+        const QString text = value.toString();
+        if (markers.isEmpty() || std::any_of(markers.begin(), markers.end(), [&text](const QString &marker) {
+                return text.contains(marker, Qt::CaseInsensitive);
+            }))
+            out->insert(path, text);
+    }
+}
+
+TEST_F(RivoraTool, SanitizeCoversEveryUrlNameAndTerm)
+{
+    const QStringList markers{
+        QStringLiteral("javascript:"), QStringLiteral("<script"), QStringLiteral("onerror"), QStringLiteral("onclick")};
+    const auto hostile = [&markers](const QString &json) {
+        QMap<QString, QString> strings;
+        collectStrings(QJsonDocument::fromJson(json.toUtf8()).object(), QString(), markers, &strings);
+        return strings;
+    };
+    // The fixture reaches every kind of field.
+    const ToolRun raw = runTool({QStringLiteral("--json"), fixture("rss2_hostile_fields.xml")});
+    const QStringList urls{QStringLiteral(".link"), QStringLiteral(".image.url"), QStringLiteral(".podcast.image"),
+        QStringLiteral(".podcast.newFeedUrl"), QStringLiteral(".podcast.funding[0].url"),
+        QStringLiteral(".items[0].link"), QStringLiteral(".items[0].commentsLink"),
+        QStringLiteral(".items[0].commentsFeed"), QStringLiteral(".items[0].enclosures[0].url"),
+        QStringLiteral(".items[0].image.url"), QStringLiteral(".items[0].episode.image"),
+        QStringLiteral(".items[0].episode.chapters.url"), QStringLiteral(".items[0].episode.transcripts[0].url"),
+        QStringLiteral(".items[0].episode.persons[0].img"), QStringLiteral(".items[0].media[0].url"),
+        QStringLiteral(".items[0].media[0].player"), QStringLiteral(".items[0].media[0].thumbnails[0].url")};
+    const QStringList texts{QStringLiteral(".categories[0].term"), QStringLiteral(".podcast.author"),
+        QStringLiteral(".podcast.subtitle"), QStringLiteral(".podcast.owner.name"),
+        QStringLiteral(".podcast.funding[0].text"), QStringLiteral(".items[0].authors[0].name"),
+        QStringLiteral(".items[0].categories[0].term"), QStringLiteral(".items[0].episode.title"),
+        QStringLiteral(".items[0].episode.subtitle"), QStringLiteral(".items[0].episode.persons[0].name"),
+        QStringLiteral(".items[0].episode.soundbites[0].title"), QStringLiteral(".items[0].media[0].title"),
+        QStringLiteral(".items[0].media[0].description")};
+    const QMap<QString, QString> before = hostile(raw.out);
+    for (const QString &path : urls + texts)
+        EXPECT_TRUE(before.contains(path)) << path.toStdString();
+
+    const ToolRun run =
+        runTool({QStringLiteral("--sanitize"), QStringLiteral("--json"), fixture("rss2_hostile_fields.xml")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(hostile(run.out), (QMap<QString, QString>()));
+    QMap<QString, QString> after;
+    collectStrings(QJsonDocument::fromJson(run.out.toUtf8()).object(), QString(), {}, &after);
+    // A refused URL is null; texts keep what a page may show.
+    for (const QString &path : urls)
+        EXPECT_FALSE(after.contains(path)) << path.toStdString() << " " << after.value(path).toStdString();
+    const QMap<QString, QString> kept{{QStringLiteral(".categories[0].term"), QStringLiteral("News")},
+        {QStringLiteral(".podcast.author"), QStringLiteral("<b>Ann</b>")},
+        {QStringLiteral(".podcast.owner.name"), QStringLiteral("<img src=\"x\">Owner")},
+        {QStringLiteral(".items[0].authors[0].name"), QStringLiteral("Bo")},
+        {QStringLiteral(".items[0].episode.subtitle"), QStringLiteral("Episode")},
+        {QStringLiteral(".items[0].media[0].description"), QStringLiteral("<p>About</p>")},
+        {QStringLiteral(".image.link"), QStringLiteral("https://example.org/")}};
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    // The summary's links go through the same check.
+    const ToolRun summary = runTool({QStringLiteral("--sanitize"), fixture("rss2_hostile_fields.xml")});
+    EXPECT_FALSE(summary.out.contains(QLatin1String("javascript"), Qt::CaseInsensitive)) << summary.out.toStdString();
+}
+
 TEST_F(RivoraTool, DumpsAreTheLibrarysOwn)
 {
     for (const QString &path : {fixture("rss2_empty_and_missing.xml"),
@@ -465,6 +543,7 @@ protected:
         server.routes[QStringLiteral("/page2.html")] = serve("text/html",
             "<html><head><link rel=\"alternate\" type=\"application/rss+xml\" href=\"/page.html\"></head></html>");
         server.routes[QStringLiteral("/redirect")] = redirect("/feed.xml");
+        server.routes[QStringLiteral("/moved/hostile")] = redirect("/news/hostile.xml");
         server.routes[QStringLiteral("/to-file")] = redirect("file:///etc/passwd");
         server.routes[QStringLiteral("/loop")] = redirect("/loop");
         // Headers and the start of the body, then nothing more.
@@ -511,17 +590,21 @@ TEST_F(RivoraToolHttp, FeedPageAndRedirectLoad)
             QStringLiteral("/redirect"), QStringLiteral("/feed.xml")}));
 }
 
+// Against the feed's URL after redirects, not the one asked for.
 TEST_F(RivoraToolHttp, SanitizeResolvesAgainstTheFeedUrl)
 {
-    const ToolRun run = runTool(
-        {QStringLiteral("--sanitize"), QStringLiteral("--json"), server.url(QStringLiteral("/news/hostile.xml"))});
-    EXPECT_EQ(run.exitCode, 0);
-    const QJsonObject fields = htmlFields(run.out);
-    EXPECT_EQ(fields[QStringLiteral("itemDescription")].toString(),
-        QStringLiteral("<p>Read <a href=\"%1\" rel=\"nofollow noopener\">more</a></p>")
-            .arg(server.url(QStringLiteral("/more"))));
-    EXPECT_EQ(fields[QStringLiteral("itemContent")].toString(),
-        QStringLiteral("<div><img src=\"%1\" alt=\"P\"></div>").arg(server.url(QStringLiteral("/news/pic.png"))));
+    for (const char *path : {"/news/hostile.xml", "/moved/hostile"}) {
+        SCOPED_TRACE(path);
+        const ToolRun run =
+            runTool({QStringLiteral("--sanitize"), QStringLiteral("--json"), server.url(QLatin1String(path))});
+        EXPECT_EQ(run.exitCode, 0);
+        const QJsonObject fields = htmlFields(run.out);
+        EXPECT_EQ(fields[QStringLiteral("itemDescription")].toString(),
+            QStringLiteral("<p>Read <a href=\"%1\" rel=\"nofollow noopener\">more</a></p>")
+                .arg(server.url(QStringLiteral("/more"))));
+        EXPECT_EQ(fields[QStringLiteral("itemContent")].toString(),
+            QStringLiteral("<div><img src=\"%1\" alt=\"P\"></div>").arg(server.url(QStringLiteral("/news/pic.png"))));
+    }
 }
 
 TEST_F(RivoraToolHttp, DiscoveryIsFollowedOnceAndOnlyWhenAllowed)
