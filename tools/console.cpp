@@ -3,6 +3,7 @@
 #include <QIODevice>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -46,7 +47,14 @@ void writeOut(const QByteArray &bytes)
 
 void writeOut(const char *bytes, qint64 size)
 {
+    // On the terminal of the progress line, below it: the line goes, the
+    // output comes, and the line shows again under it.
+    const bool below = !progressLine.isEmpty() && outputSharesErrorTerminal();
+    if (below)
+        writeTo(stderr, clearLine, sizeof clearLine - 1);
     writeTo(stdout, bytes, size);
+    if (below)
+        writeTo(stderr, progressLine);
 }
 
 QIODevice *standardOutput()
@@ -69,6 +77,17 @@ bool errorIsTerminal()
 {
     static const bool terminal = isatty(fileno(stderr));
     return terminal;
+}
+
+bool outputSharesErrorTerminal()
+{
+    static const bool shared = [] {
+        struct stat out;
+        struct stat error;
+        return errorIsTerminal() && isatty(fileno(stdout)) && fstat(fileno(stdout), &out) == 0
+            && fstat(fileno(stderr), &error) == 0 && out.st_rdev == error.st_rdev;
+    }();
+    return shared;
 }
 
 void setProgress(const QString &text)

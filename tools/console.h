@@ -6,7 +6,8 @@
 
 class QIODevice;
 
-// Standard output, unbuffered.
+// Standard output, unbuffered; on the terminal of the progress line, below
+// it.
 void writeOut(const QByteArray &bytes);
 void writeOut(const char *bytes, qint64 size);
 
@@ -21,6 +22,9 @@ void writeErrorText(const QByteArray &bytes);
 
 // Whether standard error is a terminal, where a progress line can show.
 bool errorIsTerminal();
+
+// Whether standard output and standard error are the same terminal.
+bool outputSharesErrorTerminal();
 
 // Shows text as the progress line on a terminal, replacing the last one; an
 // empty text removes it.

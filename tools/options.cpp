@@ -49,8 +49,9 @@ int parseCommandLine(const QStringList &arguments, Options *options)
         QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
     const QCommandLineOption versionOption(
         QStringList{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Show the version and exit."));
-    const QCommandLineOption jsonOption(
-        QStringLiteral("json"), QStringLiteral("Print the whole format-neutral model as JSON."));
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+        QStringLiteral("Print the whole format-neutral model as JSON: one object, or for several sources (or a "
+                       "--sources or --opml list) one array of the feeds shown, in the order given."));
     const QCommandLineOption jsonlOption(QStringLiteral("jsonl"),
         QStringLiteral("Print one JSON object per line for each source as it finishes: its outcome, error, "
                        "discovered feed, the --json model, warnings and HTTP details."));
@@ -62,7 +63,11 @@ int parseCommandLine(const QStringList &arguments, Options *options)
     const QCommandLineOption strictOption(QStringLiteral("strict"),
         QStringLiteral("Refuse documents that are not well-formed XML (MalformedXml) instead of repairing them."));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
-        QStringLiteral("Print no warnings (what was repaired in a document, a damaged cache entry)."));
+        QStringLiteral("On standard error print only failures, one line each: no warnings, no discovery or not "
+                       "modified lines, no progress line and no table."));
+    const QCommandLineOption summaryOption(QStringLiteral("summary"),
+        QStringLiteral("Print the table of counts at the end even when standard error is not a terminal (where it "
+                       "shows for several sources unless --quiet)."));
     const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
         QStringLiteral("Give up an HTTP transfer after <seconds> (default %1).").arg(defaults.timeoutMs / 1000),
         QStringLiteral("seconds"));
@@ -94,8 +99,8 @@ int parseCommandLine(const QStringList &arguments, Options *options)
         QStringLiteral("With --discover: when the page advertises no feed, try /feed, /rss, /rss.xml, /atom.xml, "
                        "/feed.xml and /index.xml on its site."));
     parser.addOptions({helpOption, versionOption, jsonOption, jsonlOption, dumpOption, specificOption, noFollowOption,
-        strictOption, quietOption, timeoutOption, maxBytesOption, jobsOption, opmlOption, sourcesOption, cacheOption,
-        sanitizeOption, discoverOption, probeOption});
+        strictOption, quietOption, summaryOption, timeoutOption, maxBytesOption, jobsOption, opmlOption, sourcesOption,
+        cacheOption, sanitizeOption, discoverOption, probeOption});
     parser.addPositionalArgument(
         QStringLiteral("SOURCE"), QStringLiteral("File path, - or http(s) URL."), QStringLiteral("[SOURCE...]"));
 
@@ -126,6 +131,7 @@ int parseCommandLine(const QStringList &arguments, Options *options)
     options->sanitize = parser.isSet(sanitizeOption);
     options->strict = parser.isSet(strictOption);
     options->quiet = parser.isSet(quietOption);
+    options->summary = parser.isSet(summaryOption);
     if (parser.isSet(timeoutOption)) {
         bool ok = false;
         const double seconds = parser.value(timeoutOption).toDouble(&ok);

@@ -21,9 +21,12 @@ struct Options {
     bool probe = false;
     bool sanitize = false;
     // Documents that are not well-formed are repaired unless --strict;
-    // --quiet prints no warnings on standard error (--jsonl still has them).
+    // --quiet prints only failures on standard error, a line each (--jsonl
+    // still has the warnings).
     bool strict = false;
     bool quiet = false;
+    // The table of counts at the end, wherever standard error goes.
+    bool summary = false;
     int timeoutMs = Rivora::NetworkRetriever::defaultTimeout;
     qint64 maxBytes = Rivora::NetworkRetriever::defaultMaximumSize;
     int jobs = 8;

@@ -95,9 +95,19 @@ Report::Report(const Options &options, const QList<Source> &sources)
     , m_results(sources.size())
     , m_finished(sources.size(), false)
 {
-    if (options.output == Output::Json || options.output == Output::JsonLines)
+    const bool json = options.output == Output::Json || options.output == Output::JsonLines;
+    if (json)
         m_json.reset(new JsonWriter(
             standardOutput(), options.output == Output::Json ? JsonWriter::Indented : JsonWriter::Compact));
+    // A script reading a list gets an array whatever its length.
+    m_jsonArray = options.output == Output::Json
+        && (sources.size() > 1 || !options.sourcesFile.isEmpty() || !options.opmlFile.isEmpty());
+    if (m_jsonArray)
+        m_json->beginArray();
+    // Off where it would run into JSON on the same terminal: the terminal's
+    // title is no better place, as not every terminal has one to set and
+    // none can be given back its old one after.
+    m_progress = errorIsTerminal() && !options.quiet && sources.size() > 1 && !(json && outputSharesErrorTerminal());
     m_clock.start();
     showProgress();
 }
@@ -140,9 +150,12 @@ void Report::print(int index)
     if (!m_options.quiet) {
         for (const QString &warning : result.warnings)
             writeError(QStringLiteral("warning: %1: %2").arg(source.name, warning));
+        for (const QString &line : result.messages)
+            writeError(line);
+    } else if (failed(result) && !result.messages.isEmpty()) {
+        // The failure is the last line of a failed result.
+        writeError(result.messages.last());
     }
-    for (const QString &line : result.messages)
-        writeError(line);
     if (m_options.output == Output::Json) {
         printJson(feed, settings);
         return;
@@ -167,18 +180,20 @@ void Report::print(int index)
     if (m_sources.size() > 1) {
         // Headed by the source, and apart from the one before.
         output.prepend("==> " + source.name.toUtf8() + " <==\n");
-        if (index > 0)
+        if (m_wroteOutput)
             output.prepend('\n');
     }
     writeOut(output);
+    m_wroteOutput = true;
 }
 
 void Report::printJson(const Rivora::FeedPtr &feed, const OutputSettings &settings)
 {
-    if (feed) {
-        writeFeedJson(*m_json, feed, settings);
+    if (!feed)
+        return;
+    writeFeedJson(*m_json, feed, settings);
+    if (!m_jsonArray)
         m_json->raw("\n", 1);
-    }
     m_json->flush();
 }
 
@@ -198,7 +213,7 @@ OutputSettings Report::outputSettings(const Source &source, const FetchResult &r
 
 void Report::showProgress()
 {
-    if (m_sources.size() < 2)
+    if (!m_progress)
         return;
     setProgress(complete() ? QString()
                            : QStringLiteral("%1/%2 done, %3 failed, %4")
@@ -210,8 +225,14 @@ void Report::showProgress()
 
 int Report::finish()
 {
-    setProgress(QString());
-    if (m_sources.size() > 1) {
+    if (m_progress)
+        setProgress(QString());
+    if (m_jsonArray) {
+        m_json->endArray();
+        m_json->raw("\n", 1);
+        m_json->flush();
+    }
+    if (m_options.summary || (m_sources.size() > 1 && errorIsTerminal() && !m_options.quiet)) {
         int shown = 0;
         int notModified = 0;
         int deferred = 0;

@@ -16,7 +16,7 @@ struct Options;
 
 // Prints what became of the sources: each result as the output option says
 // (JSON lines as they finish, anything else in the order given), a progress
-// line on a terminal and, for several sources, a summary table at the end.
+// line on a terminal and a table of counts at the end.
 class Report
 {
 public:
@@ -46,6 +46,11 @@ private:
     QElapsedTimer m_clock;
     // For --json and --jsonl.
     std::unique_ptr<JsonWriter> m_json;
+    // --json over a list: one array of the feeds.
+    bool m_jsonArray = false;
+    bool m_progress = false;
+    // Whether anything went to standard output yet.
+    bool m_wroteOutput = false;
 };
 
 // The --jsonl object of a result, with the keys in their documented order.

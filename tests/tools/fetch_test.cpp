@@ -168,7 +168,7 @@ TEST_F(RivoraFetch, FortySourcesWithFailuresMixedIn)
     }
 
     // Without --jsonl: each summary headed by its source, in the order given.
-    const ToolRun summaries = runTool({QStringLiteral("--sources"), list});
+    const ToolRun summaries = runTool({QStringLiteral("--summary"), QStringLiteral("--sources"), list});
     EXPECT_EQ(summaries.exitCode, 3);
     QStringList headed;
     for (const QString &line : summaries.out.split(QLatin1Char('\n'))) {
@@ -315,6 +315,12 @@ TEST_F(RivoraFetchCache, SecondRunAsksConditionallyAndDefersWhereAskedTo)
     EXPECT_EQ(summary.exitCode, 0);
     EXPECT_EQ(summary.out, QStringLiteral(""));
     EXPECT_EQ(summary.err, QStringLiteral("rivora: %1: not modified\n").arg(cached));
+    // Under cron (--quiet, standard error no terminal) a run where nothing
+    // failed prints nothing at all.
+    const ToolRun cron = fetch({QStringLiteral("--quiet"), cached, busy, limited});
+    EXPECT_EQ(cron.exitCode, 0);
+    EXPECT_EQ(cron.out, QStringLiteral(""));
+    EXPECT_EQ(cron.err, QStringLiteral(""));
 }
 
 TEST_F(RivoraFetchCache, DamagedEntryIsIgnoredWithAWarning)

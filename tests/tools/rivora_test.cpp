@@ -7,6 +7,7 @@
 #include "testsupport.h"
 #include "httptestsupport.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,12 +15,20 @@
 #include <QMap>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace Rivora;
 using Rivora::TestSupport::runTool;
@@ -452,7 +461,8 @@ TEST_F(RivoraTool, SeveralSourcesInTheOrderGivenWithTheFirstFailuresStatus)
     const QString sample = samplePath();
     const QString notFeed = fixture("not_a_feed.html");
     const QString missing = fixture("no_such_file.xml");
-    const ToolRun run = runTool({sample, notFeed, missing, fixture("rdf_two_items.xml"), sample});
+    const ToolRun run =
+        runTool({QStringLiteral("--summary"), sample, notFeed, missing, fixture("rdf_two_items.xml"), sample});
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("==> %1 <==\n%2\n==> %3 <==\nFormat: rdf\n")
                                        .arg(sample, QString::fromUtf8(sampleSummary), fixture("rdf_two_items.xml"))))
@@ -468,6 +478,55 @@ TEST_F(RivoraTool, SeveralSourcesInTheOrderGivenWithTheFirstFailuresStatus)
              "\nfailed                         2\n", "\n  NoParserAccepted             1\n",
              "\n  RetrieverError               1\n", "\nitems                          5\n"})
         EXPECT_TRUE(run.err.contains(QLatin1String(row))) << row;
+}
+
+// --quiet: the failures, a line each, and no table; --json over a list: one
+// array of the feeds shown, in the order given.
+TEST_F(RivoraTool, QuietFailuresAndOneJsonDocument)
+{
+    const QString sample = samplePath();
+    const QString notFeed = fixture("not_a_feed.html");
+    const QString missing = fixture("no_such_file.xml");
+    const QString page = fixture("page_advertising_feed.html");
+    const QString latin1 = fixture("latin1_without_declaration.xml");
+    const ToolRun quiet = runTool({QStringLiteral("--quiet"), missing, latin1, notFeed, page, sample});
+    EXPECT_EQ(quiet.exitCode, 3);
+    // Nothing before the first output shown, though the first source failed.
+    EXPECT_TRUE(quiet.out.startsWith(QStringLiteral("==> %1 <==\nFormat: rss2\n").arg(latin1)))
+        << quiet.out.toStdString();
+    EXPECT_TRUE(quiet.out.contains(QStringLiteral("\n\n==> %1 <==\n%2").arg(sample, QString::fromUtf8(sampleSummary))));
+    EXPECT_EQ(quiet.err,
+        QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)\n"
+                       "rivora: NoParserAccepted: %2: an HTML page that advertises no feed\n"
+                       "rivora: MalformedXml: %3 (not following the feed: not an http or https URL)\n")
+            .arg(missing, notFeed, page));
+    // Without --quiet the table is only for a terminal or --summary.
+    const ToolRun plain = runTool({missing, sample});
+    EXPECT_EQ(plain.err,
+        QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)\n").arg(missing));
+    EXPECT_TRUE(plain.out.startsWith(QLatin1String("==> "))) << plain.out.toStdString();
+
+    const ToolRun json = runTool({QStringLiteral("--json"), sample, notFeed, fixture("rdf_two_items.xml")});
+    EXPECT_EQ(json.exitCode, 4);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.toStdString();
+    ASSERT_TRUE(document.isArray());
+    QStringList titles;
+    for (const QJsonValue &feed : document.array())
+        titles.append(feed[QStringLiteral("title")].toString());
+    EXPECT_EQ(titles, QStringList({QStringLiteral("Rivora Sample News"), QStringLiteral("RDF sample")}));
+    // An array for a list of one too, and an empty one when nothing is shown.
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("sources.txt"));
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(sample.toUtf8() + '\n');
+    file.close();
+    const ToolRun one = runTool({QStringLiteral("--json"), QStringLiteral("--sources"), list});
+    EXPECT_EQ(QJsonDocument::fromJson(one.out.toUtf8()).array().size(), 1) << one.out.toStdString();
+    const ToolRun none = runTool({QStringLiteral("--json"), missing, notFeed});
+    EXPECT_EQ(none.out, QStringLiteral("[\n]\n"));
 }
 
 // Recovery is on unless --strict; each kind of repair is named once, at its
@@ -550,6 +609,12 @@ protected:
         server.routes[QStringLiteral("/slow")] = [](QTcpSocket *socket) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nContent-Length: 5000\r\n\r\n<rss");
         };
+        // The feed, after the other sources of a run have been shown.
+        server.routes[QStringLiteral("/late.xml")] = [feed](QTcpSocket *socket) {
+            QTimer::singleShot(300, socket, [socket, feed] {
+                TestServer::respond(socket, "200 OK", "Content-Type: application/rss+xml\r\n", feed);
+            });
+        };
         server.routes[QStringLiteral("/big")] = [](QTcpSocket *socket) {
             TestServer::respond(
                 socket, "200 OK", "Content-Type: application/rss+xml\r\n", QByteArray(300 * 1000, ' '), false);
@@ -561,6 +626,130 @@ protected:
 
     TestServer server;
 };
+
+struct TerminalRun {
+    int exitCode = -1;
+    // What reached the terminal, as written.
+    QByteArray terminal;
+    QString out;
+};
+
+// Runs the tool with standard error on a pseudo-terminal, and standard output
+// too when shared; serves this thread's servers meanwhile.
+TerminalRun runToolOnTerminal(const QStringList &arguments, bool outputOnTerminal)
+{
+    TerminalRun run;
+    int master = -1;
+    int slave = -1;
+    termios raw;
+    cfmakeraw(&raw);
+    if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return run;
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    const auto drain = [&run, master] {
+        char bytes[4096];
+        ssize_t size = 0;
+        while ((size = read(master, bytes, sizeof bytes)) > 0)
+            run.terminal.append(bytes, int(size));
+    };
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    const QString terminal = QString::fromLocal8Bit(ttyname(slave));
+    process.setStandardErrorFile(terminal);
+    if (outputOnTerminal)
+        process.setStandardOutputFile(terminal);
+    QSocketNotifier notifier(master, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, drain);
+    QEventLoop loop;
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    process.start(QStringLiteral(RIVORA_TOOL_PATH), arguments);
+    process.closeWriteChannel();
+    loop.exec();
+    if (process.state() != QProcess::NotRunning) {
+        ADD_FAILURE() << "the tool did not finish";
+        process.kill();
+        process.waitForFinished();
+    }
+    drain();
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (!outputOnTerminal)
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+    close(master);
+    close(slave);
+    return run;
+}
+
+// The lines a terminal shows for bytes that return with \r, erase to the end
+// of the line with ESC [K and end a line with \n.
+QStringList screen(const QByteArray &bytes)
+{
+    QStringList lines;
+    QString line;
+    int column = 0;
+    for (int i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\r') {
+            column = 0;
+        } else if (c == '\n') {
+            lines.append(line);
+            line.clear();
+            column = 0;
+        } else if (bytes.mid(i, 3) == "\033[K") {
+            line.truncate(column);
+            i += 2;
+        } else {
+            if (column < line.size())
+                line[column] = QLatin1Char(c);
+            else
+                line.append(QLatin1Char(c));
+            ++column;
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+TEST_F(RivoraToolHttp, ProgressLineOnlyWhereItRunsIntoNothing)
+{
+    const QString late = server.url(QStringLiteral("/late.xml"));
+    const QString sample = samplePath();
+    // Output and progress on one terminal: the line goes before each output,
+    // and what stays on the screen is the output and the table.
+    const TerminalRun shared = runToolOnTerminal({sample, late}, true);
+    EXPECT_EQ(shared.exitCode, 0);
+    EXPECT_TRUE(shared.terminal.contains("1/2 done, 0 failed")) << shared.terminal.toStdString();
+    const QStringList lines = screen(shared.terminal);
+    const QStringList expected = QStringLiteral("==> %1 <==\n%3\n==> %2 <==\n%3")
+                                     .arg(sample, late, QString::fromUtf8(sampleSummary))
+                                     .split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), expected.size() - 1) << shared.terminal.toStdString();
+    EXPECT_EQ(lines.mid(0, expected.size() - 1), expected.mid(0, expected.size() - 1)) << shared.terminal.toStdString();
+    EXPECT_EQ(lines.at(expected.size() - 1), QStringLiteral("sources                        2"));
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QLatin1String("done,")));
+
+    // JSON lines on the terminal of standard error: no progress line at all.
+    const TerminalRun jsonl = runToolOnTerminal({QStringLiteral("--jsonl"), sample, late}, true);
+    EXPECT_EQ(jsonl.exitCode, 0);
+    EXPECT_FALSE(jsonl.terminal.contains("done,"));
+    EXPECT_FALSE(jsonl.terminal.contains('\r'));
+    const QList<QByteArray> records = jsonl.terminal.split('\n');
+    ASSERT_GE(records.size(), 3);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(QJsonDocument::fromJson(records.at(i)).isObject()) << records.at(i).toStdString();
+
+    // JSON into a pipe: the progress line shows on the terminal, the output
+    // is one document.
+    const TerminalRun piped = runToolOnTerminal({QStringLiteral("--json"), sample, late}, false);
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_TRUE(piped.terminal.contains("1/2 done, 0 failed")) << piped.terminal.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(piped.out.toUtf8()).array().size(), 2) << piped.out.toStdString();
+}
 
 TEST_F(RivoraToolHttp, FeedPageAndRedirectLoad)
 {
