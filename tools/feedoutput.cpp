@@ -14,13 +14,16 @@
 #include <rivora/specificdocument.h>
 #include <rivora/tools.h>
 
-#include <QDateTime>
 #include <QIODevice>
 #include <QLocale>
 #include <QTextStream>
 
 #include <cmath>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -56,10 +59,51 @@ private:
     }
 };
 
-// Dates in UTC, never dependent on the local zone or locale.
+// Units of a string escaped at a time.
+constexpr int sliceSize = 4096;
+
+void twoDigits(uint value, char *out)
+{
+    out[0] = char('0' + value / 10);
+    out[1] = char('0' + value % 10);
+}
+
+// A date in UTC as QDateTime writes Qt::ISODate ("2026-12-22T09:30:00Z"),
+// never dependent on the local zone or locale; 20 bytes. Seconds in a uint
+// stay within the years 1970 to 2106.
+void writeIsoDate(uint date, char *out)
+{
+    // Days to a civil date, counting eras of 400 years from 0000-03-01.
+    const uint z = date / 86400 + 719468;
+    const uint era = z / 146097;
+    const uint dayOfEra = z - era * 146097;
+    const uint yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const uint dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const uint monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const uint day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+    const uint month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    const uint year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    const uint seconds = date % 86400;
+    twoDigits(year / 100, out);
+    twoDigits(year % 100, out + 2);
+    out[4] = '-';
+    twoDigits(month, out + 5);
+    out[7] = '-';
+    twoDigits(day, out + 8);
+    out[10] = 'T';
+    twoDigits(seconds / 3600, out + 11);
+    out[13] = ':';
+    twoDigits(seconds / 60 % 60, out + 14);
+    out[16] = ':';
+    twoDigits(seconds % 60, out + 17);
+    out[19] = 'Z';
+}
+
 QString isoDate(uint date)
 {
-    return QDateTime::fromSecsSinceEpoch(qint64(date), Qt::UTC).toString(Qt::ISODate);
+    char text[20];
+    writeIsoDate(date, text);
+    return QString::fromLatin1(text, int(sizeof text));
 }
 
 // An HTML-ready text (titles, descriptions, content, copyright, summaries).
@@ -147,10 +191,13 @@ private:
 
     void date(uint value)
     {
-        if (value == 0)
+        if (value == 0) {
             out.null();
-        else
-            out.value(isoDate(value));
+            return;
+        }
+        char text[20];
+        writeIsoDate(value, text);
+        out.asciiValue(text, int(sizeof text));
     }
 
     void persons(const QList<Rivora::PersonPtr> &list)
@@ -556,8 +603,17 @@ void JsonWriter::beforeValue()
 
 void JsonWriter::writeKey(const char *name, int size)
 {
-    beforeValue();
-    char *out = room(size + 4);
+    // Members only come inside an object: no value before, a level open.
+    const int indent = m_indented ? 4 * m_levels.size() : 0;
+    char *out = room(size + indent + 6);
+    if (m_levels.last()) {
+        *out++ = ',';
+        if (m_indented)
+            *out++ = '\n';
+    }
+    m_levels.last() = true;
+    std::memset(out, ' ', size_t(indent));
+    out += indent;
     *out++ = '"';
     std::memcpy(out, name, size_t(size));
     out += size;
@@ -670,89 +726,125 @@ void JsonWriter::value(const QString &text)
         append("null", 4);
         return;
     }
-    append("\"", 1);
-    escape(text);
-    append("\"", 1);
+    const ushort *src = reinterpret_cast<const ushort *>(text.constData());
+    const ushort *const end = src + text.size();
+    // At most six bytes for each UTF-16 unit, a slice at a time, and the
+    // quotes.
+    char *out = room(int(qMin<qptrdiff>(end - src, sliceSize)) * 6 + 2);
+    *out++ = '"';
+    for (;;) {
+        const ushort *const stop = src + qMin<qptrdiff>(end - src, sliceSize);
+        out = escape(src, stop, end, out);
+        if (src == end)
+            break;
+        m_used = int(out - m_buffer.constData());
+        out = room(int(qMin<qptrdiff>(end - src, sliceSize)) * 6 + 2);
+    }
+    *out++ = '"';
+    m_used = int(out - m_buffer.constData());
+}
+
+void JsonWriter::asciiValue(const char *text, int size)
+{
+    beforeValue();
+    char *out = room(size + 2);
+    *out++ = '"';
+    std::memcpy(out, text, size_t(size));
+    out += size;
+    *out++ = '"';
+    m_used = int(out - m_buffer.constData());
 }
 
 // UTF-8 with the escapes QJsonDocument writes: the quote, the backslash and
-// controls, and \uXXXX for a surrogate without its other half.
-void JsonWriter::escape(const QString &text)
+// controls, and \uXXXX for a surrogate without its other half. Writes the
+// units from src to stop (a pair may end one past it, before end) and
+// returns where the output ends.
+char *JsonWriter::escape(const ushort *&src, const ushort *stop, const ushort *end, char *out)
 {
-    const ushort *src = reinterpret_cast<const ushort *>(text.constData());
-    const ushort *const end = src + text.size();
-    while (src < end) {
-        // At most six bytes for each UTF-16 unit, a slice at a time.
-        const ushort *const stop = src + qMin<qptrdiff>(end - src, 4096);
-        char *out = room(int(stop - src) * 6);
-        while (src < stop) {
-            const uint u = *src;
-            if (u < 0x80) {
-                if (u >= 0x20 && u != '"' && u != '\\') {
-                    *out++ = char(u);
-                    ++src;
-                    continue;
-                }
-                *out++ = '\\';
-                switch (u) {
-                case '"':
-                    *out++ = '"';
-                    break;
-                case '\\':
-                    *out++ = '\\';
-                    break;
-                case '\b':
-                    *out++ = 'b';
-                    break;
-                case '\f':
-                    *out++ = 'f';
-                    break;
-                case '\n':
-                    *out++ = 'n';
-                    break;
-                case '\r':
-                    *out++ = 'r';
-                    break;
-                case '\t':
-                    *out++ = 't';
-                    break;
-                default:
-                    *out++ = 'u';
-                    *out++ = '0';
-                    *out++ = '0';
-                    *out++ = hexDigit(u >> 4);
-                    *out++ = hexDigit(u & 0xf);
-                }
-                ++src;
-            } else if (u < 0x800) {
-                *out++ = char(0xc0 | (u >> 6));
-                *out++ = char(0x80 | (u & 0x3f));
-                ++src;
-            } else if (!QChar::isSurrogate(u)) {
-                *out++ = char(0xe0 | (u >> 12));
-                *out++ = char(0x80 | ((u >> 6) & 0x3f));
-                *out++ = char(0x80 | (u & 0x3f));
-                ++src;
-            } else if (QChar::isHighSurrogate(u) && src + 1 < end && QChar::isLowSurrogate(src[1])) {
-                // A pair may end past the slice: six bytes a unit cover it.
-                const uint ucs4 = QChar::surrogateToUcs4(ushort(u), src[1]);
-                *out++ = char(0xf0 | (ucs4 >> 18));
-                *out++ = char(0x80 | ((ucs4 >> 12) & 0x3f));
-                *out++ = char(0x80 | ((ucs4 >> 6) & 0x3f));
-                *out++ = char(0x80 | (ucs4 & 0x3f));
-                src += 2;
-            } else {
-                *out++ = '\\';
-                *out++ = 'u';
-                *out++ = hexDigit(u >> 12);
-                *out++ = hexDigit((u >> 8) & 0xf);
-                *out++ = hexDigit((u >> 4) & 0xf);
-                *out++ = hexDigit(u & 0xf);
-                ++src;
+    while (src < stop) {
+#ifdef __SSE2__
+        // Eight units at once while they are ASCII that needs no escape.
+        if (stop - src >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src));
+            const __m128i ascii =
+                _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xff80))), _mm_setzero_si128());
+            const __m128i special = _mm_or_si128(_mm_cmplt_epi16(units, _mm_set1_epi16(0x20)),
+                _mm_or_si128(
+                    _mm_cmpeq_epi16(units, _mm_set1_epi16('"')), _mm_cmpeq_epi16(units, _mm_set1_epi16('\\'))));
+            if (_mm_movemask_epi8(_mm_andnot_si128(special, ascii)) == 0xffff) {
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(units, units));
+                out += 8;
+                src += 8;
+                continue;
             }
         }
-        m_used = int(out - m_buffer.constData());
+#endif
+        const uint u = *src;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != '"' && u != '\\') {
+                *out++ = char(u);
+                ++src;
+                continue;
+            }
+            *out++ = '\\';
+            switch (u) {
+            case '"':
+                *out++ = '"';
+                break;
+            case '\\':
+                *out++ = '\\';
+                break;
+            case '\b':
+                *out++ = 'b';
+                break;
+            case '\f':
+                *out++ = 'f';
+                break;
+            case '\n':
+                *out++ = 'n';
+                break;
+            case '\r':
+                *out++ = 'r';
+                break;
+            case '\t':
+                *out++ = 't';
+                break;
+            default:
+                *out++ = 'u';
+                *out++ = '0';
+                *out++ = '0';
+                *out++ = hexDigit(u >> 4);
+                *out++ = hexDigit(u & 0xf);
+            }
+            ++src;
+        } else if (u < 0x800) {
+            *out++ = char(0xc0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3f));
+            ++src;
+        } else if (!QChar::isSurrogate(u)) {
+            *out++ = char(0xe0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3f));
+            *out++ = char(0x80 | (u & 0x3f));
+            ++src;
+        } else if (QChar::isHighSurrogate(u) && src + 1 < end && QChar::isLowSurrogate(src[1])) {
+            // A pair may end past the slice: six bytes a unit cover it.
+            const uint ucs4 = QChar::surrogateToUcs4(ushort(u), src[1]);
+            *out++ = char(0xf0 | (ucs4 >> 18));
+            *out++ = char(0x80 | ((ucs4 >> 12) & 0x3f));
+            *out++ = char(0x80 | ((ucs4 >> 6) & 0x3f));
+            *out++ = char(0x80 | (ucs4 & 0x3f));
+            src += 2;
+        } else {
+            *out++ = '\\';
+            *out++ = 'u';
+            *out++ = hexDigit(u >> 12);
+            *out++ = hexDigit((u >> 8) & 0xf);
+            *out++ = hexDigit((u >> 4) & 0xf);
+            *out++ = hexDigit(u & 0xf);
+            ++src;
+        }
     }
+    return out;
 }
 
 QString formatName(const Rivora::FeedPtr &feed)

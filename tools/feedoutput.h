@@ -55,6 +55,8 @@ public:
     void value(double number);
     // A null string is a JSON null.
     void value(const QString &text);
+    // A string of ASCII that needs no escape.
+    void asciiValue(const char *text, int size);
     template<class T>
     void value(const std::optional<T> &optional)
     {
@@ -79,7 +81,7 @@ private:
     void append(const char *bytes, int size);
     // Room for at least size more bytes; the place to write them.
     char *room(int size);
-    void escape(const QString &text);
+    static char *escape(const ushort *&src, const ushort *stop, const ushort *end, char *out);
 
     QIODevice *m_sink;
     bool m_indented;
