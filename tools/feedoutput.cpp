@@ -109,14 +109,18 @@ QString isoDate(uint date)
 // An HTML-ready text (titles, descriptions, content, copyright, summaries).
 QString htmlText(const QString &value, const OutputSettings &settings)
 {
-    return settings.sanitize ? Rivora::sanitizeHtml(value, settings.baseUrl) : value;
+    if (value.isEmpty())
+        return value;
+    // Sanitised first, so that no script's text stays in the plain text.
+    const QString html = settings.sanitize ? Rivora::sanitizeHtml(value, settings.baseUrl) : value;
+    return settings.plain ? Rivora::htmlToPlainText(html) : html;
 }
 
 // A text the feed gives as written (names, terms, subtitles): sanitised, it
-// becomes HTML a page can show as it is.
+// becomes HTML a page can show as it is; with plain texts it stays so.
 QString writtenText(const QString &value, const OutputSettings &settings)
 {
-    if (value.isEmpty() || !settings.sanitize)
+    if (value.isEmpty() || !settings.sanitize || settings.plain)
         return value;
     return Rivora::sanitizeHtml(value, settings.baseUrl);
 }
@@ -858,10 +862,10 @@ QString formatName(const Rivora::FeedPtr &feed)
 
 QString feedSummary(const Rivora::FeedPtr &feed, const OutputSettings &settings)
 {
+    OutputSettings plain = settings;
+    plain.plain = true;
     // One line of readable text.
-    const auto line = [&settings](const QString &text) {
-        return Rivora::htmlToPlainText(htmlText(text, settings)).simplified();
-    };
+    const auto line = [&plain](const QString &text) { return htmlText(text, plain).simplified(); };
     QString text;
     QTextStream out(&text);
     out << "Format: " << formatName(feed) << '\n'

@@ -16,6 +16,9 @@ struct OutputSettings {
     // Every text a page could show through Rivora::sanitizeHtml, and every
     // URL through the sanitiser's scheme check: a refused URL becomes null.
     bool sanitize = false;
+    // The HTML-ready texts (titles, descriptions, content, copyright,
+    // summaries) as plain text; the texts given as written stay as written.
+    bool plain = false;
     // Where the feed came from, after redirects: relative URLs in it resolve
     // against this. Empty for files and standard input.
     QString baseUrl;
@@ -97,7 +100,7 @@ private:
 QString formatName(const Rivora::FeedPtr &feed);
 
 // The readable summary: format, title, link, description, then one line per
-// item with its date, title and link.
+// item with its date, title and link; texts as plain text.
 QString feedSummary(const Rivora::FeedPtr &feed, const OutputSettings &settings);
 
 // The whole format-neutral model as one JSON object, keys in alphabetical

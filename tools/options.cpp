@@ -98,9 +98,12 @@ int parseCommandLine(const QStringList &arguments, Options *options)
     const QCommandLineOption probeOption(QStringLiteral("probe"),
         QStringLiteral("With --discover: when the page advertises no feed, try /feed, /rss, /rss.xml, /atom.xml, "
                        "/feed.xml and /index.xml on its site."));
+    const QCommandLineOption plainOption(QStringLiteral("plain"),
+        QStringLiteral("In --json and --jsonl give the HTML-ready texts (titles, descriptions, content, copyright, "
+                       "summaries) as plain text: markup removed, references decoded."));
     parser.addOptions({helpOption, versionOption, jsonOption, jsonlOption, dumpOption, specificOption, noFollowOption,
         strictOption, quietOption, summaryOption, timeoutOption, maxBytesOption, jobsOption, opmlOption, sourcesOption,
-        cacheOption, sanitizeOption, discoverOption, probeOption});
+        cacheOption, sanitizeOption, discoverOption, probeOption, plainOption});
     parser.addPositionalArgument(
         QStringLiteral("SOURCE"), QStringLiteral("File path, - or http(s) URL."), QStringLiteral("[SOURCE...]"));
 
@@ -129,6 +132,7 @@ int parseCommandLine(const QStringList &arguments, Options *options)
         options->output = Output::Specific;
     options->follow = !parser.isSet(noFollowOption);
     options->sanitize = parser.isSet(sanitizeOption);
+    options->plain = parser.isSet(plainOption);
     options->strict = parser.isSet(strictOption);
     options->quiet = parser.isSet(quietOption);
     options->summary = parser.isSet(summaryOption);

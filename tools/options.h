@@ -20,6 +20,7 @@ struct Options {
     bool discover = false;
     bool probe = false;
     bool sanitize = false;
+    bool plain = false;
     // Documents that are not well-formed are repaired unless --strict;
     // --quiet prints only failures on standard error, a line each (--jsonl
     // still has the warnings).

@@ -201,6 +201,7 @@ OutputSettings Report::outputSettings(const Source &source, const FetchResult &r
 {
     OutputSettings settings;
     settings.sanitize = m_options.sanitize;
+    settings.plain = m_options.plain;
     // Relative URLs in the feed are relative to where it came from: the
     // last answer's URL, after redirects.
     QUrl from = result.hasHttp ? result.http.url : QUrl();

@@ -4,6 +4,7 @@
 #include "feed.h"
 #include "parsercollection.h"
 #include "specificdocument.h"
+#include "tools.h"
 #include "testsupport.h"
 #include "httptestsupport.h"
 
@@ -16,6 +17,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -362,6 +365,43 @@ TEST_F(RivoraTool, SanitizeCoversEveryUrlNameAndTerm)
     EXPECT_FALSE(summary.out.contains(QLatin1String("javascript"), Qt::CaseInsensitive)) << summary.out.toStdString();
 }
 
+// --plain: each HTML-ready text as the library's plain text, every other
+// field as without it.
+TEST_F(RivoraTool, PlainGivesTheHtmlTextsAsPlainText)
+{
+    const QString path = fixture("rss2_markup_texts.xml");
+    const QRegularExpression htmlReady(QStringLiteral(
+        R"(^(\.items\[\d+\])?(\.(image|icon))?\.(title|description|content|copyright)$|\.(podcast|episode)\.summary$)"));
+    for (const char *output : {"--json", "--jsonl"}) {
+        SCOPED_TRACE(output);
+        const ToolRun html = runTool({QLatin1String(output), path});
+        const ToolRun plain = runTool({QLatin1String(output), QStringLiteral("--plain"), path});
+        EXPECT_EQ(plain.exitCode, 0);
+        QMap<QString, QString> expected;
+        collectStrings(QJsonDocument::fromJson(html.out.toUtf8()).object(), QString(), {}, &expected);
+        int converted = 0;
+        for (auto it = expected.begin(); it != expected.end(); ++it) {
+            const QString key = QString(it.key()).remove(QRegularExpression(QStringLiteral("^\\.feed")));
+            if (htmlReady.match(key).hasMatch()) {
+                it.value() = htmlToPlainText(it.value());
+                ++converted;
+            }
+        }
+        EXPECT_EQ(converted, 11);
+        QMap<QString, QString> actual;
+        collectStrings(QJsonDocument::fromJson(plain.out.toUtf8()).object(), QString(), {}, &actual);
+        EXPECT_EQ(actual, expected);
+        const bool lines = std::strcmp(output, "--jsonl") == 0;
+        EXPECT_EQ(actual.value(lines ? QStringLiteral(".feed.copyright") : QStringLiteral(".copyright")),
+            QStringLiteral("\u00a9 2026 Example"));
+    }
+    // Sanitised first: a script's text does not become plain text.
+    const ToolRun hostile = runTool({QStringLiteral("--json"), QStringLiteral("--plain"), QStringLiteral("--sanitize"),
+        fixture("rss2_hostile_html.xml")});
+    EXPECT_EQ(QJsonDocument::fromJson(hostile.out.toUtf8())[QStringLiteral("description")].toString(),
+        QStringLiteral("About us"));
+}
+
 TEST_F(RivoraTool, DumpsAreTheLibrarysOwn)
 {
     for (const QString &path : {fixture("rss2_empty_and_missing.xml"),
@@ -569,9 +609,10 @@ TEST_F(RivoraTool, HelpAndVersion)
     const ToolRun help = runTool({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.err, QStringLiteral(""));
-    for (const char *text : {"Exit status:\n  0  the feed was shown\n  2  usage error", "\n  3  retrieval failed",
-             "\n  4  not a feed", "\n  5  the source is a page", "--json", "--dump", "--specific", "--no-follow",
-             "--strict", "--quiet", "--timeout <seconds>", "--max-bytes <bytes>"}) {
+    for (const char *text :
+        {"Exit status:\n  0  the feed was shown\n  2  usage error", "\n  3  retrieval failed", "\n  4  not a feed",
+            "\n  5  the source is a page", "--json", "--dump", "--specific", "--no-follow", "--strict", "--quiet",
+            "--summary", "--plain", "--sanitize", "--timeout <seconds>", "--max-bytes <bytes>"}) {
         EXPECT_TRUE(help.out.contains(QLatin1String(text))) << text;
     }
 }
