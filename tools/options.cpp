@@ -64,7 +64,7 @@ int parseCommandLine(const QStringList &arguments, Options *options)
         QStringLiteral("Refuse documents that are not well-formed XML (MalformedXml) instead of repairing them."));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
         QStringLiteral("On standard error print only failures, one line each: no warnings, no discovery or not "
-                       "modified lines, no progress line and no table."));
+                       "modified lines, no progress line and no table (unless --summary)."));
     const QCommandLineOption summaryOption(QStringLiteral("summary"),
         QStringLiteral("Print the table of counts at the end even when standard error is not a terminal (where it "
                        "shows for several sources unless --quiet)."));
