@@ -1,0 +1,90 @@
+"""Rivora: news feeds (RSS 0.90 to 2.0, RDF, Atom, JSON Feed) read into one
+model, with recovery of broken feeds and an HTML sanitiser.
+
+``rivora.parse`` gives the library's format-neutral model as plain Python
+values; ``rivora.feedparser`` gives feedparser's result shape. The GIL is
+released while the library parses or sanitises, so threads parse at once.
+"""
+
+import os
+
+from . import _rivora
+
+__all__ = ["ParseError", "parse", "sanitize_html", "html_to_plain_text"]
+
+
+class ParseError(ValueError):
+    """A document the library refused.
+
+    ``outcome`` is the outcome's name ("MalformedXml", "NoParserAccepted",
+    "InvalidDocument"), ``line`` and ``column`` where the XML parser
+    stopped (0 when it did not), ``reason`` why.
+    """
+
+    def __init__(self, outcome, line, column, reason):
+        super().__init__(f"{outcome}: line {line}, column {column}: {reason}")
+        self.outcome = outcome
+        self.line = line
+        self.column = column
+        self.reason = reason
+
+
+def _read(source):
+    """The bytes of source and, for a path, the path."""
+    if isinstance(source, (bytes, bytearray, memoryview)):
+        return bytes(source), None
+    if isinstance(source, (str, os.PathLike)):
+        path = os.fspath(source)
+        if isinstance(path, bytes):
+            path = os.fsdecode(path)
+        with open(path, "rb") as stream:
+            return stream.read(), path
+    read = getattr(source, "read", None)
+    if read is None:
+        raise TypeError(f"expected bytes, a path or a binary file object, not {type(source).__name__}")
+    data = read()
+    if isinstance(data, str):
+        raise TypeError("the file object must be opened in binary mode")
+    return bytes(data), None
+
+
+def _web(url):
+    return url is not None and url.lower().startswith(("http://", "https://"))
+
+
+def _call(data, url, recover, charset, sanitize, base, plain, compat):
+    result = _rivora.parse(data, url, recover, charset, sanitize, base, plain, compat)
+    if isinstance(result, tuple):
+        raise ParseError(*result)
+    return result
+
+
+def parse(source, *, url=None, recover=True, charset=None, sanitize=False, plain=False):
+    """Parses a feed into the format-neutral model.
+
+    source is bytes, a path (str or os.PathLike) or a binary file object.
+    url is where the bytes came from; with sanitize, relative URLs in the
+    HTML fields resolve against it when it is a web URL. recover repairs
+    broken XML; charset is the charset the bytes were served with. plain
+    gives the HTML fields as plain text.
+
+    The result has the keys of the command-line tool's --json, dates as
+    timezone-aware datetime in UTC, plus "repairs" (what recovery mended,
+    each with kind, description, line and column) and "parse_error" (why
+    the bytes did not parse as they stand, with line and column, or None).
+    Raises ParseError when the document is refused.
+    """
+    data, path = _read(source)
+    if url is None and path is not None:
+        url = path
+    return _call(data, url, recover, charset, sanitize, url if _web(url) else None, plain, False)
+
+
+def sanitize_html(html, base_url=None):
+    """html with only safe markup left, relative URLs resolved against base_url."""
+    return _rivora.sanitize_html(html, base_url)
+
+
+def html_to_plain_text(html):
+    """The text of html, markup and entity references resolved."""
+    return _rivora.html_to_plain_text(html)

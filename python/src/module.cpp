@@ -1,0 +1,172 @@
+// The native part of the rivora package: parsing and sanitising, with the
+// GIL released while the library works.
+
+#include "model.h"
+
+#include <rivora/sanitizer.h>
+#include <rivora/tools.h>
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <QDateTime>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <datetime.h>
+
+#include <optional>
+#include <string>
+
+namespace py = pybind11;
+
+namespace {
+
+// Feed texts may hold lone surrogates; they come out as U+FFFD.
+py::object toPython(const QString &text)
+{
+    PyObject *object = PyUnicode_DecodeUTF16(
+        reinterpret_cast<const char *>(text.utf16()), Py_ssize_t(text.size()) * 2, "replace", nullptr);
+    if (!object)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(object);
+}
+
+QString fromPython(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), int(text.size()));
+}
+
+py::object toPython(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+        return py::none();
+    case QMetaType::Bool:
+        return py::bool_(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return py::int_(value.toLongLong());
+    case QMetaType::Double:
+        return py::float_(value.toDouble());
+    case QMetaType::QString:
+        return toPython(value.toString());
+    case QMetaType::QDateTime: {
+        const QDateTime time = value.toDateTime().toUTC();
+        const QDate day = time.date();
+        const QTime clock = time.time();
+        PyObject *object = PyDateTimeAPI->DateTime_FromDateAndTime(day.year(), day.month(), day.day(), clock.hour(),
+            clock.minute(), clock.second(), 0, PyDateTime_TimeZone_UTC, PyDateTimeAPI->DateTimeType);
+        if (!object)
+            throw py::error_already_set();
+        return py::reinterpret_steal<py::object>(object);
+    }
+    case QMetaType::QVariantMap: {
+        py::dict dict;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            dict[toPython(it.key())] = toPython(it.value());
+        return std::move(dict);
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        py::list result(list.size());
+        for (int i = 0; i < list.size(); ++i)
+            result[size_t(i)] = toPython(list.at(i));
+        return std::move(result);
+    }
+    default:
+        return toPython(value.toString());
+    }
+}
+
+// Reading a buffer of an immutable bytes object needs no GIL as long as
+// the caller holds a reference to it, which it does for the whole call.
+QByteArray borrow(const py::bytes &data)
+{
+    char *buffer = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_AsStringAndSize(data.ptr(), &buffer, &size) != 0)
+        throw py::error_already_set();
+    return QByteArray::fromRawData(buffer, int(size));
+}
+
+py::object parse(const py::bytes &data, const std::optional<std::string> &url, bool recover,
+    const std::optional<std::string> &charset, bool sanitize, const std::optional<std::string> &base, bool plain,
+    bool compat)
+{
+    const QByteArray bytes = borrow(data);
+    const QString sourceUrl = url ? fromPython(*url) : QString();
+    const QByteArray charsetHint = charset ? QByteArray::fromStdString(*charset) : QByteArray();
+    ModelOptions options;
+    options.sanitize = sanitize;
+    options.baseUrl = base ? fromPython(*base) : QString();
+    options.plain = plain;
+    options.compat = compat;
+    ParseOutcome outcome;
+    {
+        py::gil_scoped_release release;
+        outcome = parseFeed(bytes, sourceUrl, recover, charsetHint, options);
+    }
+    if (outcome.error == Rivora::Success)
+        return toPython(QVariant(outcome.feed));
+    QString reason = outcome.parseError.reason;
+    if (reason.isNull()) {
+        reason = outcome.error == Rivora::NoParserAccepted ? QStringLiteral("no parser accepted the document")
+                                                           : QStringLiteral("the document is not a valid feed");
+    }
+    return py::make_tuple(
+        toPython(outcomeName(outcome.error)), outcome.parseError.line, outcome.parseError.column, toPython(reason));
+}
+
+py::object sanitizeHtml(const std::string &html, const std::optional<std::string> &base)
+{
+    const QString text = fromPython(html);
+    const QString baseUrl = base ? fromPython(*base) : QString();
+    QString result;
+    {
+        py::gil_scoped_release release;
+        result = Rivora::sanitizeHtml(text, baseUrl);
+    }
+    return toPython(result);
+}
+
+py::object htmlToPlainText(const std::string &html)
+{
+    const QString text = fromPython(html);
+    QString result;
+    {
+        py::gil_scoped_release release;
+        result = Rivora::htmlToPlainText(text);
+    }
+    return toPython(result);
+}
+
+// Qt gives the previous handler, its own default included. The parse's
+// warnings (a page that is no XML, say) are in its result;
+// printed they would only be noise. Other messages go where they went.
+QtMessageHandler previousHandler = nullptr;
+
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtWarningMsg || type == QtInfoMsg)
+        return;
+    previousHandler(type, context, message);
+}
+
+} // namespace
+
+PYBIND11_MODULE(_rivora, module)
+{
+    PyDateTime_IMPORT;
+    if (!PyDateTimeAPI)
+        throw py::error_already_set();
+    previousHandler = qInstallMessageHandler(quietMessages);
+    module.doc() = "The native part of rivora: use the rivora package.";
+    // A parsed feed as a dict, or a refusal as (outcome, line, column, reason).
+    module.def("parse", &parse, py::arg("data"), py::arg("url"), py::arg("recover"), py::arg("charset"),
+        py::arg("sanitize"), py::arg("base"), py::arg("plain"), py::arg("compat"));
+    module.def("sanitize_html", &sanitizeHtml, py::arg("html"), py::arg("base") = py::none());
+    module.def("html_to_plain_text", &htmlToPlainText, py::arg("html"));
+}
