@@ -533,6 +533,7 @@ private:
             map.insert(QStringLiteral("comments"), string(rss->comments()));
             map.insert(QStringLiteral("author"), string(rss->author()));
             map.insert(QStringLiteral("title_raw"), string(rss->originalTitle()));
+            map.insert(QStringLiteral("has_link"), !rss->link().isEmpty());
             const Rivora::RSS2::Source source = rss->source();
             if (!source.isNull()) {
                 map.insert(QStringLiteral("source"),
