@@ -10,6 +10,7 @@
 #include <pybind11/stl.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -22,14 +23,38 @@ namespace py = pybind11;
 
 namespace {
 
-// Feed texts may hold lone surrogates; they come out as U+FFFD.
+// Feed texts may hold lone surrogates; they come out as U+FFFD. Text without
+// surrogates, nearly all of it, is copied as it stands, which is faster.
 py::object toPython(const QString &text)
 {
-    PyObject *object = PyUnicode_DecodeUTF16(
-        reinterpret_cast<const char *>(text.utf16()), Py_ssize_t(text.size()) * 2, "replace", nullptr);
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.utf16());
+    const Py_ssize_t size = text.size();
+    bool surrogates = false;
+    for (Py_ssize_t i = 0; i < size && !surrogates; ++i)
+        surrogates = (data[i] & 0xF800) == 0xD800;
+    PyObject *object = surrogates
+        ? PyUnicode_DecodeUTF16(reinterpret_cast<const char *>(data), size * 2, "replace", nullptr)
+        : PyUnicode_FromKindAndData(PyUnicode_2BYTE_KIND, data, size);
     if (!object)
         throw py::error_already_set();
     return py::reinterpret_steal<py::object>(object);
+}
+
+// The keys of the model are a few dozen names, made once; names from a
+// document (namespace prefixes) are made each time past the first few hundred.
+py::object key(const QString &name)
+{
+    // Never freed: its references must not outlive the interpreter.
+    static auto *keys = new QHash<QString, py::object>;
+    auto it = keys->constFind(name);
+    if (it != keys->constEnd())
+        return *it;
+    PyObject *object = toPython(name).release().ptr();
+    PyUnicode_InternInPlace(&object);
+    py::object result = py::reinterpret_steal<py::object>(object);
+    if (keys->size() < 512)
+        keys->insert(name, result);
+    return result;
 }
 
 QString fromPython(const std::string &text)
@@ -66,7 +91,7 @@ py::object toPython(const QVariant &value)
         py::dict dict;
         const QVariantMap map = value.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
-            dict[toPython(it.key())] = toPython(it.value());
+            dict[key(it.key())] = toPython(it.value());
         return std::move(dict);
     }
     case QMetaType::QVariantList: {
@@ -109,8 +134,13 @@ py::object parse(const py::bytes &data, const std::optional<std::string> &url, b
         py::gil_scoped_release release;
         outcome = parseFeed(bytes, sourceUrl, recover, charsetHint, options);
     }
-    if (outcome.error == Rivora::Success)
-        return toPython(QVariant(outcome.feed));
+    if (outcome.error == Rivora::Success) {
+        py::object result = toPython(QVariant(outcome.feed));
+        // Freeing a large model takes long enough to matter to other threads.
+        py::gil_scoped_release release;
+        outcome.feed.clear();
+        return result;
+    }
     QString reason = outcome.parseError.reason;
     if (reason.isNull()) {
         reason = outcome.error == Rivora::NoParserAccepted ? QStringLiteral("no parser accepted the document")
