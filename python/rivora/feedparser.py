@@ -233,9 +233,12 @@ class _Builder:
             target["contributors"] = [p for p in people if p]
 
     @staticmethod
-    def tags(categories, podcast=None):
+    def tags(categories, compat, podcast=None):
         tags = [FeedParserDict(term=c["term"], scheme=c["scheme"], label=c["label"]) for c in categories
                 if c["term"] or c["label"]]
+        tags += [FeedParserDict(term=subject, scheme=None, label=None) for subject in compat.get("subjects", ())]
+        tags += [FeedParserDict(term=keyword, scheme="http://www.itunes.com/", label=None)
+                 for keyword in compat.get("itunes_keywords", ())]
         if podcast:
             for category in podcast["categories"]:
                 for term in (category["category"], category["subcategory"]):
@@ -344,7 +347,7 @@ class _Builder:
         if podcast and podcast["owner"]:
             owner = podcast["owner"]
             feed["publisher_detail"] = _drop_none(FeedParserDict(name=owner["name"], email=owner["email"]))
-        tags = self.tags(model["categories"], podcast)
+        tags = self.tags(model["categories"], compat, podcast)
         if tags:
             feed["tags"] = tags
         generator = compat.get("generator")
@@ -433,8 +436,11 @@ class _Builder:
             entry["guidislink"] = False
         authors = compat.get("authors", model["authors"])
         raw_author = compat.get("author")
+        if compat.get("itunes_author"):
+            # feedparser gives the podcast's author of an episode before its creator.
+            authors, raw_author = [], compat["itunes_author"]
         self.people(entry, authors, raw_author, compat.get("contributors"))
-        tags = self.tags(model["categories"])
+        tags = self.tags(model["categories"], compat)
         if tags:
             entry["tags"] = tags
         if compat.get("comments"):

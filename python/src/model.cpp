@@ -26,6 +26,8 @@
 #include <rivora/podcastperson.h>
 #include <rivora/podcastsoundbite.h>
 #include <rivora/podcasttranscript.h>
+#include <rivora/rdf/dublincore.h>
+#include <rivora/rdf/item.h>
 #include <rivora/rss2/document.h>
 #include <rivora/rss2/item.h>
 #include <rivora/rss2/source.h>
@@ -402,6 +404,33 @@ private:
         insertDate(map, QStringLiteral("created"), element, terms, QStringLiteral("created"), Rivora::ISODate);
     }
 
+    // The texts of the children called name in namespaceURI, empty ones left out.
+    static List texts(const Rivora::ElementWrapper &element, const QString &namespaceURI, const QString &name)
+    {
+        List list;
+        for (const QDomElement &child : element.elementsByTagNameNS(namespaceURI, name)) {
+            const QString text = child.text().trimmed();
+            if (!text.isEmpty())
+                list.append(text);
+        }
+        return list;
+    }
+
+    static List dcSubjects(const Rivora::ElementWrapper &element)
+    {
+        return texts(element, Rivora::dublinCoreNamespace(), QStringLiteral("subject"));
+    }
+
+    static List stringList(const QStringList &strings)
+    {
+        List list;
+        for (const QString &text : strings) {
+            if (!text.trimmed().isEmpty())
+                list.append(text.trimmed());
+        }
+        return list;
+    }
+
     static List atomLinks(const QList<Rivora::Atom::Link> &links)
     {
         List array;
@@ -480,6 +509,7 @@ private:
             map.insert(QStringLiteral("icon"), string(atom.icon()));
             map.insert(QStringLiteral("contributors"), atomPersons(atom.contributors()));
             map.insert(QStringLiteral("types"), atomTypes(atom.element()));
+            map.insert(QStringLiteral("subjects"), dcSubjects(atom));
             if (!generator.isNull()) {
                 map.insert(QStringLiteral("generator"),
                     Map{{QStringLiteral("name"), string(generator.name())},
@@ -492,6 +522,7 @@ private:
             for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
                 if (child.localName() == QLatin1String("channel")) {
                     insertDates(map, Rivora::ElementWrapper(child), false);
+                    map.insert(QStringLiteral("subjects"), dcSubjects(Rivora::ElementWrapper(child)));
                     break;
                 }
             }
@@ -505,6 +536,7 @@ private:
             map.insert(QStringLiteral("publisher"), string(rss.webMaster()));
             map.insert(QStringLiteral("author"), string(rss.managingEditor()));
             map.insert(QStringLiteral("title_raw"), string(rss.title()));
+            map.insert(QStringLiteral("subjects"), dcSubjects(rss));
         }
         return map;
     }
@@ -526,12 +558,27 @@ private:
             map.insert(QStringLiteral("authors"), atomPersons(authors));
             map.insert(QStringLiteral("contributors"), atomPersons(entry->contributors()));
             map.insert(QStringLiteral("types"), atomTypes(entry->element()));
+            map.insert(QStringLiteral("subjects"), dcSubjects(*entry));
+        } else if (const auto *rdf = dynamic_cast<const Rivora::RDF::Item *>(specific.data())) {
+            map.insert(QStringLiteral("title_raw"), string(rdf->originalTitle()));
+            map.insert(QStringLiteral("subjects"), stringList(rdf->dc().subjects()));
         } else if (const auto *rss = dynamic_cast<const Rivora::RSS2::Item *>(specific.data())) {
             map.insert(QStringLiteral("guid"), string(rss->guid()));
             map.insert(QStringLiteral("guidislink"), rss->guidIsPermaLink() && !rss->guid().isEmpty());
             insertDates(map, *rss, false);
             map.insert(QStringLiteral("comments"), string(rss->comments()));
-            map.insert(QStringLiteral("author"), string(rss->author()));
+            // An author of elements, as some feeds write it, is its name.
+            const QDomElement authorElement = rss->firstElementByTagNameNS(QString(), QStringLiteral("author"));
+            const QDomElement name = authorElement.firstChildElement(QStringLiteral("name"));
+            map.insert(QStringLiteral("author"), name.isNull() ? string(rss->author()) : string(name.text().trimmed()));
+            const QString itunes = Rivora::itunesNamespace();
+            map.insert(
+                QStringLiteral("itunes_author"), string(rss->extractElementTextNS(itunes, QStringLiteral("author"))));
+            List keywords;
+            for (const QVariant &list : texts(*rss, itunes, QStringLiteral("keywords")))
+                keywords += stringList(list.toString().split(QLatin1Char(',')));
+            map.insert(QStringLiteral("itunes_keywords"), keywords);
+            map.insert(QStringLiteral("subjects"), dcSubjects(*rss));
             map.insert(QStringLiteral("title_raw"), string(rss->originalTitle()));
             map.insert(QStringLiteral("has_link"), !rss->link().isEmpty());
             const Rivora::RSS2::Source source = rss->source();
