@@ -414,6 +414,9 @@ class _Builder:
             content_type = _ATOM_TYPES.get(types.get("content"), types.get("content")) if atom else "text/html"
             value, detail = self.detail(content, content_type or "text/html")
             entry["content"] = [detail]
+        elif not atom and summary and episode and episode["summary"]:
+            # feedparser mostly takes an episode's itunes:summary beside a description for its content.
+            entry["content"] = [self.detail(episode["summary"], "text/plain")[1]]
         if summary is None:
             # feedparser reads media:description as the description.
             summary = next((m["description"] for m in model["media"] if m["description"] is not None), None)
