@@ -22,11 +22,15 @@ class ParseError(ValueError):
     """
 
     def __init__(self, outcome, line, column, reason):
-        super().__init__(f"{outcome}: line {line}, column {column}: {reason}")
+        # The four arguments as args, so that the error pickles (to another process).
+        super().__init__(outcome, line, column, reason)
         self.outcome = outcome
         self.line = line
         self.column = column
         self.reason = reason
+
+    def __str__(self):
+        return f"{self.outcome}: line {self.line}, column {self.column}: {self.reason}"
 
 
 def _read(source):

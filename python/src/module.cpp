@@ -90,15 +90,17 @@ py::object toPython(const QVariant &value)
     case QMetaType::QVariantMap: {
         py::dict dict;
         const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            dict[key(it.key())] = toPython(it.value());
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (PyDict_SetItem(dict.ptr(), key(it.key()).ptr(), toPython(it.value()).ptr()) != 0)
+                throw py::error_already_set();
+        }
         return std::move(dict);
     }
     case QMetaType::QVariantList: {
         const QVariantList list = value.toList();
         py::list result(list.size());
         for (int i = 0; i < list.size(); ++i)
-            result[size_t(i)] = toPython(list.at(i));
+            PyList_SET_ITEM(result.ptr(), i, toPython(list.at(i)).release().ptr());
         return std::move(result);
     }
     default:

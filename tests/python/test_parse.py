@@ -5,6 +5,7 @@ import datetime
 import io
 import json
 import pathlib
+import pickle
 import subprocess
 
 import pytest
@@ -146,6 +147,10 @@ def test_refusals(data, recover, outcome):
     error = caught.value
     assert error.outcome == outcome
     assert isinstance(error, ValueError) and error.reason
+    assert str(error).startswith(f"{outcome}: line {error.line}, column {error.column}: ")
+    # A process pool hands errors back pickled.
+    copy = pickle.loads(pickle.dumps(error))
+    assert (copy.outcome, copy.line, copy.column, copy.reason) == (error.outcome, error.line, error.column, error.reason)
     if outcome == "MalformedXml" and data:
         assert error.line == 1 and error.column > 0
 
