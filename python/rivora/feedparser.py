@@ -154,6 +154,38 @@ _HTML_TYPES = ("text/html", "application/xhtml+xml")
 _LOOKS_LIKE_HTML = re.compile(r"</?[a-zA-Z][^>]*>|&#?\w+;")
 
 
+# The prefixes feedparser gives well-known vocabularies, whatever prefix a
+# feed declares; others keep the feed's.
+_PREFIXES = {
+    "http://purl.org/dc/elements/1.1/": "dc",
+    "http://purl.org/dc/terms/": "dcterms",
+    "http://purl.org/rss/1.0/modules/slash/": "slash",
+    "http://wellformedweb.org/CommentAPI/": "wfw",
+    "http://rssnamespace.org/feedburner/ext/1.0": "feedburner",
+    "http://prismstandard.org/namespaces/basic/2.0/": "prism",
+    "http://prismstandard.org/namespaces/1.2/basic/": "prism",
+    "http://purl.org/syndication/thread/1.0": "thr",
+    "http://www.youtube.com/xml/schemas/2015": "yt",
+    "http://gdata.youtube.com/schemas/2007": "yt",
+    "http://schemas.google.com/g/2005": "gd",
+    "http://purl.org/rss/1.0/modules/syndication/": "sy",
+    "http://webns.net/mvcb/": "admin",
+    "http://www.georss.org/georss": "georss",
+    "http://www.w3.org/2003/01/geo/wgs84_pos#": "geo",
+    "http://www.google.com/schemas/play-podcasts/1.0": "googleplay",
+    "http://a9.com/-/spec/opensearch/1.1/": "opensearch",
+    "http://a9.com/-/spec/opensearchrss/1.0/": "opensearch",
+    "http://madskills.com/public/xml/rss/module/trackback/": "trackback",
+    "http://podlove.org/simple-chapters": "psc",
+}
+# Dublin Core elements feedparser gives under names of their own, and the
+# ones the model gives already.
+_DUBLIN_CORE = {"publisher": "publisher", "rights": "rights", "language": "language"}
+_READ = {("dc", "creator"), ("dc", "date"), ("dc", "subject"), ("dc", "title"), ("dc", "description"),
+         ("dc", "contributor"), ("dcterms", "modified"), ("dcterms", "issued"), ("dcterms", "created"),
+         ("wfw", "comment"), ("slash", "comments")}
+
+
 def _struct(moment):
     return moment.utctimetuple() if moment is not None else None
 
@@ -288,6 +320,26 @@ class _Builder:
                 links.append(record)
         return links
 
+    def extensions(self, target, compat):
+        """Elements of other vocabularies, as prefix_name, set where nothing else set them."""
+        for namespace, prefix, name, text in compat.get("extensions", ()):
+            prefix = _PREFIXES.get(namespace, prefix.lower())
+            # Prefixes feedparser reads under other names, whatever their namespace says.
+            if not prefix or prefix in ("itunes", "georss", "atom", "atom10") or (prefix, name.lower()) in _READ:
+                continue
+            if prefix == "dc" and name in _DUBLIN_CORE:
+                key = _DUBLIN_CORE[name]
+                if key in target or not text:
+                    continue
+                if key == "rights":
+                    self.text(target, key, text)
+                else:
+                    target[key] = text
+                    if key == "publisher":
+                        target["publisher_detail"] = self.person(_rivora_person(text))
+                continue
+            target.setdefault(f"{prefix}_{name}".lower(), text)
+
     @staticmethod
     def media(target, media):
         contents = []
@@ -308,10 +360,6 @@ class _Builder:
                     height=None if thumbnail["height"] is None else str(thumbnail["height"]))))
             if obj["player"]:
                 target["media_player"] = FeedParserDict(url=obj["player"], content="")
-            if obj["title"] is not None and "media_title" not in target:
-                target["media_title"] = obj["title"]
-            if obj["description"] is not None and "media_description" not in target:
-                target["media_description"] = obj["description"]
         if contents:
             target["media_content"] = contents
         if thumbnails:
@@ -388,6 +436,7 @@ class _Builder:
             if compat.get(key):
                 feed[key] = compat[key]
         self.dates(feed, compat)
+        self.extensions(feed, compat)
         return feed
 
     def entry(self, model, feed_format):
@@ -478,6 +527,7 @@ class _Builder:
             self.dates(entry, compat, published, updated)
         else:
             self.dates(entry, compat)
+        self.extensions(entry, compat)
         return entry
 
 

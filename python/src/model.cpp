@@ -28,6 +28,7 @@
 #include <rivora/podcasttranscript.h>
 #include <rivora/rdf/dublincore.h>
 #include <rivora/rdf/item.h>
+#include <rivora/rdf/resource.h>
 #include <rivora/rss2/document.h>
 #include <rivora/rss2/item.h>
 #include <rivora/rss2/source.h>
@@ -119,11 +120,13 @@ public:
     {
     }
 
-    Map feed(const Rivora::FeedPtr &feed, const Rivora::DocumentSource &source) const
+    Map feed(const Rivora::FeedPtr &feed, const Rivora::DocumentSource &source)
     {
         FormatVisitor visitor;
         if (const Rivora::SpecificDocumentPtr document = feed->specificDocument())
             document->accept(&visitor);
+        if (m_options.compat && visitor.format == QLatin1String("rdf"))
+            findRdfExtensions(source);
         List items;
         for (const Rivora::ItemPtr &entry : feed->items()) {
             if (entry)
@@ -431,6 +434,25 @@ private:
         return list;
     }
 
+    // The childless children of parent in other vocabularies than the ones
+    // the model reads, as [namespace, prefix, name, text]: feedparser gives
+    // them as prefix_name.
+    static List extensions(const QDomElement &parent)
+    {
+        static const QSet<QString> read{Rivora::Atom::atom1Namespace(), Rivora::Atom::atom0_3Namespace(),
+            Rivora::itunesNamespace(), Rivora::mediaRssNamespace(), Rivora::contentNameSpace(),
+            Rivora::xhtmlNamespace(), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#"),
+            QStringLiteral("http://purl.org/rss/1.0/")};
+        List list;
+        for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            const QString namespaceURI = child.namespaceURI();
+            if (namespaceURI.isEmpty() || read.contains(namespaceURI) || !child.firstChildElement().isNull())
+                continue;
+            list.append(QVariant(List{namespaceURI, child.prefix(), child.localName(), child.text().trimmed()}));
+        }
+        return list;
+    }
+
     static List atomLinks(const QList<Rivora::Atom::Link> &links)
     {
         List array;
@@ -510,6 +532,7 @@ private:
             map.insert(QStringLiteral("contributors"), atomPersons(atom.contributors()));
             map.insert(QStringLiteral("types"), atomTypes(atom.element()));
             map.insert(QStringLiteral("subjects"), dcSubjects(atom));
+            map.insert(QStringLiteral("extensions"), extensions(atom.element()));
             if (!generator.isNull()) {
                 map.insert(QStringLiteral("generator"),
                     Map{{QStringLiteral("name"), string(generator.name())},
@@ -523,6 +546,7 @@ private:
                 if (child.localName() == QLatin1String("channel")) {
                     insertDates(map, Rivora::ElementWrapper(child), false);
                     map.insert(QStringLiteral("subjects"), dcSubjects(Rivora::ElementWrapper(child)));
+                    map.insert(QStringLiteral("extensions"), extensions(child));
                     break;
                 }
             }
@@ -537,6 +561,7 @@ private:
             map.insert(QStringLiteral("author"), string(rss.managingEditor()));
             map.insert(QStringLiteral("title_raw"), string(rss.title()));
             map.insert(QStringLiteral("subjects"), dcSubjects(rss));
+            map.insert(QStringLiteral("extensions"), extensions(rss.element()));
         }
         return map;
     }
@@ -559,9 +584,12 @@ private:
             map.insert(QStringLiteral("contributors"), atomPersons(entry->contributors()));
             map.insert(QStringLiteral("types"), atomTypes(entry->element()));
             map.insert(QStringLiteral("subjects"), dcSubjects(*entry));
+            map.insert(QStringLiteral("extensions"), extensions(entry->element()));
         } else if (const auto *rdf = dynamic_cast<const Rivora::RDF::Item *>(specific.data())) {
             map.insert(QStringLiteral("title_raw"), string(rdf->originalTitle()));
             map.insert(QStringLiteral("subjects"), stringList(rdf->dc().subjects()));
+            if (const Rivora::RDF::ResourcePtr resource = rdf->resource())
+                map.insert(QStringLiteral("extensions"), m_rdfExtensions.value(resource->uri()));
         } else if (const auto *rss = dynamic_cast<const Rivora::RSS2::Item *>(specific.data())) {
             map.insert(QStringLiteral("guid"), string(rss->guid()));
             map.insert(QStringLiteral("guidislink"), rss->guidIsPermaLink() && !rss->guid().isEmpty());
@@ -579,6 +607,7 @@ private:
                 keywords += stringList(list.toString().split(QLatin1Char(',')));
             map.insert(QStringLiteral("itunes_keywords"), keywords);
             map.insert(QStringLiteral("subjects"), dcSubjects(*rss));
+            map.insert(QStringLiteral("extensions"), extensions(rss->element()));
             map.insert(QStringLiteral("title_raw"), string(rss->originalTitle()));
             map.insert(QStringLiteral("has_link"), !rss->link().isEmpty());
             const Rivora::RSS2::Source source = rss->source();
@@ -591,7 +620,21 @@ private:
         return map;
     }
 
+    // The model of an RSS 1.0 item is a graph: its elements are found by
+    // the item's URI.
+    void findRdfExtensions(const Rivora::DocumentSource &source)
+    {
+        const QString rdf = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
+        const QDomElement root = source.asDomDocument().documentElement();
+        for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            const QString about = child.attributeNS(rdf, QStringLiteral("about"));
+            if (child.localName() == QLatin1String("item") && !about.isEmpty() && !m_rdfExtensions.contains(about))
+                m_rdfExtensions.insert(about, extensions(child));
+        }
+    }
+
     const ModelOptions &m_options;
+    QHash<QString, List> m_rdfExtensions;
 };
 
 List repairs(const Rivora::DocumentSource &source)

@@ -263,3 +263,35 @@ def test_threads_give_the_results_of_one_thread():
             results = list(pool.map(compatible.parse, files))
     assert [r.entries for r in results] == [e.entries for e in expected]
     assert [r.feed for r in results] == [e.feed for e in expected]
+
+
+EXTENSIONS = b"""<?xml version="1.0"?>
+<rss version="2.0" xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:fb="http://rssnamespace.org/feedburner/ext/1.0"
+     xmlns:sl="http://purl.org/rss/1.0/modules/slash/" xmlns:ex="http://example.org/ns" xmlns:wfw="http://wellformedweb.org/CommentAPI/">
+<channel>
+  <title>T</title><link>http://example.org/</link><description>D</description>
+  <dc:publisher>The Press</dc:publisher>
+  <ex:Station>North</ex:Station>
+  <item>
+    <title>I</title><link>http://example.org/i</link>
+    <fb:origLink>http://example.org/original</fb:origLink>
+    <sl:department>dept-of-tests</sl:department>
+    <wfw:commentRss>http://example.org/i/comments.xml</wfw:commentRss>
+    <dc:rights>Mine</dc:rights>
+    <dc:identifier>doi:10/1</dc:identifier>
+    <ex:Rating>5</ex:Rating>
+  </item>
+</channel></rss>
+"""
+
+
+@pytest.mark.parametrize(
+    "where, key",
+    [("feed", "publisher"), ("feed", "ex_station"), ("entry", "feedburner_origlink"), ("entry", "slash_department"),
+     ("entry", "wfw_commentrss"), ("entry", "rights"), ("entry", "dc_identifier"), ("entry", "ex_rating")],
+)
+def test_elements_of_other_vocabularies_by_feedparser_names(where, key):
+    # Known vocabularies under feedparser's prefixes, others under the feed's.
+    ours, theirs = compatible.parse(EXTENSIONS), reference.parse(EXTENSIONS)
+    pick = (lambda d: d.feed) if where == "feed" else (lambda d: d.entries[0])
+    assert pick(ours)[key] == pick(theirs)[key]
