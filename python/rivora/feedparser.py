@@ -485,7 +485,7 @@ class _Builder:
             # The library makes an id of a hash where the feed gives none.
             if feed_format != "rss2" and model["id"] and not model["id"].startswith("hash:"):
                 entry["id"] = model["id"]
-            entry["guidislink"] = False
+                entry["guidislink"] = False
         authors = compat.get("authors", model["authors"])
         raw_author = compat.get("author")
         if compat.get("itunes_author"):
