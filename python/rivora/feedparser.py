@@ -439,17 +439,7 @@ class _Builder:
         self.extensions(feed, compat)
         return feed
 
-    def entry(self, model, feed_format):
-        compat = model["_compat"]
-        atom = "types" in compat
-        types = compat.get("types", {})
-        entry = FeedParserDict()
-        episode = model["episode"]
-        self.text(entry, "title", compat.get("title_raw", model["title"]), types.get("title") if atom else None)
-        link = model["link"].strip() if model["link"] else None
-        if link:
-            entry["link"] = link
-        entry["links"] = self.links(compat, link, model["enclosures"])
+    def summary_and_content(self, entry, model, compat, atom, types):
         if atom:
             summary = compat.get("summary")
             summary_type = types.get("summary")
@@ -461,11 +451,7 @@ class _Builder:
             content = None
         if content is not None:
             content_type = _ATOM_TYPES.get(types.get("content"), types.get("content")) if atom else "text/html"
-            value, detail = self.detail(content, content_type or "text/html")
-            entry["content"] = [detail]
-        elif not atom and summary and episode and episode["summary"]:
-            # feedparser mostly takes an episode's itunes:summary beside a description for its content.
-            entry["content"] = [self.detail(episode["summary"], "text/plain")[1]]
+            entry["content"] = [self.detail(content, content_type or "text/html")[1]]
         if summary is None:
             # feedparser reads media:description as the description.
             summary = next((m["description"] for m in model["media"] if m["description"] is not None), None)
@@ -473,6 +459,57 @@ class _Builder:
             self.text(entry, "summary", summary, summary_type, html_default=not atom)
         elif content is not None:
             entry["summary"], entry["summary_detail"] = entry["content"][0]["value"], entry["content"][0]
+
+    def rss_summary(self, entry, model, order):
+        """An RSS item's summary and content as feedparser reads description,
+        itunes:summary and content:encoded in the order the item gives them:
+        a summary after a summary is content unless content came before it,
+        and content gives the summary when there is none."""
+        episode = model["episode"] or {}
+        values = {"description": (model["description"], "text/html"),
+                  "itunes_summary": (episode.get("summary"), None),
+                  "content": (model["content"], "text/html")}
+        summary = None
+        contents = []
+        has_content = False
+        for kind, filled in order:
+            value, content_type = values[kind]
+            value = value if filled and value is not None else ""
+            if kind == "content" or (summary is not None and not has_content):
+                has_content = True
+                contents.append((value, content_type or "text/plain"))
+                if summary is None:
+                    summary = (value, content_type or "text/plain")
+            else:
+                summary = (value, content_type)
+        if contents:
+            entry["content"] = [self.detail(value, content_type)[1] for value, content_type in contents]
+        if summary is None:
+            # feedparser reads media:description as the description.
+            value = next((m["description"] for m in model["media"] if m["description"] is not None), None)
+            summary = None if value is None else (value, None)
+        if summary is not None:
+            value, content_type = summary
+            if content_type is None:
+                self.text(entry, "summary", value)
+            else:
+                entry["summary"], entry["summary_detail"] = self.detail(value, content_type)
+
+    def entry(self, model, feed_format):
+        compat = model["_compat"]
+        atom = "types" in compat
+        types = compat.get("types", {})
+        entry = FeedParserDict()
+        episode = model["episode"]
+        self.text(entry, "title", compat.get("title_raw", model["title"]), types.get("title") if atom else None)
+        link = model["link"].strip() if model["link"] else None
+        if link:
+            entry["link"] = link
+        entry["links"] = self.links(compat, link, model["enclosures"])
+        if "summary_order" in compat:
+            self.rss_summary(entry, model, compat["summary_order"])
+        else:
+            self.summary_and_content(entry, model, compat, atom, types)
         # The id, and whether it is the link, as feedparser decides them.
         guid = compat.get("guid")
         if not atom and guid:

@@ -453,6 +453,29 @@ private:
         return list;
     }
 
+    // The description, itunes:summary and content:encoded children of an
+    // RSS item in their order, as [kind, whether it holds text]: feedparser's
+    // summary and content depend on it.
+    static List summaryOrder(const QDomElement &item)
+    {
+        List order;
+        for (QDomElement child = item.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            const QString namespaceURI = child.namespaceURI();
+            const QString name = child.localName();
+            QString kind;
+            if (namespaceURI.isEmpty() && name == QLatin1String("description"))
+                kind = QStringLiteral("description");
+            else if (namespaceURI == Rivora::itunesNamespace() && name == QLatin1String("summary"))
+                kind = QStringLiteral("itunes_summary");
+            else if (namespaceURI == Rivora::contentNameSpace() && name == QLatin1String("encoded"))
+                kind = QStringLiteral("content");
+            else
+                continue;
+            order.append(QVariant(List{kind, !child.text().trimmed().isEmpty()}));
+        }
+        return order;
+    }
+
     static List atomLinks(const QList<Rivora::Atom::Link> &links)
     {
         List array;
@@ -607,6 +630,7 @@ private:
                 keywords += stringList(list.toString().split(QLatin1Char(',')));
             map.insert(QStringLiteral("itunes_keywords"), keywords);
             map.insert(QStringLiteral("subjects"), dcSubjects(*rss));
+            map.insert(QStringLiteral("summary_order"), summaryOrder(rss->element()));
             map.insert(QStringLiteral("extensions"), extensions(rss->element()));
             map.insert(QStringLiteral("title_raw"), string(rss->originalTitle()));
             map.insert(QStringLiteral("has_link"), !rss->link().isEmpty());
