@@ -324,6 +324,12 @@ class _Builder:
         """Elements of other vocabularies, as prefix_name, set where nothing else set them."""
         for namespace, prefix, name, text in compat.get("extensions", ()):
             prefix = _PREFIXES.get(namespace, prefix.lower())
+            if prefix == "dc" and name in ("title", "description"):
+                # The feed's own elements come first.
+                key = "title" if name == "title" else "summary"
+                if text and key not in target:
+                    self.text(target, key, text)
+                continue
             # Prefixes feedparser reads under other names, whatever their namespace says.
             if not prefix or prefix in ("itunes", "georss", "atom", "atom10") or (prefix, name.lower()) in _READ:
                 continue

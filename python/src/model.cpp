@@ -126,7 +126,7 @@ public:
         if (const Rivora::SpecificDocumentPtr document = feed->specificDocument())
             document->accept(&visitor);
         if (m_options.compat && visitor.format == QLatin1String("rdf"))
-            findRdfExtensions(source);
+            findRdfItems(source);
         List items;
         for (const Rivora::ItemPtr &entry : feed->items()) {
             if (entry)
@@ -611,8 +611,11 @@ private:
         } else if (const auto *rdf = dynamic_cast<const Rivora::RDF::Item *>(specific.data())) {
             map.insert(QStringLiteral("title_raw"), string(rdf->originalTitle()));
             map.insert(QStringLiteral("subjects"), stringList(rdf->dc().subjects()));
-            if (const Rivora::RDF::ResourcePtr resource = rdf->resource())
-                map.insert(QStringLiteral("extensions"), m_rdfExtensions.value(resource->uri()));
+            if (const Rivora::RDF::ResourcePtr resource = rdf->resource()) {
+                const Map element = m_rdfItems.value(resource->uri());
+                for (auto it = element.cbegin(); it != element.cend(); ++it)
+                    map.insert(it.key(), it.value());
+            }
         } else if (const auto *rss = dynamic_cast<const Rivora::RSS2::Item *>(specific.data())) {
             map.insert(QStringLiteral("guid"), string(rss->guid()));
             map.insert(QStringLiteral("guidislink"), rss->guidIsPermaLink() && !rss->guid().isEmpty());
@@ -644,21 +647,24 @@ private:
         return map;
     }
 
-    // The model of an RSS 1.0 item is a graph: its elements are found by
-    // the item's URI.
-    void findRdfExtensions(const Rivora::DocumentSource &source)
+    // The model of an RSS 1.0 item is a graph: what its element gives
+    // beyond it is found by the item's URI.
+    void findRdfItems(const Rivora::DocumentSource &source)
     {
         const QString rdf = QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#");
         const QDomElement root = source.asDomDocument().documentElement();
         for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
             const QString about = child.attributeNS(rdf, QStringLiteral("about"));
-            if (child.localName() == QLatin1String("item") && !about.isEmpty() && !m_rdfExtensions.contains(about))
-                m_rdfExtensions.insert(about, extensions(child));
+            if (child.localName() != QLatin1String("item") || about.isEmpty() || m_rdfItems.contains(about))
+                continue;
+            Map map{{QStringLiteral("extensions"), extensions(child)}};
+            insertDates(map, Rivora::ElementWrapper(child), false);
+            m_rdfItems.insert(about, map);
         }
     }
 
     const ModelOptions &m_options;
-    QHash<QString, List> m_rdfExtensions;
+    QHash<QString, Map> m_rdfItems;
 };
 
 List repairs(const Rivora::DocumentSource &source)
