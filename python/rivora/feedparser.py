@@ -712,6 +712,9 @@ def parse(url_file_stream_or_string, etag=None, modified=None, agent=None, reque
     if response_headers:
         result["headers"].update({k.lower(): v for k, v in response_headers.items()})
     charset = _charset(result["headers"])
+    if isinstance(url_file_stream_or_string, str) and href is None:
+        # A document given as text: its characters, whatever its declaration says.
+        charset = "utf-8"
     result["encoding"] = _encoding(data, charset)
     base = result["headers"].get("content-location") or href or ""
     web = base.lower().startswith(("http://", "https://"))

@@ -181,6 +181,10 @@ def test_sources(tmp_path):
         assert compatible.parse(source).entries == expected, type(source)
     with open(path, "rb") as stream:
         assert compatible.parse(stream).feed.title == "News & views"
+    # Text is read as the characters it holds, whatever the declaration says.
+    latin = '<?xml version="1.0" encoding="iso-8859-1"?><rss version="2.0"><channel><title>Caf\xe9</title></channel></rss>'
+    assert compatible.parse(latin).feed.title == "Caf\xe9"
+    assert compatible.parse(latin.encode("latin-1")).feed.title == "Caf\xe9"
 
 
 def test_broken_and_refused_documents_are_bozo():
