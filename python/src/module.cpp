@@ -119,6 +119,31 @@ QByteArray borrow(const py::bytes &data)
     return QByteArray::fromRawData(buffer, int(size));
 }
 
+// The library's warnings while it works (a page that is no XML, say) are
+// in its results; printed they would only be noise. Messages of other Qt
+// code in the process, on other threads or outside the library's calls, go
+// where they went, to the handler installed before ours.
+QtMessageHandler previousHandler = nullptr;
+thread_local bool inLibrary = false;
+
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (inLibrary && (type == QtDebugMsg || type == QtWarningMsg || type == QtInfoMsg))
+        return;
+    previousHandler(type, context, message);
+}
+
+// Releases the GIL and quiets the library's messages for its scope.
+class LibraryCall
+{
+public:
+    LibraryCall() { inLibrary = true; }
+    ~LibraryCall() { inLibrary = false; }
+
+private:
+    py::gil_scoped_release m_release;
+};
+
 py::object parse(const py::bytes &data, const std::optional<std::string> &url, bool recover,
     const std::optional<std::string> &charset, bool sanitize, const std::optional<std::string> &base, bool plain,
     bool compat)
@@ -133,7 +158,7 @@ py::object parse(const py::bytes &data, const std::optional<std::string> &url, b
     options.compat = compat;
     ParseOutcome outcome;
     {
-        py::gil_scoped_release release;
+        LibraryCall call;
         outcome = parseFeed(bytes, sourceUrl, recover, charsetHint, options);
     }
     if (outcome.error == Rivora::Success) {
@@ -158,7 +183,7 @@ py::object sanitizeHtml(const std::string &html, const std::optional<std::string
     const QString baseUrl = base ? fromPython(*base) : QString();
     QString result;
     {
-        py::gil_scoped_release release;
+        LibraryCall call;
         result = Rivora::sanitizeHtml(text, baseUrl);
     }
     return toPython(result);
@@ -169,22 +194,10 @@ py::object htmlToPlainText(const std::string &html)
     const QString text = fromPython(html);
     QString result;
     {
-        py::gil_scoped_release release;
+        LibraryCall call;
         result = Rivora::htmlToPlainText(text);
     }
     return toPython(result);
-}
-
-// Qt gives the previous handler, its own default included. The parse's
-// warnings (a page that is no XML, say) are in its result;
-// printed they would only be noise. Other messages go where they went.
-QtMessageHandler previousHandler = nullptr;
-
-void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtDebugMsg || type == QtWarningMsg || type == QtInfoMsg)
-        return;
-    previousHandler(type, context, message);
 }
 
 } // namespace
