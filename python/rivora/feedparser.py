@@ -8,6 +8,7 @@ by default; the two flags switch that off. The parsing is done by the
 library, with the GIL released.
 """
 
+import calendar
 import datetime
 import html
 import email.utils
@@ -614,7 +615,8 @@ def _http_date(modified):
             modified = modified.replace(tzinfo=datetime.timezone.utc)
         return email.utils.format_datetime(modified.astimezone(datetime.timezone.utc), usegmt=True)
     if isinstance(modified, time.struct_time):
-        return email.utils.formatdate(time.mktime(modified) - time.timezone, usegmt=True)
+        # feedparser's *_parsed: UTC.
+        return email.utils.formatdate(calendar.timegm(modified), usegmt=True)
     return None
 
 

@@ -2,6 +2,7 @@
 
 import calendar
 import concurrent.futures
+import datetime
 import http.server
 import io
 import threading
@@ -249,6 +250,11 @@ def test_fetching_with_conditional_requests():
         assert again.status == 304 and again.entries == [] and again.bozo is False
         assert server.requests[1]["If-None-Match"] == '"v1"'
         assert server.requests[1]["If-Modified-Since"] == "Wed, 03 Jan 2024 12:00:00 GMT"
+        # The date as feedparser gives it back, and as a datetime, in any zone.
+        stamp = datetime.datetime(2024, 1, 3, 13, 0, tzinfo=datetime.timezone(datetime.timedelta(hours=1)))
+        for modified in (first.modified_parsed, stamp):
+            assert compatible.parse(server.url, modified=modified).status == 200
+            assert server.requests[-1]["If-Modified-Since"] == "Wed, 03 Jan 2024 12:00:00 GMT"
 
 
 def test_unreachable_url_is_bozo():
