@@ -13,7 +13,6 @@ import datetime
 import html
 import email.utils
 import gzip
-import io
 import os
 import re
 import time
@@ -742,6 +741,5 @@ def parse(url_file_stream_or_string, etag=None, modified=None, agent=None, reque
     result["namespaces"] = compat.get("namespaces", {})
     builder = _Builder(sanitize, resolve and web, base if web else "")
     result["feed"] = builder.feed(model)
-    atom = "types" in compat
     result["entries"] = [builder.entry(item, model["format"]) for item in model["items"]]
     return result
