@@ -23,11 +23,11 @@ XML_FIXTURES = [p for p in FIXTURES if p.suffix != ".json"]
 # The least share of values that agree with feedparser, per key. The
 # differences that remain are listed, with their reasons, in the README's
 # Python section; a change that loses agreement fails here.
-FLOORS = {"version": 0.99, "bozo": 0.95, "entries": 0.95, "feed.title": 0.95, "feed.link": 0.9, "feed.id": 0.99,
-          "feed.published_parsed": 0.99, "feed.updated_parsed": 0.95, "feed.author": 0.9, "feed.tags": 0.9,
-          "feed.summary": 0.85, "entry.title": 0.97, "entry.link": 0.97, "entry.id": 0.97,
-          "entry.published_parsed": 0.95, "entry.updated_parsed": 0.95, "entry.author": 0.8, "entry.tags": 0.85,
-          "entry.enclosures": 0.95, "entry.summary": 0.88, "entry.content": 0.9}
+FLOORS = {"version": 0.99, "bozo": 0.96, "entries": 0.96, "feed.title": 0.97, "feed.link": 0.93, "feed.id": 0.99,
+          "feed.published_parsed": 0.99, "feed.updated_parsed": 0.98, "feed.author": 0.92, "feed.tags": 0.93,
+          "feed.summary": 0.88, "entry.title": 0.98, "entry.link": 0.98, "entry.id": 0.97,
+          "entry.published_parsed": 0.97, "entry.updated_parsed": 0.95, "entry.author": 0.95, "entry.tags": 0.96,
+          "entry.enclosures": 0.96, "entry.summary": 0.92, "entry.content": 0.95}
 
 
 def agreement(paths):
