@@ -56,7 +56,7 @@ def test_cmake_install_and_pythonpath(prefix):
     assert folder.startswith(str(prefix))
     path = check(sys.executable, clean_environment(PYTHONPATH=folder))
     assert path == os.path.join(folder, "rivora", "__init__.py")
-    for name in ("py.typed", "__init__.pyi", "feedparser.py"):
+    for name in ("py.typed", "__init__.pyi", "feedparser.py", "feedparser.pyi"):
         assert os.path.isfile(os.path.join(folder, "rivora", name))
 
 

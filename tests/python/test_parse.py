@@ -179,4 +179,4 @@ def test_sanitize_html_and_plain_text():
 def test_typing_files_are_shipped():
     package = pathlib.Path(rivora.__file__).parent
     assert (package / "py.typed").is_file()
-    assert (package / "__init__.pyi").is_file()
+    assert (package / "__init__.pyi").is_file() and (package / "feedparser.pyi").is_file()
