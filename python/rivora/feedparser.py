@@ -412,17 +412,19 @@ class _Builder:
         if atom:
             if compat.get("logo"):
                 feed["logo"] = compat["logo"]
-                feed["image"] = FeedParserDict(href=compat["logo"])
             if compat.get("icon"):
                 feed["icon"] = compat["icon"]
         elif image:
             record = FeedParserDict(href=image["url"])
-            for key in ("title", "link", "description"):
-                if image[key] is not None:
-                    record[key] = image[key]
+            self.text(record, "title", image["title"])
+            self.text(record, "subtitle", image["description"], html_default=True)
+            if image["link"]:
+                record["link"] = image["link"]
+                record["links"] = [FeedParserDict(rel="alternate", type="text/html", href=image["link"])]
             for key in ("width", "height"):
-                if image[key]:
-                    record[key] = image[key]
+                size = compat.get("image_" + key)
+                if size is not None and size.isdigit():
+                    record[key] = int(size)
             feed["image"] = record
         if podcast:
             if podcast["image"] and "image" not in feed:
@@ -431,7 +433,8 @@ class _Builder:
                 self.text(feed, "summary", podcast["summary"])
             if podcast["subtitle"] is not None and "subtitle" not in feed:
                 self.text(feed, "subtitle", podcast["subtitle"])
-            feed["itunes_explicit"] = podcast["explicit"]
+            if podcast["explicit"] is not None:
+                feed["itunes_explicit"] = podcast["explicit"]
             if podcast["block"]:
                 feed["itunes_block"] = 1
             if podcast["type"]:
@@ -543,7 +546,9 @@ class _Builder:
         elif model["commentsLink"]:
             entry["comments"] = model["commentsLink"]
         if compat.get("source"):
-            entry["source"] = _drop_none(FeedParserDict(compat["source"]))
+            source = compat["source"]
+            entry["source"] = _drop_none(FeedParserDict(
+                href=source["href"], title=(source["title"] or "").strip() or None))
         self.media(entry, model["media"])
         if episode:
             if episode["image"]:
@@ -552,17 +557,23 @@ class _Builder:
                 self.text(entry, "subtitle", episode["subtitle"])
             if episode["summary"] is not None and "summary" not in entry:
                 self.text(entry, "summary", episode["summary"])
-            entry["itunes_explicit"] = episode["explicit"]
+            if episode["explicit"] is not None:
+                entry["itunes_explicit"] = episode["explicit"]
+            if episode["title"]:
+                entry["itunes_title"] = episode["title"]
             if episode["block"]:
                 entry["itunes_block"] = 1
             for key, name in (("episode", "itunes_episode"), ("season", "itunes_season"),
                               ("episodeType", "itunes_episodetype")):
                 if episode[key] is not None:
                     entry[name] = str(episode[key])
-        for enclosure in model["enclosures"]:
-            if enclosure["duration"]:
-                entry["itunes_duration"] = _duration(enclosure["duration"])
-                break
+        if compat.get("itunes_duration"):
+            entry["itunes_duration"] = compat["itunes_duration"]
+        else:
+            for enclosure in model["enclosures"]:
+                if enclosure["duration"]:
+                    entry["itunes_duration"] = _duration(enclosure["duration"])
+                    break
         if feed_format in ("rdf", "jsonfeed"):
             published, updated = model["datePublished"], model["dateUpdated"]
             if feed_format == "rdf":

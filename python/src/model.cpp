@@ -584,6 +584,13 @@ private:
             map.insert(QStringLiteral("author"), string(rss.managingEditor()));
             map.insert(QStringLiteral("title_raw"), string(rss.title()));
             map.insert(QStringLiteral("subjects"), dcSubjects(rss));
+            // feedparser gives an image's size only when the feed does.
+            const QDomElement image = rss.firstElementByTagNameNS(QString(), QStringLiteral("image"));
+            for (const QString &name : {QStringLiteral("width"), QStringLiteral("height")}) {
+                const QDomElement size = image.firstChildElement(name);
+                if (!size.isNull())
+                    map.insert(QStringLiteral("image_") + name, size.text().trimmed());
+            }
             map.insert(QStringLiteral("extensions"), extensions(rss.element()));
         }
         return map;
@@ -628,6 +635,8 @@ private:
             const QString itunes = Rivora::itunesNamespace();
             map.insert(
                 QStringLiteral("itunes_author"), string(rss->extractElementTextNS(itunes, QStringLiteral("author"))));
+            map.insert(QStringLiteral("itunes_duration"),
+                string(rss->extractElementTextNS(itunes, QStringLiteral("duration")).trimmed()));
             List keywords;
             for (const QVariant &list : texts(*rss, itunes, QStringLiteral("keywords")))
                 keywords += stringList(list.toString().split(QLatin1Char(',')));
