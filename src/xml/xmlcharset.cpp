@@ -18,52 +18,28 @@ const char16_t windows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
     0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-struct Bom {
-    const char *codec;
-    int length;
-};
-
-Bom byteOrderMark(const QByteArray &data)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
-    const int n = data.size();
-    if (n >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0xFE && p[3] == 0xFF)
-        return {"UTF-32BE", 4};
-    if (n >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0x00 && p[3] == 0x00)
-        return {"UTF-32LE", 4};
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        return {"UTF-8", 3};
-    if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF)
-        return {"UTF-16BE", 2};
-    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE)
-        return {"UTF-16LE", 2};
-    return {nullptr, 0};
-}
-
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+using XmlScan::isSpace;
 
 // The encoding the XML declaration names, or empty. With skipLeading, the
 // declaration may follow white space and comments, which recovery drops.
 QByteArray declaredEncoding(const QByteArray &data, int from, bool skipLeading)
 {
+    const char *p = data.constData();
+    const int n = data.size();
     int at = from;
     if (skipLeading) {
         for (;;) {
-            while (at < data.size() && isSpace(data.at(at)))
+            while (at < n && isSpace(static_cast<unsigned char>(p[at])))
                 ++at;
-            if (!data.mid(at, 4).startsWith("<!--"))
+            if (!XmlScan::startsWith(p, n, at, "<!--", 4))
                 break;
-            const int end = data.indexOf("-->", at + 4);
-            if (end < 0)
+            const XmlScan::Span comment = XmlScan::skipComment(p, n, at);
+            if (!comment.closed)
                 return QByteArray();
-            at = end + 3;
+            at = comment.end;
         }
     }
-    if (data.mid(at, 6) != "<?xml " && data.mid(at, 6) != "<?xml\t" && data.mid(at, 6) != "<?xml\n"
-        && data.mid(at, 6) != "<?xml\r")
+    if (!XmlScan::isXmlDeclaration(p, n, at))
         return QByteArray();
     // Declarations are short; a missing "?>" is not searched for to the end.
     int end = data.indexOf("?>", at);
@@ -74,12 +50,12 @@ QByteArray declaredEncoding(const QByteArray &data, int from, bool skipLeading)
     if (name < 0)
         return QByteArray();
     int i = name + 8;
-    while (i < declaration.size() && isSpace(declaration.at(i)))
+    while (i < declaration.size() && isSpace(static_cast<unsigned char>(declaration.at(i))))
         ++i;
     if (i >= declaration.size() || declaration.at(i) != '=')
         return QByteArray();
     ++i;
-    while (i < declaration.size() && isSpace(declaration.at(i)))
+    while (i < declaration.size() && isSpace(static_cast<unsigned char>(declaration.at(i))))
         ++i;
     if (i >= declaration.size() || (declaration.at(i) != '"' && declaration.at(i) != '\''))
         return QByteArray();
@@ -217,7 +193,7 @@ QByteArray repairedUtf8(const QByteArray &data, int from, int first, XmlText *te
 XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool repair)
 {
     XmlText text;
-    const Bom bom = byteOrderMark(bytes);
+    const XmlScan::ByteOrderMark bom = XmlScan::byteOrderMark(bytes);
     QTextCodec *hinted = bom.codec ? nullptr : codecNamed(charsetHint);
     const char *wide = bom.codec ? nullptr : XmlScan::wideWithoutMark(bytes);
     // What the bytes say of themselves: a mark, else the first bytes of a

@@ -15,9 +15,7 @@ namespace Rivora {
 
 namespace {
 
-using XmlScan::isNameChar;
 using XmlScan::isNameStart;
-using XmlScan::isSpace;
 using XmlScan::nameChars;
 using XmlScan::wideWithoutMark;
 
@@ -46,16 +44,9 @@ constexpr int unclosedDeclarationBytes = 200;
 // are not single bytes, otherwise null.
 const char *wideEncoding(const QByteArray &data)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
-    const int n = data.size();
-    if (n >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0xFE && p[3] == 0xFF)
-        return "UTF-32BE";
-    if (n >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0x00 && p[3] == 0x00)
-        return "UTF-32LE";
-    if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF)
-        return "UTF-16BE";
-    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE)
-        return "UTF-16LE";
+    const XmlScan::ByteOrderMark mark = XmlScan::byteOrderMark(data);
+    if (mark.codec && mark.wide)
+        return mark.codec;
     if (const char *wide = wideWithoutMark(data))
         return wide;
     // An ASCII-readable declaration naming a wide encoding cannot be parsed
@@ -128,7 +119,7 @@ private:
 
     bool startsWith(int at, const char *token, int length) const
     {
-        return at <= m_n - length && qstrncmp(m_p + at, token, length) == 0;
+        return XmlScan::startsWith(m_p, m_n, at, token, length);
     }
 
     int find(char c, int from) const { return XmlScan::find(m_p, m_n, c, from); }
@@ -137,15 +128,6 @@ private:
     int findAny(int from) const
     {
         return XmlScan::findAny<Cs...>(m_p, m_n, from);
-    }
-
-    // Moves past the next occurrence of terminator.
-    void skipPast(const char *terminator, int length)
-    {
-        int at = find(terminator[0], m_i);
-        while (at < m_n && !startsWith(at, terminator, length))
-            at = find(terminator[0], at + 1);
-        m_i = at < m_n ? at + length : m_n;
     }
 
     // Lines are only needed for a refusal, so they are counted then.
@@ -173,22 +155,17 @@ private:
                 --m_depth;
             return true;
         case '!':
-            if (startsWith(m_i, "<!--", 4)) {
-                m_i += 4;
-                skipPast("-->", 3);
-            } else if (startsWith(m_i, "<![CDATA[", 9)) {
-                m_i += 9;
-                skipPast("]]>", 3);
-            } else if (startsWith(m_i, "<!DOCTYPE", 9)) {
-                m_i += 9;
+            if (startsWith(m_i, "<!--", 4))
+                m_i = XmlScan::skipComment(m_p, m_n, m_i).end;
+            else if (startsWith(m_i, "<![CDATA[", 9))
+                m_i = XmlScan::skipCdata(m_p, m_n, m_i).end;
+            else if (startsWith(m_i, "<!DOCTYPE", 9))
                 doctype();
-            } else {
+            else
                 ++m_i;
-            }
             return true;
         case '?':
-            m_i += 2;
-            skipPast("?>", 2);
+            m_i = XmlScan::skipProcessingInstruction(m_p, m_n, m_i).end;
             return true;
         default:
             break;
@@ -260,58 +237,16 @@ private:
     // declares; nothing in it is rewritten.
     void doctype()
     {
-        bool subset = false;
-        while (m_i < m_n) {
-            const char c = m_p[m_i];
-            if (c == '"' || c == '\'') {
-                ++m_i;
-                skipPast(&c, 1);
-                continue;
-            }
-            if (subset && startsWith(m_i, "<!--", 4)) {
-                m_i += 4;
-                skipPast("-->", 3);
-                continue;
-            }
-            if (subset && startsWith(m_i, "<?", 2)) {
-                m_i += 2;
-                skipPast("?>", 2);
-                continue;
-            }
-            if (subset && startsWith(m_i, "<!ENTITY", 8)) {
-                m_i += 8;
-                while (m_i < m_n && isSpace(static_cast<unsigned char>(m_p[m_i])))
-                    ++m_i;
-                if (m_i < m_n && m_p[m_i] == '%')
-                    continue;
-                const int start = m_i;
-                while (m_i < m_n && isNameChar(static_cast<unsigned char>(m_p[m_i])))
-                    ++m_i;
-                const QByteArray name(m_p + start, m_i - start);
-                while (m_i < m_n && isSpace(static_cast<unsigned char>(m_p[m_i])))
-                    ++m_i;
-                // External entities are never loaded, so they expand to
-                // nothing; the first declaration of a name is the binding one.
+        m_i = XmlScan::skipDoctype(m_p, m_n, m_i, [this](const QByteArray &name, int from, int to) {
+            // External entities are never loaded, so they expand to nothing;
+            // the first declaration of a name is the binding one.
+            if (!m_declared.contains(name)) {
                 Entity entity;
-                if (m_i < m_n && (m_p[m_i] == '"' || m_p[m_i] == '\'')) {
-                    entity.from = m_i + 1;
-                    entity.to = find(m_p[m_i], entity.from);
-                    m_i = qMin(entity.to + 1, m_n);
-                }
-                if (!m_declared.contains(name))
-                    m_declared.insert(name, entity);
-                continue;
+                entity.from = from;
+                entity.to = to;
+                m_declared.insert(QByteArray(name.constData(), name.size()), entity);
             }
-            if (c == '[') {
-                subset = true;
-            } else if (c == ']') {
-                subset = false;
-            } else if (c == '>' && !subset) {
-                ++m_i;
-                return;
-            }
-            ++m_i;
-        }
+        }).end;
     }
 
     // Upper bound of the characters a declared entity expands to. Values may

@@ -115,7 +115,7 @@ private:
 
     bool startsWith(int at, const char *token, int length) const
     {
-        return at <= m_n - length && std::memcmp(m_p + at, token, size_t(length)) == 0;
+        return XmlScan::startsWith(m_p, m_n, at, token, length);
     }
 
     int nameEnd(int from) const
@@ -130,15 +130,6 @@ private:
         while (from < m_n && isSpace(static_cast<unsigned char>(m_p[from])))
             ++from;
         return from;
-    }
-
-    // Position after the next terminator at or after from, or -1.
-    int after(const char *terminator, int length, int from) const
-    {
-        int at = XmlScan::find(m_p, m_n, terminator[0], from);
-        while (at < m_n && !startsWith(at, terminator, length))
-            at = XmlScan::find(m_p, m_n, terminator[0], at + 1);
-        return at < m_n ? at + length : -1;
     }
 
     // Replaces the input from..to (at or after everything edited so far)
@@ -203,15 +194,15 @@ private:
             if (startsWith(at, "\xEF\xBB\xBF", 3)) {
                 at += 3;
             } else if (startsWith(at, "<!--", 4)) {
-                const int end = after("-->", 3, at + 4);
-                if (end < 0)
+                const XmlScan::Span comment = XmlScan::skipComment(m_p, m_n, at);
+                if (!comment.closed)
                     return;
-                at = end;
+                at = comment.end;
             } else {
                 break;
             }
         }
-        if (at > 0 && startsWith(at, "<?xml", 5) && at + 5 < m_n && isSpace(static_cast<unsigned char>(m_p[at + 5]))) {
+        if (at > 0 && XmlScan::isXmlDeclaration(m_p, m_n, at)) {
             edit(0, at, QByteArray(), DocumentSource::LeadingContent);
             m_i = at;
         }
@@ -308,8 +299,8 @@ private:
     void comment()
     {
         const int start = m_i;
-        const int end = after("-->", 3, start + 4);
-        const int bodyEnd = end < 0 ? m_n : end - 3;
+        const XmlScan::Span span = XmlScan::skipComment(m_p, m_n, start);
+        const int bodyEnd = span.closed ? span.end - 3 : m_n;
         if (m_full) {
             // "--" may not stand inside a comment, nor "-" at its end.
             bool mended = false;
@@ -322,29 +313,30 @@ private:
             }
             if (mended)
                 note(start, DocumentSource::InvalidMarkup);
-            if (end < 0)
+            if (!span.closed)
                 edit(m_n, m_n, "-->", DocumentSource::TruncatedDocument);
         }
-        m_i = end < 0 ? m_n : end;
+        m_i = span.end;
     }
 
     void cdata()
     {
-        const int end = after("]]>", 3, m_i + 9);
-        if (end < 0 && m_full)
+        const XmlScan::Span span = XmlScan::skipCdata(m_p, m_n, m_i);
+        if (!span.closed && m_full)
             edit(m_n, m_n, "]]>", DocumentSource::TruncatedDocument);
-        m_i = end < 0 ? m_n : end;
+        m_i = span.end;
     }
 
     void processingInstruction()
     {
         const int start = m_i;
-        const int end = after("?>", 2, start + 2);
+        const XmlScan::Span span = XmlScan::skipProcessingInstruction(m_p, m_n, start);
+        const int end = span.end;
         if (!m_full) {
-            m_i = end < 0 ? m_n : end;
+            m_i = end;
             return;
         }
-        if (end < 0) {
+        if (!span.closed) {
             edit(start, m_n, QByteArray(), DocumentSource::TruncatedDocument);
             m_i = m_n;
             return;
@@ -358,38 +350,15 @@ private:
         m_i = end;
     }
 
-    // Skips the DOCTYPE with its internal subset, as the pre-scan reads it.
     void doctype()
     {
         const int start = m_i;
-        int at = start + 9;
-        bool subset = false;
-        bool closed = false;
-        while (at < m_n && !closed) {
-            const char c = m_p[at];
-            if (c == '"' || c == '\'') {
-                const int close = XmlScan::find(m_p, m_n, c, at + 1);
-                at = close < m_n ? close + 1 : m_n;
-            } else if (subset && startsWith(at, "<!--", 4)) {
-                const int end = after("-->", 3, at + 4);
-                at = end < 0 ? m_n : end;
-            } else if (subset && startsWith(at, "<?", 2)) {
-                const int end = after("?>", 2, at + 2);
-                at = end < 0 ? m_n : end;
-            } else {
-                if (c == '[')
-                    subset = true;
-                else if (c == ']')
-                    subset = false;
-                else if (c == '>' && !subset)
-                    closed = true;
-                ++at;
-            }
+        const XmlScan::Span span = XmlScan::skipDoctype(m_p, m_n, start);
+        if (m_full && (!span.closed || m_rootSeen)) {
+            edit(start, span.end, QByteArray(),
+                span.closed ? DocumentSource::InvalidMarkup : DocumentSource::TruncatedDocument);
         }
-        if (m_full && (!closed || m_rootSeen)) {
-            edit(start, at, QByteArray(), closed ? DocumentSource::InvalidMarkup : DocumentSource::TruncatedDocument);
-        }
-        m_i = at;
+        m_i = span.end;
     }
 
     // At an ampersand in text or an attribute value.

@@ -12,7 +12,11 @@
 #endif
 
 // Byte-level helpers shared by the passes that read XML before Qt does (the
-// pre-scan and the repair): names and the search for markup in text.
+// pre-scan, the repair and the charset reading): names, the search for
+// markup in text, and the one reading of comments, CDATA sections,
+// processing instructions and the DOCTYPE they all follow. Should two of
+// them skip a construct differently, a document could be repaired and then
+// refused.
 namespace Rivora {
 namespace XmlScan {
 
@@ -95,6 +99,139 @@ inline int findAny(const char *p, int n, int from)
             return from;
     }
     return n;
+}
+
+inline bool startsWith(const char *p, int n, int at, const char *token, int length)
+{
+    return at <= n - length && std::memcmp(p + at, token, size_t(length)) == 0;
+}
+
+// Position just past the first terminator at or after from, or -1.
+inline int after(const char *p, int n, const char *terminator, int length, int from)
+{
+    int at = find(p, n, terminator[0], from);
+    while (at < n && !startsWith(p, n, at, terminator, length))
+        at = find(p, n, terminator[0], at + 1);
+    return at < n ? at + length : -1;
+}
+
+// Where a construct ends: just past it, or at the end of the input when that
+// comes first (closed false).
+struct Span {
+    int end;
+    bool closed;
+};
+
+inline Span spanTo(int n, int end)
+{
+    return end < 0 ? Span{n, false} : Span{end, true};
+}
+
+// The comment at `at` ("<!--").
+inline Span skipComment(const char *p, int n, int at)
+{
+    return spanTo(n, after(p, n, "-->", 3, at + 4));
+}
+
+// The CDATA section at `at` ("<![CDATA[").
+inline Span skipCdata(const char *p, int n, int at)
+{
+    return spanTo(n, after(p, n, "]]>", 3, at + 9));
+}
+
+// The processing instruction (or XML declaration) at `at` ("<?").
+inline Span skipProcessingInstruction(const char *p, int n, int at)
+{
+    return spanTo(n, after(p, n, "?>", 2, at + 2));
+}
+
+// Whether an XML declaration starts at `at`: "<?xml" and white space.
+inline bool isXmlDeclaration(const char *p, int n, int at)
+{
+    return startsWith(p, n, at, "<?xml", 5) && at + 5 < n && isSpace(static_cast<unsigned char>(p[at + 5]));
+}
+
+// The DOCTYPE at `at` ("<!DOCTYPE") with its internal subset, where quoted
+// literals, comments and processing instructions may hold "]" and ">".
+// Each general entity declared in the subset is passed to
+// entity(name, valueFrom, valueTo): the offsets of its literal value, both 0
+// for an external entity (valueTo is n when the literal is not closed).
+template<typename OnEntity>
+Span skipDoctype(const char *p, int n, int at, OnEntity &&entity)
+{
+    at += 9;
+    bool subset = false;
+    while (at < n) {
+        const char c = p[at];
+        if (c == '"' || c == '\'') {
+            const int close = find(p, n, c, at + 1);
+            at = close < n ? close + 1 : n;
+        } else if (subset && startsWith(p, n, at, "<!--", 4)) {
+            at = skipComment(p, n, at).end;
+        } else if (subset && startsWith(p, n, at, "<?", 2)) {
+            at = skipProcessingInstruction(p, n, at).end;
+        } else if (subset && startsWith(p, n, at, "<!ENTITY", 8)) {
+            at += 8;
+            while (at < n && isSpace(static_cast<unsigned char>(p[at])))
+                ++at;
+            // Parameter entities are not followed.
+            if (at < n && p[at] == '%')
+                continue;
+            const int nameStart = at;
+            while (at < n && isNameChar(static_cast<unsigned char>(p[at])))
+                ++at;
+            const int nameStop = at;
+            while (at < n && isSpace(static_cast<unsigned char>(p[at])))
+                ++at;
+            int valueFrom = 0;
+            int valueTo = 0;
+            if (at < n && (p[at] == '"' || p[at] == '\'')) {
+                valueFrom = at + 1;
+                valueTo = find(p, n, p[at], valueFrom);
+                at = qMin(valueTo + 1, n);
+            }
+            entity(QByteArray::fromRawData(p + nameStart, nameStop - nameStart), valueFrom, valueTo);
+        } else {
+            if (c == '[')
+                subset = true;
+            else if (c == ']')
+                subset = false;
+            else if (c == '>' && !subset)
+                return {at + 1, true};
+            ++at;
+        }
+    }
+    return {n, false};
+}
+
+inline Span skipDoctype(const char *p, int n, int at)
+{
+    return skipDoctype(p, n, at, [](const QByteArray &, int, int) {});
+}
+
+struct ByteOrderMark {
+    // Null without a mark.
+    const char *codec;
+    int length;
+    // Whether ASCII characters take more than one byte.
+    bool wide;
+};
+
+inline ByteOrderMark byteOrderMark(const QByteArray &data)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const int n = data.size();
+    if (n >= 4 && p[0] == 0x00 && p[1] == 0x00 && p[2] == 0xFE && p[3] == 0xFF)
+        return {"UTF-32BE", 4, true};
+    if (n >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0x00 && p[3] == 0x00)
+        return {"UTF-32LE", 4, true};
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return {"UTF-8", 3, false};
+    if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF)
+        return {"UTF-16BE", 2, true};
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE)
+        return {"UTF-16LE", 2, true};
+    return {nullptr, 0, false};
 }
 
 // The encoding of a document without a byte-order mark whose first
