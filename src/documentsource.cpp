@@ -137,7 +137,7 @@ bool DocumentSource::Private::setContent(const QByteArray &text, bool asText, Pa
     if (opensLikeJson(text))
         prescan.bytes = text;
     else
-        prescan = prescanXml(text, maximumDepth, maximumAttributes, maximumEntityExpansion);
+        prescan = prescanXml(text, maximumDepth, maximumAttributes, maximumEntityExpansion, asText);
     if (!prescan.refusal.isNull()) {
         *error = {prescan.refusal, prescan.line, prescan.column};
         dom.clear();
@@ -146,6 +146,7 @@ bool DocumentSource::Private::setContent(const QByteArray &text, bool asText, Pa
     QString message;
     int line = 0;
     int column = 0;
+    asText = asText || prescan.asText;
     const bool parsedOk = asText ? dom.setContent(QString::fromUtf8(prescan.bytes), true, &message, &line, &column)
                                  : dom.setContent(prescan.bytes, true, &message, &line, &column);
     if (parsedOk)

@@ -19,6 +19,12 @@ QByteArray nested(int depth, const QByteArray &inner = QByteArray())
     return QByteArray("<a>").repeated(depth) + inner + QByteArray("</a>").repeated(depth);
 }
 
+QByteArray encoded(const char *codec, const QString &text)
+{
+    const QScopedPointer<QTextEncoder> encoder(QTextCodec::codecForName(codec)->makeEncoder(QTextCodec::IgnoreHeader));
+    return encoder->fromUnicode(text);
+}
+
 } // namespace
 
 TEST(DocumentSource, DefaultIsEmptyAndNeverParses)
@@ -239,6 +245,54 @@ TEST(DocumentSourceEntities, UndeclaredReferencesKeepTheirCharacters)
     }
 }
 
+// Qt keeps only the low sixteen bits of a reference above U+FFFF; each form
+// must read as the character written as UTF-8 does, in text and attribute
+// values, in UTF-8 and UTF-16 documents, with recovery on or off. The
+// pre-scan's table has the references left as they are.
+TEST(DocumentSourceEntities, ReferencesAboveTheBasicPlane)
+{
+    const struct {
+        const char *reference;
+        char32_t character;
+    } cases[] = {
+        {"&#x1F605;", 0x1F605},
+        {"&#x1f605;", 0x1F605},
+        {"&#x0001F605;", 0x1F605},
+        {"&#128517;", 0x1F605},
+        {"&#x10000;", 0x10000},
+        {"&#1114111;", 0x10FFFF},
+        {"&#x1D538;", 0x1D538},
+        {"&Afr;", 0x1D504},
+        {"&bopf;", 0x1D553},
+    };
+    const auto read = [](const QByteArray &bytes, bool recovery) {
+        DocumentSource source(bytes, QString());
+        source.setRecovery(recovery);
+        const QDomElement root = source.asDomDocument().documentElement();
+        EXPECT_TRUE(source.repairs().isEmpty());
+        return QStringList{root.text(), root.attribute(QStringLiteral("a")), root.attribute(QStringLiteral("b"))};
+    };
+    const QString document = QStringLiteral("<r a=\"x%1y\" b='%1'>x%1y%1</r>");
+    for (const auto &c : cases) {
+        const QString character = QString::fromUcs4(&c.character, 1);
+        const QString expected = QStringLiteral("x%1y%1").arg(character);
+        const QString byReference = document.arg(QLatin1String(c.reference));
+        for (const bool recovery : {false, true}) {
+            SCOPED_TRACE(std::string(c.reference) + (recovery ? ", recovery" : ""));
+            const QStringList asUtf8 = read(document.arg(character).toUtf8(), recovery);
+            EXPECT_EQ(asUtf8, QStringList({expected, QStringLiteral("x%1y").arg(character), character}));
+            EXPECT_EQ(read(byReference.toUtf8(), recovery), asUtf8);
+            // Without recovery a wide document keeps every named reference
+            // from Qt as it is, which drops them all.
+            if (recovery || c.reference[1] == '#') {
+                EXPECT_EQ(read("\xFF\xFE" + encoded("UTF-16LE", byReference), recovery), asUtf8);
+                const QString declared = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + byReference;
+                EXPECT_EQ(read("\xFF\xFE" + encoded("UTF-16LE", declared), recovery), asUtf8);
+            }
+        }
+    }
+}
+
 TEST(DocumentSourceEntities, BareAmpersandStaysMalformed)
 {
     TestSupport::LogCapture log;
@@ -294,12 +348,6 @@ TEST(DocumentSourceEntities, FeedTitlesKeepTheirCharacters)
 }
 
 namespace {
-
-QByteArray encoded(const char *codec, const QString &text)
-{
-    const QScopedPointer<QTextEncoder> encoder(QTextCodec::codecForName(codec)->makeEncoder(QTextCodec::IgnoreHeader));
-    return encoder->fromUnicode(text);
-}
 
 QByteArray rssWithTitle(const QByteArray &declaration, const QByteArray &title)
 {

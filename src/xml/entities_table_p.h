@@ -5,8 +5,7 @@
 namespace Rivora {
 namespace EntityTable {
 
-struct Entry
-{
+struct Entry {
     const char *name;
     const char16_t *characters;
 };

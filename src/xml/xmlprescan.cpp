@@ -60,10 +60,15 @@ const char *wideEncoding(const QByteArray &data)
     return nullptr;
 }
 
+// What the scan rewrites: everything Qt would misread, only the references
+// above U+FFFF (in a UTF-8 copy of a wide document, whose other references
+// Qt has always read as they are), or nothing.
+enum class Rewrite { All, Supplementary, Nothing };
+
 class Scanner
 {
 public:
-    Scanner(const QByteArray &data, int maxDepth, int maxAttributes, int maxExpansion, bool rewrite)
+    Scanner(const QByteArray &data, int maxDepth, int maxAttributes, int maxExpansion, Rewrite rewrite)
         : m_data(data)
         , m_p(data.constData())
         , m_n(data.size())
@@ -297,8 +302,16 @@ private:
             m_i += 5;
             return;
         }
-        // Numeric references ('#' is no name character) and lone ampersands
-        // stop here.
+        if (m_i < m_n && m_p[m_i] == '#') {
+            // Only five digits or more reach past U+FFFF; the references
+            // feeds use most (&#39;, &#8217;) stop sooner.
+            const bool hex = amp + 2 < m_n && (m_p[amp + 2] == 'x' || m_p[amp + 2] == 'X');
+            const int fifthDigit = amp + (hex ? 7 : 6);
+            if (fifthDigit < m_n && XmlScan::digitValue(m_p[fifthDigit], hex) >= 0)
+                numericReference(amp);
+            return;
+        }
+        // Lone ampersands stop here.
         const int start = m_i;
         while (m_i < m_n && nameChars.contains[static_cast<unsigned char>(m_p[m_i])])
             ++m_i;
@@ -308,6 +321,21 @@ private:
         ++m_i;
         if (!isPredefinedEntity(m_p + start, length))
             namedReference(amp, start, length);
+    }
+
+    // A character reference at amp ("&#"). Qt keeps only the low sixteen
+    // bits of a code point above U+FFFF, but reads the two halves of its
+    // surrogate pair; references to surrogates or past U+10FFFF are left to
+    // it as they are.
+    Q_NEVER_INLINE void numericReference(int amp)
+    {
+        const XmlScan::CharacterReference reference = XmlScan::characterReference(m_p, m_n, amp);
+        if (reference.end < 0)
+            return;
+        m_i = reference.end;
+        const uint value = reference.value;
+        if (value > 0xFFFF && value <= 0x10FFFF && !reference.upperX && m_rewrite != Rewrite::Nothing)
+            replace(amp, characterReferences(QString::fromUcs4(&value, 1)));
     }
 
     // The rare part of reference(), kept apart so that the common one stays
@@ -332,19 +360,26 @@ private:
             }
             return;
         }
-        if (!m_rewrite)
+        if (m_rewrite != Rewrite::All)
             return;
 
-        QByteArray replacement;
         const QString characters = htmlEntityCharacters(QString::fromLatin1(name));
-        if (!characters.isNull()) {
-            for (const uint codePoint : characters.toUcs4())
-                replacement += "&#" + QByteArray::number(codePoint) + ';';
-        } else {
-            replacement = "&amp;";
-            replacement += name;
-            replacement += ';';
-        }
+        replace(amp, characters.isNull() ? "&amp;" + name + ';' : characterReferences(characters));
+    }
+
+    // Numeric references to characters, the ones above U+FFFF as the two
+    // halves of their surrogate pair.
+    static QByteArray characterReferences(const QString &characters)
+    {
+        QByteArray references;
+        for (const QChar unit : characters)
+            references += "&#" + QByteArray::number(unit.unicode()) + ';';
+        return references;
+    }
+
+    // Hands on replacement in place of the input from amp to m_i.
+    void replace(int amp, const QByteArray &replacement)
+    {
         m_out.append(m_p + m_flushed, amp - m_flushed);
         m_out.append(replacement);
         m_flushed = m_i;
@@ -357,7 +392,7 @@ private:
     const int m_maxDepth;
     const int m_maxAttributes;
     const int m_maxExpansion;
-    const bool m_rewrite;
+    const Rewrite m_rewrite;
     int m_i = 0;
     int m_depth = 0;
     QHash<QByteArray, Entity> m_declared;
@@ -372,23 +407,22 @@ private:
 
 } // namespace
 
-XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes, int maxExpansion)
+XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes, int maxExpansion, bool text)
 {
-    const char *wide = wideEncoding(data);
+    const char *wide = text ? nullptr : wideEncoding(data);
     if (!wide)
-        return Scanner(data, maxDepth, maxAttributes, maxExpansion, true).run();
+        return Scanner(data, maxDepth, maxAttributes, maxExpansion, Rewrite::All).run();
+    if (!*wide)
+        return Scanner(data, maxDepth, maxAttributes, maxExpansion, Rewrite::Nothing).run();
 
-    // Measure a UTF-8 copy; the parser still gets the original, never
-    // rewritten (a numeric reference is ASCII, which these encodings are not).
-    XmlPrescan result;
-    if (*wide) {
-        QTextCodec *codec = QTextCodec::codecForName(wide);
-        const QByteArray utf8 = codec ? codec->toUnicode(data).toUtf8() : QByteArray();
-        result = Scanner(utf8, maxDepth, maxAttributes, maxExpansion, false).run();
-    } else {
-        result = Scanner(data, maxDepth, maxAttributes, maxExpansion, false).run();
-    }
-    if (result.refusal.isNull())
+    // Measure a UTF-8 copy (a numeric reference is ASCII, which these
+    // encodings are not). The parser gets the original unless a reference
+    // above U+FFFF had to be rewritten; then it reads the copy as text.
+    QTextCodec *codec = QTextCodec::codecForName(wide);
+    const QByteArray utf8 = codec ? codec->toUnicode(data).toUtf8() : QByteArray();
+    XmlPrescan result = Scanner(utf8, maxDepth, maxAttributes, maxExpansion, Rewrite::Supplementary).run();
+    result.asText = result.refusal.isNull() && result.bytes.constData() != utf8.constData();
+    if (result.refusal.isNull() && !result.asText)
         result.bytes = data;
     return result;
 }

@@ -10,6 +10,9 @@ struct XmlPrescan {
     // The bytes to hand to the DOM parser: the input itself (sharing its
     // buffer) unless an entity reference had to be rewritten.
     QByteArray bytes;
+    // Whether bytes is a UTF-8 copy of a document in UTF-16 or UTF-32, to be
+    // read as text (its declaration no longer counting).
+    bool asText = false;
     // Why the document is refused (too deep, too many attributes on one
     // element, entities expanding too far), or a null string.
     QString refusal;
@@ -25,12 +28,17 @@ struct XmlPrescan {
 // declares. The pass measures the nesting and rewrites each reference to an
 // undeclared entity: HTML names become numeric references, other names keep
 // their text. Markup sections (CDATA, comments, processing instructions, the
-// DOCTYPE) are skipped. Documents in UTF-16 or UTF-32 are measured but
-// never rewritten. Qt also checks attributes pairwise, so elements
+// DOCTYPE) are skipped. Character references above U+FFFF become the
+// references to the two halves of their surrogate pair, which Qt reads
+// right. Documents in UTF-16 or UTF-32 are measured on a UTF-8 copy, which
+// the parser gets only when such a reference had to be rewritten. Qt also checks attributes pairwise, so elements
 // with more than maxAttributes attributes are refused as well, and it limits
 // each entity expansion but not their sum, so documents whose references to
 // declared entities add more than maxExpansion characters are refused too.
-XmlPrescan prescanXml(const QByteArray &data, int maxDepth, int maxAttributes, int maxExpansion = 1 << 20);
+// With text, data is UTF-8 that the parser reads as text (a decoded
+// document), rewritten whatever encoding its declaration names.
+XmlPrescan prescanXml(
+    const QByteArray &data, int maxDepth, int maxAttributes, int maxExpansion = 1 << 20, bool text = false);
 
 } // namespace Rivora
 

@@ -53,17 +53,6 @@ bool isXmlCharacter(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-int digitValue(char c, bool hex)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (hex && c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (hex && c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 class Repairer
 {
 public:
@@ -366,20 +355,12 @@ private:
     {
         const int amp = m_i;
         if (amp + 1 < m_n && m_p[amp + 1] == '#') {
-            int at = amp + 2;
-            const bool hex = at < m_n && (m_p[at] == 'x' || m_p[at] == 'X');
-            if (hex)
-                ++at;
-            const int digits = at;
-            // Saturates above the largest code point.
-            char32_t value = 0;
-            for (int digit; at < m_n && (digit = digitValue(m_p[at], hex)) >= 0; ++at)
-                value = qMin<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000);
-            if (at > digits && at < m_n && m_p[at] == ';') {
-                m_i = at + 1;
-                if (!isXmlCharacter(value))
+            const XmlScan::CharacterReference reference = XmlScan::characterReference(m_p, m_n, amp);
+            if (reference.end >= 0) {
+                m_i = reference.end;
+                if (!isXmlCharacter(reference.value))
                     edit(amp, m_i, QByteArray(), DocumentSource::DisallowedCharacter);
-                else if (m_full && hex && m_p[amp + 2] == 'X')
+                else if (m_full && reference.upperX)
                     edit(amp + 2, amp + 3, "x", DocumentSource::UppercaseHexReference);
                 return;
             }
@@ -615,14 +596,8 @@ private:
     {
         int k = at + 1;
         if (k < m_n && m_p[k] == '#') {
-            ++k;
-            const bool hex = k < m_n && m_p[k] == 'x';
-            if (hex)
-                ++k;
-            const int digits = k;
-            while (k < m_n && digitValue(m_p[k], hex) >= 0)
-                ++k;
-            return k > digits && k < m_n && m_p[k] == ';';
+            const XmlScan::CharacterReference reference = XmlScan::characterReference(m_p, m_n, at);
+            return reference.end >= 0 && !reference.upperX;
         }
         if (k >= m_n || !isNameStart(static_cast<unsigned char>(m_p[k])))
             return false;

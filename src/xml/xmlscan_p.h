@@ -46,6 +46,44 @@ inline bool isSpace(unsigned char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// The value of a digit of a character reference, or -1.
+constexpr int digitValue(char c, bool hex)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (hex && c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A character reference: "&#", digits (after "x" or "X" in hex) and ";".
+struct CharacterReference {
+    // Just past the ";", or -1 when the reference is not complete.
+    int end;
+    // Saturated at 0x110000, past the largest code point.
+    char32_t value;
+    // Written "&#X", which XML does not allow.
+    bool upperX;
+};
+
+// The character reference at amp ("&#").
+inline CharacterReference characterReference(const char *p, int n, int amp)
+{
+    int at = amp + 2;
+    const bool upperX = at < n && p[at] == 'X';
+    const bool hex = upperX || (at < n && p[at] == 'x');
+    if (hex)
+        ++at;
+    const int digits = at;
+    char32_t value = 0;
+    for (int digit; at < n && (digit = digitValue(p[at], hex)) >= 0; ++at)
+        value = qMin<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000);
+    const bool complete = at > digits && at < n && p[at] == ';';
+    return {complete ? at + 1 : -1, value, upperX};
+}
+
 #ifdef __SSE2__
 // The bytes of the sixteen at `at` that are one of Cs, as 0xFF.
 template<char... Cs>
