@@ -76,7 +76,7 @@ QVector<DocumentSource::Repair> locateRepairs(const QByteArray &text, QVector<Pe
     std::stable_sort(pending.begin(), pending.end(),
         [](const PendingRepair &a, const PendingRepair &b) { return a.offset < b.offset; });
     QVector<DocumentSource::Repair> repairs;
-    int perKind[DocumentSource::InvalidMarkup + 1] = {};
+    int perKind[repairKindCount] = {};
     int line = 1;
     int column = 1;
     int at = 0;
@@ -174,6 +174,10 @@ void DocumentSource::Private::parse()
         pending.append({offset, MislabelledBytes});
     for (const int offset : text.disallowed)
         pending.append({offset, DisallowedCharacter});
+    for (const int offset : text.misdeclared)
+        pending.append({offset, MisdeclaredUtf8});
+    for (const int offset : text.detected)
+        pending.append({offset, DetectedEncoding});
     XmlRepair repair = repairXml(text.utf8, false);
     if (!setContent(repair.text, text.asText, &parseError)) {
         ParseError repairedError;
@@ -324,6 +328,10 @@ QString DocumentSource::repairDescription(RepairKind kind)
         return QStringLiteral("escaped a '<' that starts no markup");
     case InvalidMarkup:
         return QStringLiteral("mended markup the XML parser refuses");
+    case MisdeclaredUtf8:
+        return QStringLiteral("read a document declared ISO-8859-1 or windows-1252 as the UTF-8 it is");
+    case DetectedEncoding:
+        return QStringLiteral("read a document naming no encoding in the legacy encoding detected in its bytes");
     }
     return QString();
 }

@@ -73,7 +73,14 @@ public:
         // mended: a stray character in a tag dropped, a tag cut short by the
         // next one closed, "--" inside a comment split, "]]>" in text
         // escaped, a misplaced declaration or DOCTYPE dropped.
-        InvalidMarkup
+        InvalidMarkup,
+        // A document declared ISO-8859-1 or windows-1252 (by its XML
+        // declaration or the charset hint) whose bytes are valid UTF-8 with
+        // characters of more than one byte, read as UTF-8.
+        MisdeclaredUtf8,
+        // A document that names no encoding and is not valid UTF-8, read in
+        // the Japanese, Chinese, Korean or Cyrillic encoding its bytes show.
+        DetectedEncoding
     };
 
     // One repair, at the place it was made (as ParseError counts).
@@ -119,8 +126,10 @@ public:
     QByteArray charsetHint() const;
 
     // Off by default. With recovery on, characters XML does not allow are
-    // dropped, undeclared prefixes bound and invalid UTF-8 read as
-    // windows-1252 (also in documents Qt would accept as they are); a
+    // dropped, undeclared prefixes bound, UTF-8 declared ISO-8859-1 or
+    // windows-1252 read as UTF-8, a document in a legacy multi-byte or
+    // Cyrillic encoding that names none read in it, and other invalid UTF-8
+    // read as windows-1252 (also in documents Qt would accept as they are); a
     // document that does not parse then has its mistakes repaired (see
     // RepairKind) and is parsed again. asByteArray() and hash() still give
     // the original bytes.

@@ -406,6 +406,9 @@ TEST(DocumentSourceCharset, MarkThenHintThenDeclaration)
 // characters meant with it.
 TEST(DocumentSourceCharset, WithoutHint)
 {
+    const QByteArray latin1Declared = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+    const QByteArray windows1252Declared = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
+    const QByteArray utf8Declared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     struct Case {
         const char *name;
         QByteArray bytes;
@@ -432,6 +435,26 @@ TEST(DocumentSourceCharset, WithoutHint)
             MalformedXml, QString(), QStringLiteral("Caf\u00e9"), {}},
         {"valid UTF-8", rssWithTitle("", "Caf\xc3\xa9"), Success, QStringLiteral("Caf\u00e9"),
             QStringLiteral("Caf\u00e9"), {}},
+        {"UTF-8 declared windows-1252", rssWithTitle(windows1252Declared, "\xe2\x80\x9cq\xe2\x80\x9d"), Success,
+            QStringLiteral("\u00e2\u20ac\u0153q\u00e2\u20ac\u009d"), QStringLiteral("\u201cq\u201d"),
+            {DocumentSource::MisdeclaredUtf8}},
+        // Every byte is valid ISO-8859-1: only UTF-8 with a character of
+        // more than one byte counts as misdeclared.
+        {"Latin-1 declared Latin-1", rssWithTitle(latin1Declared, "Caf\xe9"), Success, QStringLiteral("Caf\u00e9"),
+            QStringLiteral("Caf\u00e9"), {}},
+        {"ASCII declared Latin-1", rssWithTitle(latin1Declared, "Cafe"), Success, QStringLiteral("Cafe"),
+            QStringLiteral("Cafe"), {}},
+        {"Latin-1 declared, not all UTF-8", rssWithTitle(latin1Declared, "\xc3\xa9 \xe9"), Success,
+            QStringLiteral("\u00c3\u00a9 \u00e9"), QStringLiteral("\u00c3\u00a9 \u00e9"), {}},
+        // Bytes not valid in their declared encoding are read as
+        // windows-1252 all the same, and so are bytes the detector names no
+        // legacy encoding for.
+        {"Shift_JIS declared UTF-8", rssWithTitle(utf8Declared, "\x93\xfa\x96\x7b"), Success,
+            QStringLiteral("\ufffd\ufffd\ufffd{"), QStringLiteral("\u201c\u00fa\u2013{"),
+            {DocumentSource::MislabelledBytes, DocumentSource::MislabelledBytes, DocumentSource::MislabelledBytes}},
+        {"Shift_JIS too short to tell", rssWithTitle("", "\x93\xfa\x96\x7b"), Success,
+            QStringLiteral("\ufffd\ufffd\ufffd{"), QStringLiteral("\u201c\u00fa\u2013{"),
+            {DocumentSource::MislabelledBytes, DocumentSource::MislabelledBytes, DocumentSource::MislabelledBytes}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

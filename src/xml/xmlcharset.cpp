@@ -6,11 +6,17 @@
 #include <QString>
 #include <QTextCodec>
 
+#include <uchardet.h>
+
+#include <memory>
+
 namespace Rivora {
 
 namespace {
 
 const int utf8Mib = 106;
+const int latin1Mib = 4;
+const int windows1252Mib = 2252;
 
 // windows-1252 at 0x80 to 0x9F; its five holes keep their C1 code points,
 // as browsers read them.
@@ -188,6 +194,59 @@ QByteArray repairedUtf8(const QByteArray &data, int from, int first, XmlText *te
     return out;
 }
 
+// Offset of the first character of more than one byte when the bytes from
+// `from` on are all valid UTF-8, else -1.
+int firstMultibyteUtf8(const QByteArray &data, int from)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.constData());
+    const int n = data.size();
+    int first = from;
+    while (first < n && p[first] < 0x80)
+        ++first;
+    return first < n && firstToRepair(data, first, false) == n ? first : -1;
+}
+
+// The legacy encodings whose bytes are seldom valid UTF-8 or windows-1252
+// by chance: the charset detector's name, and Qt's.
+const struct {
+    const char *detected;
+    const char *codec;
+} detectableEncodings[] = {
+    {"EUC-JP", "EUC-JP"},
+    {"SHIFT_JIS", "Shift_JIS"},
+    {"GB18030", "GB18030"},
+    {"GB2312", "GB18030"},
+    {"BIG5", "Big5"},
+    {"EUC-KR", "EUC-KR"},
+    // Its name for EUC-KR with the extensions Windows added.
+    {"UHC", "windows-949"},
+    {"WINDOWS-1251", "windows-1251"},
+    {"KOI8-R", "KOI8-R"},
+};
+
+// The encoding the charset detector finds for bytes that are not UTF-8,
+// when it is one of detectableEncodings and every byte is valid in it; else
+// null. The detector names an encoding only past a confidence of its own.
+QTextCodec *detectedEncoding(const QByteArray &bytes, int from)
+{
+    const std::unique_ptr<uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
+    if (!detector || uchardet_handle_data(detector.get(), bytes.constData() + from, size_t(bytes.size() - from)) != 0)
+        return nullptr;
+    uchardet_data_end(detector.get());
+    const QByteArray name = QByteArray(uchardet_get_charset(detector.get())).toUpper();
+    for (const auto &encoding : detectableEncodings) {
+        if (name != encoding.detected)
+            continue;
+        QTextCodec *codec = QTextCodec::codecForName(encoding.codec);
+        // Qt's codecs give U+FFFD for bytes invalid in them, and count none.
+        if (!codec
+            || codec->toUnicode(bytes.constData() + from, bytes.size() - from).contains(QChar::ReplacementCharacter))
+            return nullptr;
+        return codec;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool repair)
@@ -205,9 +264,10 @@ XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool r
         declared = QTextCodec::codecForName(wide);
     } else {
         declared = codecNamed(declaredEncoding(bytes, 0, repair));
-        if (!declared)
-            declared = QTextCodec::codecForMib(utf8Mib);
     }
+    const bool named = hinted || declared;
+    if (!declared)
+        declared = QTextCodec::codecForMib(utf8Mib);
     QTextCodec *codec = hinted ? hinted : declared;
     if (!codec)
         return text;
@@ -217,6 +277,13 @@ XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool r
         return text;
 
     const int start = bom.length;
+    if (repair && (codec->mibEnum() == latin1Mib || codec->mibEnum() == windows1252Mib)) {
+        const int multibyte = firstMultibyteUtf8(bytes, start);
+        if (multibyte >= 0) {
+            codec = QTextCodec::codecForMib(utf8Mib);
+            text.misdeclared.append(multibyte - start);
+        }
+    }
     if (codec->mibEnum() == utf8Mib) {
         // The declaration may name another encoding, which the hint
         // overrides.
@@ -224,13 +291,21 @@ XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool r
         const int first = firstToRepair(bytes, start, repair);
         if (first == bytes.size()) {
             text.utf8 = start ? bytes.mid(start) : bytes;
-        } else if (repair) {
-            text.utf8 = repairedUtf8(bytes, start, first, &text);
-        } else {
+            return text;
+        }
+        if (!repair) {
             text.utf8 = QString::fromUtf8(bytes.constData() + start, bytes.size() - start).toUtf8();
             text.asText = true;
+            return text;
         }
-        return text;
+        const int invalid = named ? bytes.size() : firstToRepair(bytes, first, false);
+        QTextCodec *detected = invalid < bytes.size() ? detectedEncoding(bytes, start) : nullptr;
+        if (!detected) {
+            text.utf8 = repairedUtf8(bytes, start, first, &text);
+            return text;
+        }
+        codec = detected;
+        text.detected.append(codec->toUnicode(bytes.constData() + start, invalid - start).toUtf8().size());
     }
     QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
     text.utf8 = codec->toUnicode(bytes.constData() + start, bytes.size() - start, &state).toUtf8();

@@ -20,6 +20,13 @@ struct XmlText {
     // DocumentSource::maximumRepairsPerKind of each.
     QVector<int> mislabelled;
     QVector<int> disallowed;
+    // With repair, where a document declared ISO-8859-1 or windows-1252 was
+    // read as the UTF-8 its bytes are (its first character of more than one
+    // byte), or one that names no encoding and is not UTF-8 was read in the
+    // encoding the charset detector found (its first byte not UTF-8); at
+    // most one offset each.
+    QVector<int> misdeclared;
+    QVector<int> detected;
 };
 
 // Works out the encoding of an XML document: a byte-order mark, then the
@@ -27,10 +34,14 @@ struct XmlText {
 // document in UTF-16 or UTF-32 without a mark, then the XML declaration, then
 // UTF-8. The document is decoded here when there is a hint (Qt reads a
 // big-endian document with a declaration but no mark as nothing) and, with
-// repair, always; repair also reads bytes that are not valid UTF-8 in a UTF-8
-// document as windows-1252 rather than as U+FFFD, and drops the characters
-// XML does not allow (control characters, NUL, U+FFFE, U+FFFF), which Qt
-// would pass through.
+// repair, always. Repair reads a document declared ISO-8859-1 or
+// windows-1252 whose bytes are UTF-8 with characters of more than one byte
+// as UTF-8; one that names no encoding (no mark, hint or declaration) and
+// is not UTF-8 in the encoding a charset detector finds, when that is a
+// Japanese, Chinese, Korean or Cyrillic one every byte is valid in; and
+// other bytes that are not valid UTF-8 in a UTF-8 document as windows-1252
+// rather than as U+FFFD. It also drops the characters XML does not allow
+// (control characters, NUL, U+FFFE, U+FFFF), which Qt would pass through.
 XmlText decodeXml(const QByteArray &bytes, const QByteArray &charsetHint, bool repair);
 
 } // namespace Rivora

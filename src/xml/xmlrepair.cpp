@@ -721,7 +721,7 @@ private:
     // Open elements not kept, beyond the depth limit (light pass only).
     int m_overflow = 0;
     bool m_refused = false;
-    int m_notes[DocumentSource::InvalidMarkup + 1] = {};
+    int m_notes[repairKindCount] = {};
 
     bool m_rootSeen = false;
     bool m_rootClosed = false;

@@ -8,6 +8,9 @@
 
 namespace Rivora {
 
+// How many kinds of repair there are, for counting per kind.
+constexpr int repairKindCount = DocumentSource::DetectedEncoding + 1;
+
 struct XmlRepair {
     // The repaired text: the input itself (sharing its buffer) when nothing
     // needed repair.

@@ -122,7 +122,7 @@ endforeach()
 
 # Internals stay hidden.
 run(nm -D -C --defined-only ${prefix}/lib/librivora.so)
-foreach(symbol djbHash md5Hex prescanXml boundHtmlNesting sanitizedHtmlViolation gumbo_)
+foreach(symbol djbHash md5Hex prescanXml boundHtmlNesting sanitizedHtmlViolation gumbo_ uchardet_)
     if(last_output MATCHES "${symbol}")
         message(FATAL_ERROR "internal symbol exported: ${symbol}")
     endif()

@@ -17,6 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 using namespace Rivora;
 
 namespace {
@@ -55,13 +59,14 @@ struct Outcome {
     QVector<DocumentSource::Repair> repairs;
 };
 
-Outcome parseFile(const QString &path, bool recovery = false)
+Outcome parseFile(const QString &path, bool recovery = false, const QByteArray &charsetHint = QByteArray())
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     TestSupport::LogCapture log;
     DocumentSource source(file.readAll(), QStringLiteral("http://example.org/feed"));
     source.setRecovery(recovery);
+    source.setCharsetHint(charsetHint);
     const FeedPtr feed = parse(source);
     return {feed, parserCollection()->lastError(), TestSupport::readEverything(feed), source.repairs()};
 }
@@ -174,6 +179,10 @@ TEST(Corpus, BrokenFilesEndCleanly)
     }
 }
 
+// Well-formed files whose bytes are UTF-8 though they declare ISO-8859-1 or
+// windows-1252; recovery reads them as UTF-8.
+const char *const misdeclaredUtf8[] = {"real/rss10-laut-de-1.xml"};
+
 // A well-formed document in its declared encoding reads exactly the same
 // with recovery on.
 TEST(Corpus, RecoveryLeavesWellFormedFilesAsTheyAre)
@@ -184,12 +193,19 @@ TEST(Corpus, RecoveryLeavesWellFormedFilesAsTheyAre)
     for (const QString &name : files(QStringLiteral("real"))) {
         SCOPED_TRACE(name.toStdString());
         const QString path = corpusDir() + QLatin1Char('/') + name;
-        const Outcome strict = parseFile(path);
+        const bool misdeclared = std::find(std::begin(misdeclaredUtf8), std::end(misdeclaredUtf8), name.toStdString())
+            != std::end(misdeclaredUtf8);
+        const Outcome strict = parseFile(path, false, misdeclared ? "UTF-8" : QByteArray());
         if (strict.error != Success)
             continue;
         const Outcome recovered = parseFile(path, true);
         EXPECT_EQ(recovered.error, Success);
-        EXPECT_TRUE(recovered.repairs.isEmpty());
+        if (misdeclared) {
+            ASSERT_EQ(recovered.repairs.size(), 1);
+            EXPECT_EQ(recovered.repairs.at(0).kind, DocumentSource::MisdeclaredUtf8);
+        } else {
+            EXPECT_TRUE(recovered.repairs.isEmpty());
+        }
         EXPECT_EQ(recovered.texts, strict.texts);
         ++compared;
     }

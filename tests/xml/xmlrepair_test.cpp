@@ -97,6 +97,41 @@ TEST(XmlRepair, EachKindOfDamage)
             [](const FeedPtr &feed) {
                 EXPECT_EQ(feed->title(), QStringLiteral("Caf\u00e9 \u201ccr\u00e8me\u201d \u2013 ok"));
             }},
+        // Qt reads it as declared, each byte a character.
+        {"utf8_declared_latin1.xml", Success, {{DocumentSource::MisdeclaredUtf8, 4, 25}},
+            [](const FeedPtr &feed) {
+                EXPECT_EQ(feed->title(), QStringLiteral("Die Tage werden l\u00e4nger"));
+                EXPECT_EQ(feed->description(), QStringLiteral("Gr\u00fc\u00dfe aus K\u00f6ln"));
+            }},
+        // Qt reads each byte not valid UTF-8 as U+FFFD; the line is that of
+        // the first.
+        {"undeclared_euc_jp.xml", Success, {{DocumentSource::DetectedEncoding, 3, 8}},
+            [](const FeedPtr &feed) {
+                EXPECT_EQ(feed->title(), QStringLiteral("\u65e5\u672c\u306e\u30cb\u30e5\u30fc\u30b9"));
+            }},
+        {"undeclared_shift_jis.xml", Success, {{DocumentSource::DetectedEncoding, 3, 8}},
+            [](const FeedPtr &feed) {
+                EXPECT_EQ(feed->title(), QStringLiteral("\u65e5\u672c\u306e\u30cb\u30e5\u30fc\u30b9"));
+            }},
+        {"undeclared_gb18030.xml", Success, {{DocumentSource::DetectedEncoding, 3, 8}},
+            [](const FeedPtr &feed) { EXPECT_EQ(feed->title(), QStringLiteral("\u4e2d\u6587\u65b0\u95fb")); }},
+        {"undeclared_big5.xml", Success, {{DocumentSource::DetectedEncoding, 4, 8}},
+            [](const FeedPtr &feed) { EXPECT_EQ(feed->title(), QStringLiteral("\u4e2d\u6587\u65b0\u805e")); }},
+        {"undeclared_euc_kr.xml", Success, {{DocumentSource::DetectedEncoding, 4, 8}},
+            [](const FeedPtr &feed) { EXPECT_EQ(feed->title(), QStringLiteral("\ud55c\uad6d \ub274\uc2a4")); }},
+        {"undeclared_windows1251.xml", Success, {{DocumentSource::DetectedEncoding, 4, 8}},
+            [](const FeedPtr &feed) {
+                EXPECT_EQ(
+                    feed->title(), QStringLiteral("\u041d\u043e\u0432\u043e\u0441\u0442\u0438 \u0434\u043d\u044f"));
+            }},
+        {"undeclared_koi8r.xml", Success, {{DocumentSource::DetectedEncoding, 4, 8}},
+            [](const FeedPtr &feed) {
+                EXPECT_EQ(
+                    feed->title(), QStringLiteral("\u041d\u043e\u0432\u043e\u0441\u0442\u0438 \u0434\u043d\u044f"));
+                ASSERT_EQ(feed->items().size(), 1);
+                EXPECT_EQ(
+                    feed->items().at(0)->title().left(7), QStringLiteral("\u041d\u043e\u0432\u0430\u044f \u0441"));
+            }},
         {"truncated_document.xml", MalformedXml,
             {{DocumentSource::TruncatedDocument, 6, 1}, {DocumentSource::TruncatedDocument, 6, 1}},
             [](const FeedPtr &feed) {
