@@ -6,6 +6,45 @@
 #include <QSet>
 #include <QVarLengthArray>
 
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// What is repaired where. The light pass (LightPass) makes the repairs
+// marked "light" in every document; the markup repair (MarkupRepair) makes
+// them all, in a document that did not parse. Fixtures are in
+// tests/recovery/fixtures/; the bytes themselves (MislabelledBytes,
+// MisdeclaredUtf8, DetectedEncoding, DisallowedCharacter as bytes) are
+// mended in xmlcharset.cpp.
+//
+//   construct                                 repair kind            fixture
+//   text, comments, marks before the          LeadingContent         leading_white_space.xml
+//     declaration or the root
+//   "&" that starts no reference              BareAmpersand          bare_ampersands.xml
+//   "&#X41;"                                  UppercaseHexReference  uppercase_hex_reference.xml
+//   reference to a character XML does not     DisallowedCharacter    disallowed_characters.xml
+//     allow (light)
+//   input ending in an element, comment,      TruncatedDocument      truncated_document.xml,
+//     CDATA, instruction, DOCTYPE or tag                               truncated_in_a_tag.xml
+//   end tag without its ">"                   TruncatedEndTag        truncated_end_tag.xml
+//   end tag closing elements left open, or    MismatchedEndTag       mismatched_end_tags.xml
+//     matching none
+//   anything after the root element           TrailingContent        trailing_content.xml
+//   attribute value without quotes, or none   UnquotedAttribute      unquoted_and_duplicate_attributes.xml
+//   second attribute of one name              DuplicateAttribute     unquoted_and_duplicate_attributes.xml
+//   prefix used without a declaration (light) UndeclaredPrefix       undeclared_prefixes.xml
+//   "<" that starts no markup                 BareLessThan           bare_less_than.xml
+//   stray character in a tag, tag cut by the  InvalidMarkup          invalid_markup.xml
+//     next, attributes run together, "--" in
+//     a comment, "]]>" in text, misplaced
+//     declaration or DOCTYPE, unknown "<!"
+//
+// Both passes read the input once, front to back, through helpers that
+// return where reading goes on. An edit replaces input at or after
+// everything edited so far, so the output is built by appending (Edits
+// checks it); the edits inside a start tag wait until the tag is complete.
+
 namespace Rivora {
 
 namespace {
@@ -53,89 +92,107 @@ bool isXmlCharacter(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-class Repairer
+int nameEnd(const char *p, int n, int from)
+{
+    while (from < n && nameChars.contains[static_cast<unsigned char>(p[from])])
+        ++from;
+    return from;
+}
+
+int skipSpace(const char *p, int n, int from)
+{
+    while (from < n && isSpace(static_cast<unsigned char>(p[from])))
+        ++from;
+    return from;
+}
+
+// What the "&" at amp starts.
+struct Reference {
+    enum Kind { Bare, Named, Character } kind;
+    // Just past it; amp + 1 for a bare ampersand.
+    int end;
+    // Of a character reference.
+    char32_t value;
+    bool upperX;
+};
+
+Reference readReference(const char *p, int n, int amp)
+{
+    if (amp + 1 < n && p[amp + 1] == '#') {
+        const XmlScan::CharacterReference reference = XmlScan::characterReference(p, n, amp);
+        if (reference.end >= 0)
+            return {Reference::Character, reference.end, reference.value, reference.upperX};
+    } else if (amp + 1 < n && isNameStart(static_cast<unsigned char>(p[amp + 1]))) {
+        const int end = nameEnd(p, n, amp + 1);
+        if (end < n && p[end] == ';')
+            return {Reference::Named, end + 1, 0, false};
+    }
+    return {Reference::Bare, amp + 1, 0, false};
+}
+
+// The end tag at `at` ("</"): where its name stops (at + 2 for none), where
+// it ends, whether its ">" is missing (completed) and where anything between
+// the name and the end starts (junk, or -1).
+struct EndTag {
+    int nameStop;
+    int end;
+    bool completed;
+    int junk;
+};
+
+EndTag readEndTag(const char *p, int n, int at)
+{
+    const int nameStop = nameEnd(p, n, at + 2);
+    const int close = skipSpace(p, n, nameStop);
+    if (close < n && p[close] == '>')
+        return {nameStop, close + 1, false, -1};
+    if (close >= n || p[close] == '<')
+        return {nameStop, close, true, -1};
+    const int end = XmlScan::findAny<'>', '<'>(p, n, close);
+    if (end < n && p[end] == '>')
+        return {nameStop, end + 1, false, close};
+    return {nameStop, end, true, close};
+}
+
+// Input from..to replaced with text, noted as kind at from.
+struct Edit {
+    int from;
+    int to;
+    QByteArray text;
+    DocumentSource::RepairKind kind;
+};
+
+// The output: the input with the edits made so far, and the repairs noted.
+class Edits
 {
 public:
-    Repairer(const QByteArray &data, bool full)
-        : m_data(data)
-        , m_p(data.constData())
-        , m_n(data.size())
-        , m_full(full)
+    explicit Edits(const QByteArray &input)
+        : m_input(input)
+        , m_p(input.constData())
+        , m_n(input.size())
     {
     }
 
-    XmlRepair run()
-    {
-        if (m_full)
-            leadingContent();
-        while (m_i < m_n) {
-            if (m_open.isEmpty()) {
-                outsideRoot();
-                continue;
-            }
-            m_i = m_full ? XmlScan::findAny<'<', '&', '>'>(m_p, m_n, m_i) : XmlScan::findAny<'<', '&'>(m_p, m_n, m_i);
-            if (m_i >= m_n)
-                break;
-            if (m_p[m_i] == '&')
-                reference();
-            else if (m_p[m_i] == '>')
-                greaterThan();
-            else
-                markup();
-        }
-        if (m_full && !m_open.isEmpty() && !m_refused) {
-            QByteArray closing;
-            for (int k = m_open.size() - 1; k >= 0; --k)
-                closing += "</" + name(m_open.at(k)) + '>';
-            edit(m_n, m_n, closing, DocumentSource::TruncatedDocument);
-        }
-        return result();
-    }
-
-private:
-    struct Open {
-        int nameStart;
-        int nameLength;
-        // m_declared's size before this element's declarations.
-        int declaredBefore;
-    };
-
-    QByteArray name(const Open &open) const { return QByteArray::fromRawData(m_p + open.nameStart, open.nameLength); }
-
-    bool startsWith(int at, const char *token, int length) const
-    {
-        return XmlScan::startsWith(m_p, m_n, at, token, length);
-    }
-
-    int nameEnd(int from) const
-    {
-        while (from < m_n && nameChars.contains[static_cast<unsigned char>(m_p[from])])
-            ++from;
-        return from;
-    }
-
-    int skipSpace(int from) const
-    {
-        while (from < m_n && isSpace(static_cast<unsigned char>(m_p[from])))
-            ++from;
-        return from;
-    }
-
-    // Replaces the input from..to (at or after everything edited so far)
-    // with text.
+    // Replaces input from..to with text. An edit must start at or after
+    // everything edited so far; one that does not is a fault of the pass,
+    // which then gives no output rather than a wrong one.
     void replace(int from, int to, const QByteArray &text)
     {
+        Q_ASSERT_X(from >= m_flushed && from <= to && to <= m_n, "repairXml", "an edit before one already made");
+        if (from < m_flushed || to < from || to > m_n) {
+            m_outOfOrder = true;
+            return;
+        }
         m_out.append(m_p + m_flushed, from - m_flushed);
         m_out.append(text);
         m_flushed = to;
         m_copied = true;
     }
 
-    // replace(), noting the repair at from.
-    void edit(int from, int to, const QByteArray &text, DocumentSource::RepairKind kind)
+    void apply(const Edit &edit)
     {
-        replace(from, to, text);
-        note(from, kind);
+        replace(edit.from, edit.to, edit.text);
+        note(edit.from, edit.kind);
     }
 
     // Only the first of each kind are kept, as DocumentSource lists them.
@@ -149,243 +206,68 @@ private:
     // everything edited so far.
     int outputOffset(int at) const { return (m_copied ? m_out.size() : 0) + at - m_flushed; }
 
-    XmlRepair result()
+    // Whether no edit reached the input at `at` or after it.
+    bool untouched(int at) const { return at >= m_flushed; }
+
+    // The repaired text, with declarations inserted at output offset
+    // insertAt (unless the output ends before it).
+    XmlRepair result(const QByteArray &declarations, int insertAt)
     {
         XmlRepair repair;
-        if (m_refused) {
+        if (m_outOfOrder) {
             repair.refused = true;
             return repair;
         }
-        if (!m_copied && m_unbound.isEmpty()) {
-            repair.text = m_data;
+        if (!m_copied && declarations.isEmpty()) {
+            repair.text = m_input;
         } else {
             m_out.append(m_p + m_flushed, m_n - m_flushed);
-            if (!m_unbound.isEmpty()) {
-                QByteArray declarations;
-                for (const QByteArray &prefix : qAsConst(m_unbound))
-                    declarations += " xmlns:" + prefix + "=\"" + namespaceOf(prefix) + '"';
-                // A root tag dropped as cut short leaves nowhere to declare.
-                if (m_rootInsert <= m_out.size())
-                    m_out.insert(m_rootInsert, declarations);
-            }
+            if (!declarations.isEmpty() && insertAt <= m_out.size())
+                m_out.insert(insertAt, declarations);
             repair.text = m_out;
         }
         repair.repairs = m_repairs;
         return repair;
     }
 
-    // White space, comments and byte-order marks before an XML declaration.
-    void leadingContent()
+private:
+    const QByteArray &m_input;
+    const char *m_p;
+    const int m_n;
+    QByteArray m_out;
+    int m_flushed = 0;
+    bool m_copied = false;
+    bool m_outOfOrder = false;
+    QVector<XmlRepair::Mark> m_repairs;
+    int m_notes[repairKindCount] = {};
+};
+
+// The prefixes declared by the open elements and those used without a
+// declaration, to bind on the root element.
+class Prefixes
+{
+public:
+    int declaredCount() const { return m_declared.size(); }
+
+    void declare(const QByteArray &prefix)
     {
-        int at = 0;
-        for (;;) {
-            at = skipSpace(at);
-            if (startsWith(at, "\xEF\xBB\xBF", 3)) {
-                at += 3;
-            } else if (startsWith(at, "<!--", 4)) {
-                const XmlScan::Span comment = XmlScan::skipComment(m_p, m_n, at);
-                if (!comment.closed)
-                    return;
-                at = comment.end;
-            } else {
-                break;
-            }
-        }
-        if (at > 0 && XmlScan::isXmlDeclaration(m_p, m_n, at)) {
-            edit(0, at, QByteArray(), DocumentSource::LeadingContent);
-            m_i = at;
+        m_declared.append(prefix);
+        ++m_inScope[prefix];
+    }
+
+    // Drops the declarations made since declaredCount() was before.
+    void close(int before)
+    {
+        while (m_declared.size() > before) {
+            const QByteArray prefix = m_declared.takeLast();
+            if (--m_inScope[prefix] == 0)
+                m_inScope.remove(prefix);
         }
     }
 
-    // Before and after the root element only white space, comments and
-    // processing instructions may stand (and a DOCTYPE before it).
-    void outsideRoot()
-    {
-        const int text = m_i;
-        m_i = XmlScan::find(m_p, m_n, '<', m_i);
-        if (m_full) {
-            int at = text;
-            while (at < m_i && isSpace(static_cast<unsigned char>(m_p[at])))
-                ++at;
-            if (at < m_i) {
-                if (m_rootClosed) {
-                    trailingContent(at);
-                    return;
-                }
-                // With its white space, so that a declaration after it
-                // comes first.
-                replace(text, m_i, QByteArray());
-                note(at, DocumentSource::LeadingContent);
-            }
-        }
-        if (m_i >= m_n)
-            return;
-        const char next = m_i + 1 < m_n ? m_p[m_i + 1] : '\0';
-        if (m_full && m_rootClosed && next != '?' && !startsWith(m_i, "<!--", 4)) {
-            trailingContent(m_i);
-            return;
-        }
-        if (m_full && !isNameStart(static_cast<unsigned char>(next)) && next != '?' && next != '!') {
-            // A stray "<" or an end tag before the root: nothing to keep.
-            const int end = qMin(XmlScan::find(m_p, m_n, '>', m_i) + 1, m_n);
-            edit(m_i, end, QByteArray(),
-                next == '/' ? DocumentSource::MismatchedEndTag : DocumentSource::LeadingContent);
-            m_i = end;
-            return;
-        }
-        markup();
-    }
-
-    void trailingContent(int from)
-    {
-        edit(from, m_n, QByteArray(), DocumentSource::TrailingContent);
-        m_i = m_n;
-    }
-
-    void markup()
-    {
-        const char next = m_i + 1 < m_n ? m_p[m_i + 1] : '\0';
-        if (next == '/') {
-            endTag();
-        } else if (next == '!') {
-            if (startsWith(m_i, "<!--", 4))
-                comment();
-            else if (startsWith(m_i, "<![CDATA[", 9))
-                cdata();
-            else if (startsWith(m_i, "<!DOCTYPE", 9))
-                doctype();
-            else
-                invalidMarkup();
-        } else if (next == '?') {
-            processingInstruction();
-        } else if (isNameStart(static_cast<unsigned char>(next))) {
-            startTag();
-        } else if (m_full) {
-            edit(m_i, m_i + 1, "&lt;", DocumentSource::BareLessThan);
-            ++m_i;
-        } else {
-            ++m_i;
-        }
-    }
-
-    // Markup starting "<!" that is nothing XML knows: dropped up to its ">".
-    void invalidMarkup()
-    {
-        const int end = XmlScan::find(m_p, m_n, '>', m_i);
-        if (!m_full) {
-            m_i = qMin(end + 1, m_n);
-            return;
-        }
-        if (end >= m_n) {
-            edit(m_i, m_n, QByteArray(), DocumentSource::TruncatedDocument);
-            m_i = m_n;
-            return;
-        }
-        edit(m_i, end + 1, QByteArray(), DocumentSource::InvalidMarkup);
-        m_i = end + 1;
-    }
-
-    void comment()
-    {
-        const int start = m_i;
-        const XmlScan::Span span = XmlScan::skipComment(m_p, m_n, start);
-        const int bodyEnd = span.closed ? span.end - 3 : m_n;
-        if (m_full) {
-            // "--" may not stand inside a comment, nor "-" at its end.
-            bool mended = false;
-            for (int at = XmlScan::find(m_p, m_n, '-', start + 4); at < bodyEnd;
-                 at = XmlScan::find(m_p, m_n, '-', at + 1)) {
-                if (at + 1 == bodyEnd || m_p[at + 1] == '-') {
-                    replace(at + 1, at + 1, " ");
-                    mended = true;
-                }
-            }
-            if (mended)
-                note(start, DocumentSource::InvalidMarkup);
-            if (!span.closed)
-                edit(m_n, m_n, "-->", DocumentSource::TruncatedDocument);
-        }
-        m_i = span.end;
-    }
-
-    void cdata()
-    {
-        const XmlScan::Span span = XmlScan::skipCdata(m_p, m_n, m_i);
-        if (!span.closed && m_full)
-            edit(m_n, m_n, "]]>", DocumentSource::TruncatedDocument);
-        m_i = span.end;
-    }
-
-    void processingInstruction()
-    {
-        const int start = m_i;
-        const XmlScan::Span span = XmlScan::skipProcessingInstruction(m_p, m_n, start);
-        const int end = span.end;
-        if (!m_full) {
-            m_i = end;
-            return;
-        }
-        if (!span.closed) {
-            edit(start, m_n, QByteArray(), DocumentSource::TruncatedDocument);
-            m_i = m_n;
-            return;
-        }
-        // A declaration anywhere but at the very start, or no target.
-        const int targetEnd = nameEnd(start + 2);
-        const bool declaration = targetEnd - start - 2 == 3 && QByteArray(m_p + start + 2, 3).toLower() == "xml";
-        if (targetEnd == start + 2 || !isNameStart(static_cast<unsigned char>(m_p[start + 2]))
-            || (declaration && outputOffset(start) != 0))
-            edit(start, end, QByteArray(), DocumentSource::InvalidMarkup);
-        m_i = end;
-    }
-
-    void doctype()
-    {
-        const int start = m_i;
-        const XmlScan::Span span = XmlScan::skipDoctype(m_p, m_n, start);
-        if (m_full && (!span.closed || m_rootSeen)) {
-            edit(start, span.end, QByteArray(),
-                span.closed ? DocumentSource::InvalidMarkup : DocumentSource::TruncatedDocument);
-        }
-        m_i = span.end;
-    }
-
-    // At an ampersand in text or an attribute value.
-    void reference()
-    {
-        const int amp = m_i;
-        if (amp + 1 < m_n && m_p[amp + 1] == '#') {
-            const XmlScan::CharacterReference reference = XmlScan::characterReference(m_p, m_n, amp);
-            if (reference.end >= 0) {
-                m_i = reference.end;
-                if (!isXmlCharacter(reference.value))
-                    edit(amp, m_i, QByteArray(), DocumentSource::DisallowedCharacter);
-                else if (m_full && reference.upperX)
-                    edit(amp + 2, amp + 3, "x", DocumentSource::UppercaseHexReference);
-                return;
-            }
-        } else if (amp + 1 < m_n && isNameStart(static_cast<unsigned char>(m_p[amp + 1]))) {
-            const int end = nameEnd(amp + 1);
-            if (end < m_n && m_p[end] == ';') {
-                m_i = end + 1;
-                return;
-            }
-        }
-        m_i = amp + 1;
-        if (m_full)
-            edit(amp, amp + 1, "&amp;", DocumentSource::BareAmpersand);
-    }
-
-    // A ">" in text: only the one that ends "]]>" must be escaped.
-    void greaterThan()
-    {
-        if (m_i >= 2 && m_p[m_i - 1] == ']' && m_p[m_i - 2] == ']' && m_i - 2 >= m_flushed)
-            edit(m_i, m_i + 1, "&gt;", DocumentSource::InvalidMarkup);
-        ++m_i;
-    }
-
-    // Checks a prefix used at `at` against the declarations in scope.
-    void usePrefix(const char *name, int length, int at)
+    // Checks the prefix of a name used at `at` against the declarations in
+    // scope.
+    void use(const char *name, int length, int at, Edits &edits)
     {
         const char *colon = static_cast<const char *>(std::memchr(name, ':', size_t(length)));
         if (!colon || colon == name)
@@ -396,30 +278,103 @@ private:
         const QByteArray copy(prefix.constData(), prefix.size());
         m_unbound.append(copy);
         m_unboundSet.insert(copy);
-        note(at, DocumentSource::UndeclaredPrefix);
+        edits.note(at, DocumentSource::UndeclaredPrefix);
     }
 
-    // A start tag or empty-element tag at m_i.
-    void startTag()
+    // The declarations of the prefixes used unbound, for the root element.
+    QByteArray declarations() const
     {
-        const int start = m_i;
+        QByteArray declarations;
+        for (const QByteArray &prefix : m_unbound)
+            declarations += " xmlns:" + prefix + "=\"" + namespaceOf(prefix) + '"';
+        return declarations;
+    }
+
+private:
+    // Innermost last, and how many declarations of each are in scope.
+    QVector<QByteArray> m_declared;
+    QHash<QByteArray, int> m_inScope;
+    QVector<QByteArray> m_unbound;
+    QSet<QByteArray> m_unboundSet;
+};
+
+struct Open {
+    int nameStart;
+    int nameLength;
+    // Prefixes::declaredCount() before this element's declarations.
+    int declaredBefore;
+};
+
+// What both passes read alike: markup by its first bytes, references, start
+// tags with their attributes and namespace declarations, and the open
+// elements. Pass says what each finding is mended into.
+template<typename Pass>
+class Reader
+{
+protected:
+    explicit Reader(const QByteArray &data)
+        : m_p(data.constData())
+        , m_n(data.size())
+        , m_edits(data)
+    {
+    }
+
+    Pass &pass() { return static_cast<Pass &>(*this); }
+
+    QByteArray name(const Open &open) const { return QByteArray::fromRawData(m_p + open.nameStart, open.nameLength); }
+
+    bool startsWith(int at, const char *token, int length) const
+    {
+        return XmlScan::startsWith(m_p, m_n, at, token, length);
+    }
+
+    // The markup at `at` ("<"); returns where reading goes on.
+    int markup(int at)
+    {
+        const char next = at + 1 < m_n ? m_p[at + 1] : '\0';
+        if (next == '/')
+            return pass().endTag(at);
+        if (next == '!') {
+            if (startsWith(at, "<!--", 4))
+                return pass().comment(at);
+            if (startsWith(at, "<![CDATA[", 9))
+                return pass().cdata(at);
+            if (startsWith(at, "<!DOCTYPE", 9))
+                return pass().doctype(at);
+            return pass().invalidMarkup(at);
+        }
+        if (next == '?')
+            return pass().processingInstruction(at);
+        if (isNameStart(static_cast<unsigned char>(next)))
+            return startTag(at);
+        return pass().bareLessThan(at);
+    }
+
+    // The reference at amp in text.
+    int textReference(int amp)
+    {
+        const Reference reference = readReference(m_p, m_n, amp);
+        if (const std::optional<Edit> edit = pass().mendReference(amp, reference))
+            m_edits.apply(*edit);
+        return reference.end;
+    }
+
+    // The start tag or empty-element tag at `start`.
+    int startTag(int start)
+    {
         const int nameStart = start + 1;
-        const int nameStop = nameEnd(nameStart);
-        m_tagOutputStart = outputOffset(start);
-        m_tagRepairs = m_repairs.size();
+        const int nameStop = nameEnd(m_p, m_n, nameStart);
         if (!m_rootSeen) {
             m_rootSeen = true;
-            m_rootInsert = outputOffset(nameStop);
+            m_rootInsert = m_edits.outputOffset(nameStop);
         }
-        // Attribute names of this tag, for duplicates; declarations made.
-        m_attributeNames.clear();
-        const int declaredBefore = m_declared.size();
-        struct Use {
-            int nameStart;
-            int nameLength;
-        };
-        QVarLengthArray<Use, 8> uses;
-        uses.append({nameStart, nameStop - nameStart});
+        pass().beginTag();
+        m_tagEdits.clear();
+        const int declaredBefore = m_prefixes.declaredCount();
+        // Names whose prefixes are checked once the tag's declarations are
+        // known.
+        QVarLengthArray<Open, 8> uses;
+        uses.append({nameStart, nameStop - nameStart, 0});
 
         int at = nameStop;
         int end = -1;
@@ -427,11 +382,9 @@ private:
         bool afterValue = false;
         while (end < 0) {
             const int spaceStart = at;
-            at = skipSpace(at);
-            if (at >= m_n) {
-                truncatedTag(start);
-                return;
-            }
+            at = skipSpace(m_p, m_n, at);
+            if (at >= m_n)
+                return pass().truncatedTag(start, m_tagEdits);
             const char c = m_p[at];
             if (c == '>') {
                 end = at + 1;
@@ -440,239 +393,436 @@ private:
                 empty = true;
             } else if (c == '<') {
                 // A tag cut short by the next one.
-                if (m_full)
-                    edit(at, at, ">", DocumentSource::InvalidMarkup);
+                pass().mendTag(at, at, ">", &m_tagEdits);
                 end = at;
             } else if (isNameStart(static_cast<unsigned char>(c))) {
                 // Attributes run together: the second gets a space.
-                if (at == spaceStart && afterValue && m_full)
-                    edit(at, at, " ", DocumentSource::InvalidMarkup);
-                if (!attribute(spaceStart, at, &uses)) {
-                    truncatedTag(start);
-                    return;
-                }
-                at = m_i;
+                if (at == spaceStart && afterValue)
+                    pass().mendTag(at, at, " ", &m_tagEdits);
+                at = attribute(spaceStart, at, &uses);
+                if (at < 0)
+                    return pass().truncatedTag(start, m_tagEdits);
                 afterValue = true;
             } else {
                 // A stray character.
-                if (m_full)
-                    edit(at, at + 1, QByteArray(), DocumentSource::InvalidMarkup);
+                pass().mendTag(at, at + 1, QByteArray(), &m_tagEdits);
                 ++at;
                 afterValue = false;
             }
         }
-        for (const Use &use : uses)
-            usePrefix(m_p + use.nameStart, use.nameLength, use.nameStart);
-        m_i = end;
+        for (const Edit &edit : m_tagEdits)
+            m_edits.apply(edit);
+        for (const Open &use : uses)
+            m_prefixes.use(m_p + use.nameStart, use.nameLength, use.nameStart, m_edits);
         if (empty) {
-            closeDeclarations(declaredBefore);
+            m_prefixes.close(declaredBefore);
             if (m_open.isEmpty())
                 m_rootClosed = true;
-            return;
+            return end;
         }
         // Nothing deeper than the pre-scan lets through is kept: the stack
         // stays bounded, and a repair could only be refused.
         if (m_open.size() >= DocumentSource::maximumDepth) {
-            closeDeclarations(declaredBefore);
-            if (m_full) {
-                m_refused = true;
-                m_i = m_n;
-            } else {
-                ++m_overflow;
-            }
-            return;
+            m_prefixes.close(declaredBefore);
+            return pass().tooDeep(end);
         }
         m_open.append({nameStart, nameStop - nameStart, declaredBefore});
-        if (m_full)
-            ++m_openNames[name(m_open.last())];
+        pass().opened(m_open.last());
+        return end;
     }
 
-    // A tag the input ends in: dropped, with the edits made inside it.
-    void truncatedTag(int start)
-    {
-        if (m_full) {
-            m_repairs.resize(m_tagRepairs);
-            if (m_flushed > start)
-                m_out.truncate(m_tagOutputStart);
-            else
-                m_out.append(m_p + m_flushed, start - m_flushed);
-            m_flushed = m_n;
-            m_copied = true;
-            note(start, DocumentSource::TruncatedDocument);
-        }
-        m_i = m_n;
-    }
-
-    // An attribute whose name starts at `at` (spaceStart: where the white
-    // space before it starts). Leaves m_i after it; false when the input
+    // The attribute whose name starts at `at` (spaceStart: where the white
+    // space before it starts); returns where it ends, or -1 when the input
     // ends inside it.
     template<typename Uses>
-    bool attribute(int spaceStart, int at, Uses *uses)
+    int attribute(int spaceStart, int at, Uses *uses)
     {
         const int nameStart = at;
-        const int nameStop = nameEnd(at);
+        const int nameStop = nameEnd(m_p, m_n, at);
         const QByteArray attributeName = QByteArray::fromRawData(m_p + nameStart, nameStop - nameStart);
-        bool duplicate = false;
-        if (m_full) {
-            duplicate = m_attributeNames.contains(attributeName);
-            if (!duplicate)
-                m_attributeNames.insert(attributeName);
-        }
-        if (attributeName.startsWith("xmlns:") && attributeName.size() > 6 && !duplicate) {
-            const QByteArray prefix(m_p + nameStart + 6, attributeName.size() - 6);
-            m_declared.append(prefix);
-            ++m_inScope[prefix];
-        } else if (!attributeName.startsWith("xmlns")) {
-            uses->append({nameStart, nameStop - nameStart});
-        }
         // Edits of a duplicate are not made: it goes whole.
-        const bool edits = m_full && !duplicate;
-        at = skipSpace(nameStop);
+        const bool duplicate = pass().duplicate(attributeName);
+        if (attributeName.startsWith("xmlns:") && attributeName.size() > 6 && !duplicate)
+            m_prefixes.declare(QByteArray(m_p + nameStart + 6, attributeName.size() - 6));
+        else if (!attributeName.startsWith("xmlns"))
+            uses->append({nameStart, nameStop - nameStart, 0});
+        at = skipSpace(m_p, m_n, nameStop);
         if (at >= m_n)
-            return false;
+            return -1;
+        int end;
         if (m_p[at] != '=') {
             // No value: HTML's boolean attributes.
-            if (edits)
-                edit(nameStop, nameStop, "=\"\"", DocumentSource::UnquotedAttribute);
-            m_i = nameStop;
+            if (!duplicate)
+                pass().mendTag(nameStop, nameStop, "=\"\"", &m_tagEdits, DocumentSource::UnquotedAttribute);
+            end = nameStop;
         } else {
-            at = skipSpace(at + 1);
+            at = skipSpace(m_p, m_n, at + 1);
             if (at >= m_n)
-                return false;
+                return -1;
             const char quote = m_p[at];
-            if (quote == '"' || quote == '\'') {
-                m_i = at + 1;
-                for (;;) {
-                    m_i = quote == '"' ? XmlScan::findAny<'"', '&', '<'>(m_p, m_n, m_i)
-                                       : XmlScan::findAny<'\'', '&', '<'>(m_p, m_n, m_i);
-                    if (m_i >= m_n)
-                        return false;
-                    const char c = m_p[m_i];
-                    if (c == quote) {
-                        ++m_i;
-                        break;
-                    }
-                    if (c == '&' && (edits || !m_full)) {
-                        reference();
-                    } else if (c == '<' && edits) {
-                        edit(m_i, m_i + 1, "&lt;", DocumentSource::BareLessThan);
-                        ++m_i;
-                    } else {
-                        ++m_i;
-                    }
-                }
-            } else {
-                // Unquoted: up to white space or the end of the tag.
-                const int valueStart = at;
-                while (at < m_n && !isSpace(static_cast<unsigned char>(m_p[at])) && m_p[at] != '>' && m_p[at] != '<'
-                    && !(m_p[at] == '/' && at + 1 < m_n && m_p[at + 1] == '>'))
-                    ++at;
-                if (at >= m_n)
-                    return false;
-                if (edits) {
-                    QByteArray value = "\"";
-                    for (int k = valueStart; k < at; ++k) {
-                        const char c = m_p[k];
-                        if (c == '"')
-                            value += "&quot;";
-                        else if (c == '&' && !startsReference(k))
-                            value += "&amp;";
-                        else
-                            value += c;
-                    }
-                    value += '"';
-                    edit(valueStart, at, value, DocumentSource::UnquotedAttribute);
-                }
-                m_i = at;
-            }
+            end = quote == '"' || quote == '\'' ? quotedValue(at + 1, quote, duplicate) : unquotedValue(at, duplicate);
+            if (end < 0)
+                return -1;
         }
         if (duplicate)
-            edit(spaceStart, m_i, QByteArray(), DocumentSource::DuplicateAttribute);
-        return true;
+            m_tagEdits.push_back({spaceStart, end, QByteArray(), DocumentSource::DuplicateAttribute});
+        return end;
+    }
+
+    // A value from `at` (after its opening quote); returns where it ends.
+    int quotedValue(int at, char quote, bool duplicate)
+    {
+        for (;;) {
+            at = quote == '"' ? XmlScan::findAny<'"', '&', '<'>(m_p, m_n, at)
+                              : XmlScan::findAny<'\'', '&', '<'>(m_p, m_n, at);
+            if (at >= m_n)
+                return -1;
+            const char c = m_p[at];
+            if (c == quote)
+                return at + 1;
+            if (c == '&' && !duplicate) {
+                const Reference reference = readReference(m_p, m_n, at);
+                if (std::optional<Edit> edit = pass().mendReference(at, reference))
+                    m_tagEdits.push_back(std::move(*edit));
+                at = reference.end;
+            } else {
+                if (c == '<' && !duplicate)
+                    pass().mendTag(at, at + 1, "&lt;", &m_tagEdits, DocumentSource::BareLessThan);
+                ++at;
+            }
+        }
+    }
+
+    // A value without quotes from `at`: up to white space or the end of the
+    // tag.
+    int unquotedValue(int at, bool duplicate)
+    {
+        const int valueStart = at;
+        while (at < m_n && !isSpace(static_cast<unsigned char>(m_p[at])) && m_p[at] != '>' && m_p[at] != '<'
+            && !(m_p[at] == '/' && at + 1 < m_n && m_p[at + 1] == '>'))
+            ++at;
+        if (at >= m_n)
+            return -1;
+        if (!duplicate)
+            pass().unquoted(valueStart, at, &m_tagEdits);
+        return at;
+    }
+
+    void pop()
+    {
+        const Open open = m_open.takeLast();
+        m_prefixes.close(open.declaredBefore);
+        pass().closed(open);
+        if (m_open.isEmpty())
+            m_rootClosed = true;
+    }
+
+    XmlRepair result() { return m_edits.result(m_prefixes.declarations(), m_rootInsert); }
+
+    const char *m_p;
+    const int m_n;
+    Edits m_edits;
+    Prefixes m_prefixes;
+    QVector<Open> m_open;
+    // The edits of the start tag being read.
+    std::vector<Edit> m_tagEdits;
+    bool m_rootSeen = false;
+    bool m_rootClosed = false;
+    // Where the root element's name ends in the output.
+    int m_rootInsert = 0;
+};
+
+// What recovery mends in every document: references to characters XML does
+// not allow, and prefixes used without a declaration. Everything else is
+// read past as it stands.
+class LightPass : public Reader<LightPass>
+{
+public:
+    explicit LightPass(const QByteArray &data)
+        : Reader(data)
+    {
+    }
+
+    XmlRepair run()
+    {
+        int at = 0;
+        while (at < m_n) {
+            if (m_open.isEmpty()) {
+                // Before and after the root only markup matters.
+                at = XmlScan::find(m_p, m_n, '<', at);
+                if (at < m_n)
+                    at = markup(at);
+                continue;
+            }
+            at = XmlScan::findAny<'<', '&'>(m_p, m_n, at);
+            if (at >= m_n)
+                break;
+            at = m_p[at] == '&' ? textReference(at) : markup(at);
+        }
+        return result();
+    }
+
+private:
+    friend class Reader<LightPass>;
+
+    std::optional<Edit> mendReference(int amp, const Reference &reference) const
+    {
+        if (reference.kind != Reference::Character || isXmlCharacter(reference.value))
+            return std::nullopt;
+        return Edit{amp, reference.end, QByteArray(), DocumentSource::DisallowedCharacter};
+    }
+
+    void beginTag() {}
+    bool duplicate(const QByteArray &) const { return false; }
+    void mendTag(int, int, const QByteArray &, std::vector<Edit> *,
+        DocumentSource::RepairKind = DocumentSource::InvalidMarkup) const
+    {
+    }
+    void unquoted(int, int, std::vector<Edit> *) const {}
+
+    // The edits made in it stand; the document does not parse anyway.
+    int truncatedTag(int, const std::vector<Edit> &edits)
+    {
+        for (const Edit &edit : edits)
+            m_edits.apply(edit);
+        return m_n;
+    }
+
+    // Elements past the depth limit are counted, not kept.
+    int tooDeep(int end)
+    {
+        ++m_overflow;
+        return end;
+    }
+
+    void opened(const Open &) {}
+    void closed(const Open &) {}
+
+    int endTag(int at)
+    {
+        const EndTag tag = readEndTag(m_p, m_n, at);
+        if (tag.nameStop == at + 2)
+            return at + 1;
+        if (m_overflow > 0)
+            --m_overflow;
+        else if (!m_open.isEmpty())
+            pop();
+        return tag.end;
+    }
+
+    int comment(int at) const { return XmlScan::skipComment(m_p, m_n, at).end; }
+    int cdata(int at) const { return XmlScan::skipCdata(m_p, m_n, at).end; }
+    int doctype(int at) const { return XmlScan::skipDoctype(m_p, m_n, at).end; }
+    int processingInstruction(int at) const { return XmlScan::skipProcessingInstruction(m_p, m_n, at).end; }
+    int invalidMarkup(int at) const { return qMin(XmlScan::find(m_p, m_n, '>', at) + 1, m_n); }
+    int bareLessThan(int at) const { return at + 1; }
+
+    // Open elements not kept, beyond the depth limit.
+    int m_overflow = 0;
+};
+
+// Every repair, for a document that does not parse as it stands.
+class MarkupRepair : public Reader<MarkupRepair>
+{
+public:
+    explicit MarkupRepair(const QByteArray &data)
+        : Reader(data)
+    {
+    }
+
+    XmlRepair run()
+    {
+        int at = leadingContent();
+        while (at < m_n) {
+            if (m_open.isEmpty()) {
+                at = outsideRoot(at);
+                continue;
+            }
+            at = XmlScan::findAny<'<', '&', '>'>(m_p, m_n, at);
+            if (at >= m_n)
+                break;
+            if (m_p[at] == '&')
+                at = textReference(at);
+            else if (m_p[at] == '>')
+                at = greaterThan(at);
+            else
+                at = markup(at);
+        }
+        if (m_refused) {
+            XmlRepair refused;
+            refused.refused = true;
+            return refused;
+        }
+        if (!m_open.isEmpty()) {
+            QByteArray closing;
+            for (int k = m_open.size() - 1; k >= 0; --k)
+                closing += "</" + name(m_open.at(k)) + '>';
+            m_edits.apply({m_n, m_n, closing, DocumentSource::TruncatedDocument});
+        }
+        return result();
+    }
+
+private:
+    friend class Reader<MarkupRepair>;
+
+    void edit(int from, int to, const QByteArray &text, DocumentSource::RepairKind kind)
+    {
+        m_edits.apply({from, to, text, kind});
+    }
+
+    // White space, comments and byte-order marks before an XML declaration;
+    // returns where reading starts.
+    int leadingContent()
+    {
+        int at = 0;
+        for (;;) {
+            at = skipSpace(m_p, m_n, at);
+            if (startsWith(at, "\xEF\xBB\xBF", 3)) {
+                at += 3;
+            } else if (startsWith(at, "<!--", 4)) {
+                const XmlScan::Span comment = XmlScan::skipComment(m_p, m_n, at);
+                if (!comment.closed)
+                    return 0;
+                at = comment.end;
+            } else {
+                break;
+            }
+        }
+        if (at == 0 || !XmlScan::isXmlDeclaration(m_p, m_n, at))
+            return 0;
+        edit(0, at, QByteArray(), DocumentSource::LeadingContent);
+        return at;
+    }
+
+    // Before and after the root element only white space, comments and
+    // processing instructions may stand (and a DOCTYPE before it).
+    int outsideRoot(int text)
+    {
+        const int markupStart = XmlScan::find(m_p, m_n, '<', text);
+        const int content = skipSpace(m_p, m_n, text);
+        if (content < markupStart) {
+            if (m_rootClosed)
+                return trailingContent(content);
+            // With its white space, so that a declaration after it comes
+            // first.
+            m_edits.replace(text, markupStart, QByteArray());
+            m_edits.note(content, DocumentSource::LeadingContent);
+        }
+        if (markupStart >= m_n)
+            return m_n;
+        const char next = markupStart + 1 < m_n ? m_p[markupStart + 1] : '\0';
+        if (m_rootClosed && next != '?' && !startsWith(markupStart, "<!--", 4))
+            return trailingContent(markupStart);
+        if (!isNameStart(static_cast<unsigned char>(next)) && next != '?' && next != '!') {
+            // A stray "<" or an end tag before the root: nothing to keep.
+            const int end = qMin(XmlScan::find(m_p, m_n, '>', markupStart) + 1, m_n);
+            edit(markupStart, end, QByteArray(),
+                next == '/' ? DocumentSource::MismatchedEndTag : DocumentSource::LeadingContent);
+            return end;
+        }
+        return markup(markupStart);
+    }
+
+    int trailingContent(int from)
+    {
+        edit(from, m_n, QByteArray(), DocumentSource::TrailingContent);
+        return m_n;
+    }
+
+    std::optional<Edit> mendReference(int amp, const Reference &reference) const
+    {
+        if (reference.kind == Reference::Bare)
+            return Edit{amp, amp + 1, "&amp;", DocumentSource::BareAmpersand};
+        if (reference.kind == Reference::Character && !isXmlCharacter(reference.value))
+            return Edit{amp, reference.end, QByteArray(), DocumentSource::DisallowedCharacter};
+        if (reference.kind == Reference::Character && reference.upperX)
+            return Edit{amp + 2, amp + 3, "x", DocumentSource::UppercaseHexReference};
+        return std::nullopt;
+    }
+
+    // A ">" in text: only the one that ends "]]>" must be escaped.
+    int greaterThan(int at)
+    {
+        if (at >= 2 && m_p[at - 1] == ']' && m_p[at - 2] == ']' && m_edits.untouched(at - 2))
+            edit(at, at + 1, "&gt;", DocumentSource::InvalidMarkup);
+        return at + 1;
+    }
+
+    void beginTag() { m_attributeNames.clear(); }
+
+    bool duplicate(const QByteArray &attributeName)
+    {
+        if (m_attributeNames.contains(attributeName))
+            return true;
+        m_attributeNames.insert(attributeName);
+        return false;
+    }
+
+    void mendTag(int from, int to, const QByteArray &text, std::vector<Edit> *edits,
+        DocumentSource::RepairKind kind = DocumentSource::InvalidMarkup) const
+    {
+        edits->push_back({from, to, text, kind});
+    }
+
+    // Quoted, with quotes and ampersands that start no reference escaped.
+    void unquoted(int from, int to, std::vector<Edit> *edits) const
+    {
+        QByteArray value = "\"";
+        for (int k = from; k < to; ++k) {
+            const char c = m_p[k];
+            if (c == '"')
+                value += "&quot;";
+            else if (c == '&' && !startsReference(k))
+                value += "&amp;";
+            else
+                value += c;
+        }
+        value += '"';
+        edits->push_back({from, to, value, DocumentSource::UnquotedAttribute});
     }
 
     // Whether the ampersand at `at` starts a well-formed reference.
     bool startsReference(int at) const
     {
-        int k = at + 1;
-        if (k < m_n && m_p[k] == '#') {
-            const XmlScan::CharacterReference reference = XmlScan::characterReference(m_p, m_n, at);
-            return reference.end >= 0 && !reference.upperX;
-        }
-        if (k >= m_n || !isNameStart(static_cast<unsigned char>(m_p[k])))
-            return false;
-        k = nameEnd(k);
-        return k < m_n && m_p[k] == ';';
+        const Reference reference = readReference(m_p, m_n, at);
+        return reference.kind != Reference::Bare && !reference.upperX;
     }
 
-    void closeDeclarations(int declaredBefore)
+    // A tag the input ends in: dropped, with the edits that were to be made
+    // inside it.
+    int truncatedTag(int start, const std::vector<Edit> &)
     {
-        while (m_declared.size() > declaredBefore) {
-            const QByteArray prefix = m_declared.takeLast();
-            if (--m_inScope[prefix] == 0)
-                m_inScope.remove(prefix);
-        }
+        edit(start, m_n, QByteArray(), DocumentSource::TruncatedDocument);
+        return m_n;
     }
 
-    void pop()
+    // The result would be refused anyway.
+    int tooDeep(int)
     {
-        if (m_overflow > 0) {
-            --m_overflow;
-            return;
-        }
-        const Open open = m_open.takeLast();
-        closeDeclarations(open.declaredBefore);
-        if (m_full) {
-            const auto count = m_openNames.find(name(open));
-            if (--count.value() == 0)
-                m_openNames.erase(count);
-        }
-        if (m_open.isEmpty())
-            m_rootClosed = true;
+        m_refused = true;
+        return m_n;
     }
 
-    void endTag()
+    void opened(const Open &open) { ++m_openNames[name(open)]; }
+
+    void closed(const Open &open)
     {
-        const int start = m_i;
-        const int nameStart = start + 2;
-        const int nameStop = nameEnd(nameStart);
-        if (nameStop == nameStart) {
-            if (m_full)
-                edit(start, start + 1, "&lt;", DocumentSource::BareLessThan);
-            m_i = start + 1;
-            return;
+        const auto count = m_openNames.find(name(open));
+        if (--count.value() == 0)
+            m_openNames.erase(count);
+    }
+
+    int endTag(int start)
+    {
+        const EndTag tag = readEndTag(m_p, m_n, start);
+        if (tag.nameStop == start + 2) {
+            edit(start, start + 1, "&lt;", DocumentSource::BareLessThan);
+            return start + 1;
         }
-        // Where the tag ends, and what it lacks.
-        int at = skipSpace(nameStop);
-        int end;
-        bool completed = false;
-        int junk = -1;
-        if (at < m_n && m_p[at] == '>') {
-            end = at + 1;
-        } else if (at >= m_n || m_p[at] == '<') {
-            completed = true;
-            end = at;
-        } else {
-            const int close = XmlScan::findAny<'>', '<'>(m_p, m_n, at);
-            if (close < m_n && m_p[close] == '>') {
-                junk = at;
-                end = close + 1;
-            } else {
-                completed = true;
-                end = close;
-                junk = at;
-            }
-        }
-        m_i = end;
-        const QByteArray tagName = QByteArray::fromRawData(m_p + nameStart, nameStop - nameStart);
-        if (!m_full) {
-            if (!m_open.isEmpty())
-                pop();
-            return;
-        }
+        const QByteArray tagName = QByteArray::fromRawData(m_p + start + 2, tag.nameStop - start - 2);
         if (!m_openNames.contains(tagName)) {
-            edit(start, end, QByteArray(), DocumentSource::MismatchedEndTag);
-            return;
+            edit(start, tag.end, QByteArray(), DocumentSource::MismatchedEndTag);
+            return tag.end;
         }
         if (name(m_open.last()) != tagName) {
             QByteArray closing;
@@ -683,56 +833,99 @@ private:
             edit(start, start, closing, DocumentSource::MismatchedEndTag);
         }
         pop();
-        if (junk >= 0 && completed)
-            edit(nameStop, end, ">", DocumentSource::TruncatedEndTag);
-        else if (junk >= 0)
-            edit(nameStop, end - 1, QByteArray(), DocumentSource::InvalidMarkup);
-        else if (completed)
-            edit(end, end, ">", DocumentSource::TruncatedEndTag);
+        if (tag.junk >= 0 && tag.completed)
+            edit(tag.nameStop, tag.end, ">", DocumentSource::TruncatedEndTag);
+        else if (tag.junk >= 0)
+            edit(tag.nameStop, tag.end - 1, QByteArray(), DocumentSource::InvalidMarkup);
+        else if (tag.completed)
+            edit(tag.end, tag.end, ">", DocumentSource::TruncatedEndTag);
+        return tag.end;
     }
 
-    const QByteArray &m_data;
-    const char *m_p;
-    const int m_n;
-    const bool m_full;
-    int m_i = 0;
+    int comment(int start)
+    {
+        const XmlScan::Span span = XmlScan::skipComment(m_p, m_n, start);
+        const int bodyEnd = span.closed ? span.end - 3 : m_n;
+        // "--" may not stand inside a comment, nor "-" at its end.
+        bool mended = false;
+        for (int at = XmlScan::find(m_p, m_n, '-', start + 4); at < bodyEnd;
+             at = XmlScan::find(m_p, m_n, '-', at + 1)) {
+            if (at + 1 == bodyEnd || m_p[at + 1] == '-') {
+                m_edits.replace(at + 1, at + 1, " ");
+                mended = true;
+            }
+        }
+        if (mended)
+            m_edits.note(start, DocumentSource::InvalidMarkup);
+        if (!span.closed)
+            edit(m_n, m_n, "-->", DocumentSource::TruncatedDocument);
+        return span.end;
+    }
 
-    QByteArray m_out;
-    int m_flushed = 0;
-    bool m_copied = false;
-    // Where the tag being read starts in the output, and the repairs
-    // before it.
-    int m_tagOutputStart = 0;
-    int m_tagRepairs = 0;
-    QVector<XmlRepair::Mark> m_repairs;
+    int cdata(int start)
+    {
+        const XmlScan::Span span = XmlScan::skipCdata(m_p, m_n, start);
+        if (!span.closed)
+            edit(m_n, m_n, "]]>", DocumentSource::TruncatedDocument);
+        return span.end;
+    }
 
-    QVector<Open> m_open;
+    int processingInstruction(int start)
+    {
+        const XmlScan::Span span = XmlScan::skipProcessingInstruction(m_p, m_n, start);
+        if (!span.closed) {
+            edit(start, m_n, QByteArray(), DocumentSource::TruncatedDocument);
+            return m_n;
+        }
+        // A declaration anywhere but at the very start, or no target.
+        const int targetEnd = nameEnd(m_p, m_n, start + 2);
+        const bool declaration = targetEnd - start - 2 == 3 && QByteArray(m_p + start + 2, 3).toLower() == "xml";
+        if (targetEnd == start + 2 || !isNameStart(static_cast<unsigned char>(m_p[start + 2]))
+            || (declaration && m_edits.outputOffset(start) != 0))
+            edit(start, span.end, QByteArray(), DocumentSource::InvalidMarkup);
+        return span.end;
+    }
+
+    int doctype(int start)
+    {
+        const XmlScan::Span span = XmlScan::skipDoctype(m_p, m_n, start);
+        if (!span.closed || m_rootSeen)
+            edit(start, span.end, QByteArray(),
+                span.closed ? DocumentSource::InvalidMarkup : DocumentSource::TruncatedDocument);
+        return span.end;
+    }
+
+    // Markup starting "<!" that is nothing XML knows: dropped up to its ">".
+    int invalidMarkup(int start)
+    {
+        const int end = XmlScan::find(m_p, m_n, '>', start);
+        if (end >= m_n) {
+            edit(start, m_n, QByteArray(), DocumentSource::TruncatedDocument);
+            return m_n;
+        }
+        edit(start, end + 1, QByteArray(), DocumentSource::InvalidMarkup);
+        return end + 1;
+    }
+
+    int bareLessThan(int at)
+    {
+        edit(at, at + 1, "&lt;", DocumentSource::BareLessThan);
+        return at + 1;
+    }
+
     // How many open elements have each name, to match end tags in one step.
     QHash<QByteArray, int> m_openNames;
+    // The attribute names of the tag being read.
     QSet<QByteArray> m_attributeNames;
-
-    // Prefixes declared by the open elements, innermost last, and how many
-    // declarations of each are in scope.
-    QVector<QByteArray> m_declared;
-    QHash<QByteArray, int> m_inScope;
-    QVector<QByteArray> m_unbound;
-    QSet<QByteArray> m_unboundSet;
-
-    // Open elements not kept, beyond the depth limit (light pass only).
-    int m_overflow = 0;
+    // Elements nested deeper than the limit.
     bool m_refused = false;
-    int m_notes[repairKindCount] = {};
-
-    bool m_rootSeen = false;
-    bool m_rootClosed = false;
-    int m_rootInsert = 0;
 };
 
 } // namespace
 
 XmlRepair repairXml(const QByteArray &utf8, bool full)
 {
-    return Repairer(utf8, full).run();
+    return full ? MarkupRepair(utf8).run() : LightPass(utf8).run();
 }
 
 } // namespace Rivora

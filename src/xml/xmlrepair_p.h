@@ -23,7 +23,9 @@ struct XmlRepair {
     // The first DocumentSource::maximumRepairsPerKind of each kind.
     QVector<Mark> repairs;
     // Elements nested deeper than DocumentSource::maximumDepth: the full
-    // pass stops there, as the result would be refused anyway.
+    // pass stops there, as the result would be refused anyway. Also set,
+    // rather than giving a wrong text, should a pass ever make an edit
+    // before one it already made.
     bool refused = false;
 };
 
@@ -31,7 +33,7 @@ struct XmlRepair {
 // or reads wrongly. The light pass only drops character references to
 // characters XML does not allow and binds prefixes used without a
 // declaration on the root element; the full pass also repairs the markup
-// (see DocumentSource::RepairKind). Its result goes through the pre-scan and
+// (see DocumentSource::RepairKind and the table in xmlrepair.cpp). Its result goes through the pre-scan and
 // its limits like any other document; the pass itself keeps at most
 // DocumentSource::maximumDepth open elements.
 XmlRepair repairXml(const QByteArray &utf8, bool full);
