@@ -235,7 +235,7 @@ QJsonDocument DocumentSource::asJsonDocument() const
 {
     if (!d->jsonParsed) {
         d->jsonParsed = true;
-        d->json = QJsonDocument::fromJson(withoutReplacedContainers(d->bytes));
+        d->json = readJson(d->bytes);
     }
     return d->json;
 }

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QString>
+#include <QtNumeric>
 
 #include <algorithm>
 #include <cstring>
@@ -19,105 +20,98 @@ namespace Rivora {
 
 namespace {
 
-// Deeper than this Qt refuses the document anyway.
-constexpr int maximumDepth = 1100;
+// Qt refuses documents nested deeper.
+constexpr int maximumDepth = 1024;
 
-// Names are compared one by one up to this many container members in one
-// object, through a hash beyond.
+// Names are compared one by one up to this many members of one object,
+// through a hash beyond.
 constexpr int linearNames = 16;
 
-// A member name, as a place in the bytes.
-struct Name {
-    int start = 0;
+// A member name as compared: the bytes between the quotes when it has no
+// escape, else its text in the encoding keyOf() gives.
+struct Key {
+    const char *data = nullptr;
     int length = 0;
-    bool escaped = false;
+    bool operator==(const Key &other) const
+    {
+        return length == other.length && std::memcmp(data, other.data, size_t(length)) == 0;
+    }
 };
 
-// A member whose value is an object or an array, with the place of its
-// bytes: from the name's opening quote up to and with the comma after the
-// value.
-struct ContainerMember {
-    Name name;
+inline uint qHash(const Key &key, uint seed = 0)
+{
+    return ::qHash(QByteArray::fromRawData(key.data, key.length), seed);
+}
+
+// A member followed by a comma (only those can be replaced), with its bytes:
+// from the name's opening quote up to and with that comma.
+struct Member {
+    Key key;
     int start;
-    int end; // -1 once a later member replaced it
+    int end;
+    bool live;
 };
 
 struct Frame {
     bool object = false;
-    // Object state: the member being read.
-    bool expectingName = true;
-    bool valueIsContainer = false;
+    // Object state: where the member being read starts, and its name.
     int memberStart = -1;
-    Name name;
-    // This object's container members are members[firstMember...]: the
-    // members of objects inside it leave with them.
+    Key key;
+    // This object's members are members[firstMember...]: the members of
+    // objects inside it leave with them.
     int firstMember = 0;
-    std::unique_ptr<QHash<QByteArray, int>> index; // name -> place in members
+    std::unique_ptr<QHash<Key, int>> index; // name -> place in members
 };
 
-enum CharClass : unsigned char { Scalar, Space, Structure };
+inline bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
-struct CharClasses {
-    CharClass of[256] = {};
-    constexpr CharClasses()
-    {
-        of[int(' ')] = of[int('\t')] = of[int('\n')] = of[int('\r')] = Space;
-        of[int('{')] = of[int('}')] = of[int('[')] = of[int(']')] = Structure;
-        of[int(',')] = of[int(':')] = of[int('"')] = Structure;
+inline bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline bool isHexDigit(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Length of the well-formed UTF-8 sequence of more than one byte at i, or 0.
+int utf8Length(const unsigned char *s, int n, int i)
+{
+    const unsigned char c = s[i];
+    int length;
+    unsigned char low = 0x80, high = 0xBF; // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0)
+            low = 0xA0; // overlong below
+        else if (c == 0xED)
+            high = 0x9F; // surrogates above
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0)
+            low = 0x90;
+        else if (c == 0xF4)
+            high = 0x8F; // beyond U+10FFFF above
+    } else {
+        return 0;
     }
-};
-constexpr CharClasses charClasses;
-
-inline CharClass classOf(char c)
-{
-    return charClasses.of[static_cast<unsigned char>(c)];
-}
-
-// The name as Qt compares it: escapes resolved (rare, so done the slow way).
-QByteArray nameText(const char *data, const Name &name)
-{
-    const QByteArray raw(data + name.start, name.length);
-    if (!name.escaped)
-        return raw;
-    return QJsonDocument::fromJson(QByteArray("[\"") + raw + "\"]").array().at(0).toString().toUtf8();
-}
-
-bool sameName(const char *data, const Name &a, const Name &b)
-{
-    if (!a.escaped && !b.escaped)
-        return a.length == b.length && std::memcmp(data + a.start, data + b.start, size_t(a.length)) == 0;
-    return nameText(data, a) == nameText(data, b);
-}
-
-// Place in members of a live container member of the frame named as its
-// current member, or -1.
-int findContainer(const char *data, const Frame &frame, const std::vector<ContainerMember> &members)
-{
-    if (frame.index)
-        return frame.index->value(nameText(data, frame.name), -1);
-    for (int i = frame.firstMember; i < int(members.size()); ++i) {
-        if (members[i].end >= 0 && sameName(data, members[i].name, frame.name))
-            return i;
+    if (i + length > n || s[i + 1] < low || s[i + 1] > high)
+        return 0;
+    for (int k = 2; k < length; ++k) {
+        if (s[i + k] < 0x80 || s[i + k] > 0xBF)
+            return 0;
     }
-    return -1;
+    return length;
 }
 
-void addContainer(const char *data, Frame &frame, std::vector<ContainerMember> &members, int end)
-{
-    members.push_back({frame.name, frame.memberStart, end});
-    if (frame.index) {
-        frame.index->insert(nameText(data, frame.name), int(members.size()) - 1);
-    } else if (int(members.size()) - frame.firstMember > linearNames) {
-        frame.index.reset(new QHash<QByteArray, int>);
-        for (int i = frame.firstMember; i < int(members.size()); ++i) {
-            if (members[i].end >= 0)
-                frame.index->insert(nameText(data, members[i].name), i);
-        }
-    }
-}
-
-// Index of the first '"' or '\\' at or after i, or n.
-inline int nextQuoteOrBackslash(const char *data, int n, int i)
+// Index of the first '"', '\\' or byte above ASCII at or after i, or n.
+inline int nextSpecial(const char *data, int n, int i)
 {
 #ifdef __SSE2__
     // Most of a feed is text inside strings: sixteen bytes a step.
@@ -125,118 +119,370 @@ inline int nextQuoteOrBackslash(const char *data, int n, int i)
     const __m128i backslash = _mm_set1_epi8('\\');
     for (; i + 16 <= n; i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        const int hits =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)));
+        const int hits = _mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)), block));
         if (hits)
             return i + __builtin_ctz(unsigned(hits));
     }
 #endif
-    while (i < n && data[i] != '"' && data[i] != '\\')
+    while (i < n && data[i] != '"' && data[i] != '\\' && static_cast<unsigned char>(data[i]) < 0x80)
         ++i;
     return i;
 }
 
-// Index of the quote that closes the string opening at `at`, or -1; sets
-// *escaped when the string holds a backslash.
+// Index of the quote that closes the string opening at `at`, or -1 when Qt
+// would refuse it; sets *escaped when the string holds an escape. Qt takes
+// control characters as they are and any byte after a backslash but "u" as
+// that character; it wants four hex digits after "\u" and UTF-8 elsewhere.
 int stringEnd(const char *data, int n, int at, bool *escaped)
 {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     int i = at + 1;
     for (;;) {
-        i = nextQuoteOrBackslash(data, n, i);
+        i = nextSpecial(data, n, i);
         if (i >= n)
             return -1;
         if (data[i] == '"')
             return i;
-        // A backslash escapes the byte after it.
-        *escaped = true;
-        i += 2;
+        if (data[i] == '\\') {
+            *escaped = true;
+            if (i + 1 >= n)
+                return -1;
+            if (data[i + 1] == 'u') {
+                if (i + 6 > n)
+                    return -1;
+                for (int k = i + 2; k < i + 6; ++k) {
+                    if (!isHexDigit(data[k]))
+                        return -1;
+                }
+                i += 6;
+            } else {
+                i += 2;
+            }
+        } else {
+            const int length = utf8Length(bytes, n, i);
+            if (!length)
+                return -1;
+            i += length;
+        }
     }
+}
+
+// Index after the number at i, or -1 when Qt would refuse it: Qt takes the
+// longest run of this shape and reads it as a 64-bit integer, else as a
+// finite double.
+int numberEnd(const char *data, int n, int i)
+{
+    const int start = i;
+    bool integer = true;
+    if (i < n && data[i] == '-')
+        ++i;
+    if (i < n && data[i] == '0') {
+        ++i;
+    } else {
+        while (i < n && isDigit(data[i]))
+            ++i;
+    }
+    const int digits = i - start;
+    if (i < n && data[i] == '.') {
+        integer = false;
+        ++i;
+        while (i < n && isDigit(data[i]))
+            ++i;
+    }
+    if (i < n && (data[i] == 'e' || data[i] == 'E')) {
+        integer = false;
+        ++i;
+        if (i < n && (data[i] == '-' || data[i] == '+'))
+            ++i;
+        while (i < n && isDigit(data[i]))
+            ++i;
+    }
+    if (i >= n)
+        return -1;
+    // Short integers, nearly every number in a feed, need no conversion.
+    if (integer && digits > (data[start] == '-' ? 1 : 0) && digits <= 18)
+        return i;
+    const QByteArray number = QByteArray::fromRawData(data + start, i - start);
+    bool ok = false;
+    if (integer) {
+        number.toLongLong(&ok);
+        if (ok)
+            return i;
+    }
+    const double value = number.toDouble(&ok);
+    return ok && !qIsInf(value) ? i : -1;
+}
+
+// A name with escapes, decoded by Qt itself (Qt reads some of them in ways
+// of its own), in UTF-8, where lone surrogates take the three bytes that
+// UTF-8 would give them had it allowed them: no raw name, which Qt wants as
+// well-formed UTF-8, can take that form, and names differing only there stay
+// apart.
+QByteArray keyOf(const char *data, int start, int length)
+{
+    const QString text =
+        QJsonDocument::fromJson("[\"" + QByteArray::fromRawData(data + start, length) + "\"]").array().at(0).toString();
+    QByteArray key;
+    key.reserve(text.size() * 3);
+    for (int i = 0; i < text.size(); ++i) {
+        uint c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(ushort(c), text.at(++i).unicode());
+        if (c < 0x80) {
+            key += char(c);
+        } else if (c < 0x800) {
+            key += char(0xC0 | (c >> 6));
+            key += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            key += char(0xE0 | (c >> 12));
+            key += char(0x80 | ((c >> 6) & 0x3F));
+            key += char(0x80 | (c & 0x3F));
+        } else {
+            key += char(0xF0 | (c >> 18));
+            key += char(0x80 | ((c >> 12) & 0x3F));
+            key += char(0x80 | ((c >> 6) & 0x3F));
+            key += char(0x80 | (c & 0x3F));
+        }
+    }
+    return key;
+}
+
+class Pass
+{
+public:
+    Pass(const char *data, int n)
+        : data(data)
+        , n(n)
+    {
+    }
+
+    // Reads the document; false where Qt would refuse it.
+    bool run();
+
+    std::vector<std::pair<int, int>> removals;
+
+private:
+    enum Expect { Value, ValueOrEnd, Name, NameOrEnd, Colon, CommaOrEnd };
+
+    bool open(bool object);
+    void close();
+    void name(int start, int end, bool escaped);
+    void memberEnds(int comma);
+
+    const char *data;
+    const int n;
+    std::vector<Frame> stack;
+    std::vector<Member> members;
+    // Decoded names with escapes; their bytes stay put as the vector grows.
+    std::vector<QByteArray> keys;
+};
+
+bool Pass::open(bool object)
+{
+    if (int(stack.size()) >= maximumDepth)
+        return false;
+    stack.emplace_back();
+    stack.back().object = object;
+    stack.back().firstMember = int(members.size());
+    return true;
+}
+
+void Pass::close()
+{
+    members.resize(size_t(stack.back().firstMember));
+    stack.pop_back();
+}
+
+void Pass::name(int start, int end, bool escaped)
+{
+    Frame &frame = stack.back();
+    frame.memberStart = start;
+    if (escaped) {
+        keys.push_back(keyOf(data, start + 1, end - start - 1));
+        frame.key = {keys.back().constData(), int(keys.back().size())};
+    } else {
+        frame.key = {data + start + 1, end - start - 1};
+    }
+    int earlier = -1;
+    if (frame.index) {
+        earlier = frame.index->value(frame.key, -1);
+    } else {
+        for (int i = frame.firstMember; i < int(members.size()); ++i) {
+            if (members[size_t(i)].live && members[size_t(i)].key == frame.key) {
+                earlier = i;
+                break;
+            }
+        }
+    }
+    if (earlier >= 0) {
+        Member &member = members[size_t(earlier)];
+        removals.emplace_back(member.start, member.end);
+        member.live = false;
+        if (frame.index)
+            frame.index->remove(member.key);
+    }
+}
+
+void Pass::memberEnds(int comma)
+{
+    Frame &frame = stack.back();
+    members.push_back({frame.key, frame.memberStart, comma + 1, true});
+    if (frame.index) {
+        frame.index->insert(frame.key, int(members.size()) - 1);
+    } else if (int(members.size()) - frame.firstMember > linearNames) {
+        frame.index.reset(new QHash<Key, int>);
+        for (int i = frame.firstMember; i < int(members.size()); ++i) {
+            if (members[size_t(i)].live)
+                frame.index->insert(members[size_t(i)].key, i);
+        }
+    }
+}
+
+bool Pass::run()
+{
+    int i = 0;
+    if (n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+        i = 3;
+    while (i < n && isSpace(data[i]))
+        ++i;
+    // Qt reads only an object or an array at the top.
+    if (i >= n || (data[i] != '{' && data[i] != '['))
+        return false;
+    Expect expect = Value;
+    for (;;) {
+        while (i < n && isSpace(data[i]))
+            ++i;
+        if (i >= n)
+            return false;
+        const char c = data[i];
+        bool valueEnded = false;
+        switch (expect) {
+        case ValueOrEnd:
+            if (c == ']') {
+                close();
+                ++i;
+                valueEnded = true;
+                break;
+            }
+            Q_FALLTHROUGH();
+        case Value:
+            if (c == '{' || c == '[') {
+                if (!open(c == '{'))
+                    return false;
+                expect = c == '{' ? NameOrEnd : ValueOrEnd;
+                ++i;
+            } else if (c == '"') {
+                bool escaped = false;
+                const int end = stringEnd(data, n, i, &escaped);
+                if (end < 0)
+                    return false;
+                i = end + 1;
+                valueEnded = true;
+            } else if (c == 't' || c == 'f' || c == 'n') {
+                const char *literal = c == 't' ? "true" : c == 'f' ? "false" : "null";
+                const int length = int(std::strlen(literal));
+                if (n - i < length || std::memcmp(data + i, literal, size_t(length)) != 0)
+                    return false;
+                i += length;
+                valueEnded = true;
+            } else {
+                const int end = numberEnd(data, n, i);
+                if (end < 0)
+                    return false;
+                i = end;
+                valueEnded = true;
+            }
+            break;
+        case NameOrEnd:
+            if (c == '}') {
+                close();
+                ++i;
+                valueEnded = true;
+                break;
+            }
+            Q_FALLTHROUGH();
+        case Name: {
+            if (c != '"')
+                return false;
+            bool escaped = false;
+            const int end = stringEnd(data, n, i, &escaped);
+            if (end < 0)
+                return false;
+            name(i, end, escaped);
+            i = end + 1;
+            expect = Colon;
+            break;
+        }
+        case Colon:
+            if (c != ':')
+                return false;
+            ++i;
+            expect = Value;
+            break;
+        case CommaOrEnd: {
+            const bool object = stack.back().object;
+            if (c == ',') {
+                if (object)
+                    memberEnds(i);
+                expect = object ? Name : Value;
+                ++i;
+            } else if (c == (object ? '}' : ']')) {
+                close();
+                ++i;
+                valueEnded = true;
+            } else {
+                return false;
+            }
+            break;
+        }
+        }
+        if (valueEnded) {
+            if (stack.empty())
+                break;
+            expect = CommaOrEnd;
+        }
+    }
+    while (i < n && isSpace(data[i]))
+        ++i;
+    return i == n;
 }
 
 } // namespace
 
-QByteArray withoutReplacedContainers(const QByteArray &json)
+bool withoutReplacedMembers(const QByteArray &json, QByteArray *kept)
 {
     const char *data = json.constData();
     const int n = json.size();
-    std::vector<Frame> stack;
-    std::vector<ContainerMember> members;
-    std::vector<std::pair<int, int>> removals;
-    int i = 0;
-    if (n >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
-        i = 3;
-    while (i < n) {
-        const char c = data[i];
-        const CharClass cls = classOf(c);
-        if (cls != Structure) {
-            // White space, or a number, true, false, null, or what Qt will
-            // refuse.
-            do
-                ++i;
-            while (i < n && classOf(data[i]) == cls);
-            continue;
-        }
-        Frame *top = stack.empty() ? nullptr : &stack.back();
-        if (c == '{' || c == '[') {
-            if (int(stack.size()) >= maximumDepth)
-                break;
-            if (top && top->object)
-                top->valueIsContainer = true;
-            stack.emplace_back();
-            stack.back().object = c == '{';
-            stack.back().firstMember = int(members.size());
-            ++i;
-        } else if (c == '}' || c == ']') {
-            if (!top || top->object != (c == '}'))
-                break;
-            members.resize(size_t(top->firstMember));
-            stack.pop_back();
-            ++i;
-        } else if (c == ',') {
-            if (top && top->object && !top->expectingName) {
-                if (top->valueIsContainer)
-                    addContainer(data, *top, members, i + 1);
-                top->expectingName = true;
-                top->valueIsContainer = false;
-            }
-            ++i;
-        } else if (c == ':') {
-            ++i;
-        } else { // '"'
-            bool escaped = false;
-            const int end = stringEnd(data, n, i, &escaped);
-            if (end < 0)
-                break;
-            if (top && top->object && top->expectingName) {
-                top->expectingName = false;
-                top->memberStart = i;
-                top->name = {i + 1, end - i - 1, escaped};
-                const int earlier = findContainer(data, *top, members);
-                if (earlier >= 0) {
-                    ContainerMember &member = members[size_t(earlier)];
-                    removals.emplace_back(member.start, member.end);
-                    if (top->index)
-                        top->index->remove(nameText(data, member.name));
-                    member.end = -1;
-                }
-            }
-            i = end + 1;
-        }
+    Pass pass(data, n);
+    if (!pass.run())
+        return false;
+    if (pass.removals.empty()) {
+        *kept = json;
+        return true;
     }
-    if (removals.empty())
-        return json;
+    std::vector<std::pair<int, int>> &removals = pass.removals;
     std::sort(removals.begin(), removals.end());
-    QByteArray kept;
-    kept.reserve(n);
+    QByteArray result;
+    result.reserve(n);
     int from = 0;
     for (const std::pair<int, int> &removal : removals) {
         if (removal.first < from)
             continue; // inside one removed already
-        kept.append(data + from, removal.first - from);
+        result.append(data + from, removal.first - from);
         from = removal.second;
     }
-    kept.append(data + from, n - from);
-    return kept;
+    result.append(data + from, n - from);
+    *kept = result;
+    return true;
+}
+
+QJsonDocument readJson(const QByteArray &json)
+{
+    QByteArray kept;
+    if (!withoutReplacedMembers(json, &kept))
+        return QJsonDocument();
+    return QJsonDocument::fromJson(kept);
 }
 
 } // namespace Rivora
