@@ -27,20 +27,30 @@ constexpr int maximumDepth = 1024;
 // through a hash beyond.
 constexpr int linearNames = 16;
 
-// A member name as compared: the bytes between the quotes when it has no
-// escape, else its text in the encoding keyOf() gives.
+// A member name as compared. Qt compares two names without escapes only up
+// to the first NUL byte (and by length), and reads a lone surrogate as U+FFFD
+// when it compares a name with escapes against one without. So names count
+// as equal here when their text in UTF-8, lone surrogates as U+FFFD, is as
+// long and agrees up to its first NUL: every pair Qt takes as equal is.
 struct Key {
     const char *data = nullptr;
-    int length = 0;
+    int length = 0; // up to the first NUL
+    int size = 0;
     bool operator==(const Key &other) const
     {
-        return length == other.length && std::memcmp(data, other.data, size_t(length)) == 0;
+        return size == other.size && length == other.length && std::memcmp(data, other.data, size_t(length)) == 0;
     }
 };
 
 inline uint qHash(const Key &key, uint seed = 0)
 {
-    return ::qHash(QByteArray::fromRawData(key.data, key.length), seed);
+    return ::qHash(QByteArray::fromRawData(key.data, key.length), seed) ^ uint(key.size);
+}
+
+Key keyOf(const char *data, int size)
+{
+    const void *nul = std::memchr(data, 0, size_t(size));
+    return {data, nul ? int(static_cast<const char *>(nul) - data) : size, size};
 }
 
 // A member followed by a comma (only those can be replaced), with its bytes:
@@ -215,11 +225,8 @@ int numberEnd(const char *data, int n, int i)
 }
 
 // A name with escapes, decoded by Qt itself (Qt reads some of them in ways
-// of its own), in UTF-8, where lone surrogates take the three bytes that
-// UTF-8 would give them had it allowed them: no raw name, which Qt wants as
-// well-formed UTF-8, can take that form, and names differing only there stay
-// apart.
-QByteArray keyOf(const char *data, int start, int length)
+// of its own), in UTF-8 with lone surrogates as U+FFFD.
+QByteArray escapedText(const char *data, int start, int length)
 {
     const QString text =
         QJsonDocument::fromJson("[\"" + QByteArray::fromRawData(data + start, length) + "\"]").array().at(0).toString();
@@ -229,6 +236,8 @@ QByteArray keyOf(const char *data, int start, int length)
         uint c = text.at(i).unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             c = QChar::surrogateToUcs4(ushort(c), text.at(++i).unicode());
+        else if (QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter;
         if (c < 0x80) {
             key += char(c);
         } else if (c < 0x800) {
@@ -299,10 +308,10 @@ void Pass::name(int start, int end, bool escaped)
     Frame &frame = stack.back();
     frame.memberStart = start;
     if (escaped) {
-        keys.push_back(keyOf(data, start + 1, end - start - 1));
-        frame.key = {keys.back().constData(), int(keys.back().size())};
+        keys.push_back(escapedText(data, start + 1, end - start - 1));
+        frame.key = keyOf(keys.back().constData(), keys.back().size());
     } else {
-        frame.key = {data + start + 1, end - start - 1};
+        frame.key = keyOf(data + start + 1, end - start - 1);
     }
     int earlier = -1;
     if (frame.index) {

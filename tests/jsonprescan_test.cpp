@@ -6,15 +6,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
+#include <QHash>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <optional>
 #include <random>
+#include <string>
 
 using namespace Rivora;
+using namespace std::string_literals;
 
 namespace {
 
@@ -28,8 +30,8 @@ QByteArray kept(const QByteArray &json)
 TEST(JsonPrescan, DropsEveryMemberALaterOneReplaces)
 {
     const struct {
-        const char *json;
-        const char *kept;
+        std::string json; // with NUL bytes where the literal has them
+        std::string kept;
     } cases[] = {
         {R"({"a":[1],"a":2})", R"({"a":2})"},
         {R"({"a":1,"a":[2]})", R"({"a":[2]})"},
@@ -43,8 +45,11 @@ TEST(JsonPrescan, DropsEveryMemberALaterOneReplaces)
         {R"({"\a":1,"a":2})", R"({"a":2})"},
         {R"({"\u00e9":1,"é":2})", R"({"é":2})"},
         {R"({"\ud83d\ude00":1,"😀":2})", R"({"😀":2})"},
-        // Lone surrogates are names of their own.
-        {R"({"\ud800":1,"\udc00":2,"\ud800":3})", R"({"\udc00":2,"\ud800":3})"},
+        // Qt takes a lone surrogate for U+FFFD beside a name without escapes,
+        // and names without escapes as ending at a NUL byte (when as long).
+        {R"({"\ud800":1,"\udc00":2,"\ufffd":3,"�":4})", R"({"�":4})"},
+        {"{\"a\0b\":[1],\"a\0c\":2,\"a\\u0000d\":3}"s, "{\"a\\u0000d\":3}"},
+        {"{\"a\0b\":[1],\"a\0bc\":2,\"a\":3}"s, "{\"a\0b\":[1],\"a\0bc\":2,\"a\":3}"s},
         {R"({"a\"":[1],"a":2,"a\"":3})", R"({"a":2,"a\"":3})"},
         {R"({"":1,"":2})", R"({"":2})"},
         {"\xEF\xBB\xBF{\"a\":[1],\"a\":2}", "\xEF\xBB\xBF{\"a\":2}"},
@@ -96,11 +101,12 @@ TEST(JsonPrescan, DropsEveryMemberALaterOneReplaces)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.json);
-        const QByteArray bytes = kept(QByteArray(c.json));
-        EXPECT_EQ(bytes, QByteArray(c.kept));
+        const QByteArray json = QByteArray::fromStdString(c.json);
+        const QByteArray bytes = kept(json);
+        EXPECT_EQ(bytes, QByteArray::fromStdString(c.kept));
         // Qt agrees on what it refuses.
         if (bytes == "refused")
-            EXPECT_TRUE(QJsonDocument::fromJson(QByteArray(c.json)).isNull());
+            EXPECT_TRUE(QJsonDocument::fromJson(json).isNull());
         else
             EXPECT_FALSE(QJsonDocument::fromJson(bytes).isNull());
     }
@@ -145,6 +151,20 @@ TEST(JsonPrescan, DeepAndLongInputsFinish)
     const QJsonObject object = readJson(wide).object();
     EXPECT_EQ(object.size(), 100001);
     EXPECT_EQ(object.value(QLatin1String("a")), QJsonValue(0));
+}
+
+// What makes names equal: the same length in UTF-8 and the same text up to
+// the first NUL, lone surrogates read as U+FFFD.
+QString sameNameKey(QString name)
+{
+    for (int i = 0; i < name.size(); ++i) {
+        if (name.at(i).isHighSurrogate() && i + 1 < name.size() && name.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (name.at(i).isSurrogate())
+            name[i] = QChar::ReplacementCharacter;
+    }
+    const int nul = name.indexOf(QChar());
+    return QString::number(name.toUtf8().size()) + ':' + (nul < 0 ? name : name.left(nul));
 }
 
 // A plain reader to check the pass against: recursive, with the extent of
@@ -246,7 +266,7 @@ private:
     std::optional<QJsonValue> object(int depth)
     {
         QJsonObject object;
-        QSet<QString> names;
+        QHash<QString, QString> names; // sameNameKey() -> name
         ++i;
         space();
         if (i < s.size() && s[i] == '}') {
@@ -264,8 +284,13 @@ private:
             std::optional<QJsonValue> v = value(depth);
             if (!v)
                 return std::nullopt;
-            equalNames |= names.contains(name->toString());
-            names.insert(name->toString());
+            // The last of equal names stays, with its own spelling.
+            const QString key = sameNameKey(name->toString());
+            if (names.contains(key)) {
+                equalNames = true;
+                object.remove(names.value(key));
+            }
+            names.insert(key, name->toString());
             object.insert(name->toString(), *v);
             space();
             if (i >= s.size())
@@ -331,13 +356,13 @@ private:
 
     QByteArray object(int depth)
     {
-        static const char *const names[] = {"a", "\\u0061", "\\a", "b", "", "\\u00e9", "é", "\\ud800", "\\udc00",
-            "\\ud83d\\ude00", "😀", "\\\"", "\\u0022"};
+        static const std::string names[] = {"a", "\\u0061", "\\a", "b", "", "\\u00e9", "é", "\\ud800", "\\udc00",
+            "\\ufffd", "\xEF\xBF\xBD", "\\ud83d\\ude00", "😀", "\\\"", "\\u0022", "a\0b"s, "a\0c"s, "a\\u0000b"};
         QByteArray json = "{";
         // Small objects and, now and then, one past the linear search.
         for (int k = int(pick(8) == 0 ? 40 : pick(6)); k > 0; --k) {
-            json += QByteArray(" \"") + names[pick(sizeof names / sizeof *names)] + "\" : " + value(depth)
-                + (k > 1 ? "," : "");
+            json += " \"" + QByteArray::fromStdString(names[pick(sizeof names / sizeof *names)])
+                + "\" : " + value(depth) + (k > 1 ? "," : "");
         }
         return json + "}";
     }
