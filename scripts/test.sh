@@ -4,8 +4,10 @@
 # under a non-UTC time zone, and a build with ThreadSanitizer of the tests
 # that use threads (Qt itself is not instrumented; see scripts/tsan.supp); all
 # treat warnings as errors.
-# Where clang is installed, it then builds the fuzz targets and runs each for
-# FUZZ_SECONDS (20) on its seeds, the test fixtures.
+# Where clang is installed, it then builds the fuzz targets and runs each on a
+# fixed number of inputs from a fixed seed (scripts/fuzz.sh): the same work on
+# every run whatever the machine's speed, and the same inputs wherever a
+# target's coverage repeats from run to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +17,6 @@ jobs=$(nproc)
 # Formatting is held to .clang-format (the version Debian ships); the entity
 # table is generated.
 git ls-files -z '*.cpp' '*.h' | grep -zv 'entities_table_p\.h$' | xargs -0 clang-format --dry-run -Werror
-fuzz_seconds=${FUZZ_SECONDS:-20}
 
 # Prints why each skipped test was skipped.
 skip_reasons() {
@@ -54,30 +55,31 @@ if ! command -v clang++ >/dev/null; then
     echo "fuzz: clang++ not installed, fuzz targets not built"
     exit 0
 fi
+# Inputs per target: about 20 seconds each on CI's machine. A new target
+# needs a line here.
+fuzz_seed=1
+fuzz_runs=(fuzz_atom:150000 fuzz_discovery:50000 fuzz_jsonfeed:550000 fuzz_loader:55000 fuzz_parse:120000
+    fuzz_rdf:170000 fuzz_recovery:40000 fuzz_rss2:180000 fuzz_sanitize:80000 fuzz_subscriptions:580000 fuzz_url:1400000)
 # The library and the targets only.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVORA_BUILD_FUZZ=ON -DRIVORA_WERROR=ON \
     -DRIVORA_BUILD_TESTS=OFF -DRIVORA_BUILD_TOOL=OFF
 cmake --build build-fuzz -j"$jobs"
-seeds=build-fuzz/seeds
-rm -rf "$seeds" && mkdir -p "$seeds"
-find tests -path '*/fixtures/*' -type f -exec cp -t "$seeds" {} +
 for target in build-fuzz/fuzz/fuzz_*; do
     [ -f "$target" ] && [ -x "$target" ] || continue
     name=$(basename "$target")
-    # New inputs go to a scratch folder, never to the seeds.
-    scratch=build-fuzz/corpus-$name
-    rm -rf "$scratch" && mkdir -p "$scratch"
-    case $name in
-    fuzz_jsonfeed) dict=fuzz/json.dict ;;
-    fuzz_sanitize | fuzz_discovery) dict=fuzz/html.dict ;;
-    *) dict=fuzz/xml.dict ;;
-    esac
-    echo "fuzz: $name for ${fuzz_seconds}s"
-    if ! "$target" -dict="$dict" -timeout=5 -rss_limit_mb=2048 -max_total_time="$fuzz_seconds" \
-        -print_final_stats=1 -artifact_prefix=build-fuzz/"$name"- "$scratch" "$seeds" >build-fuzz/"$name".log 2>&1; then
+    runs=""
+    for entry in "${fuzz_runs[@]}"; do
+        if [ "${entry%%:*}" = "$name" ]; then runs=${entry#*:}; fi
+    done
+    if [ -z "$runs" ]; then
+        echo "fuzz: $name has no number of runs in scripts/test.sh"
+        exit 1
+    fi
+    echo "fuzz: $name, $runs inputs from seed $fuzz_seed"
+    if ! scripts/fuzz.sh --runs="$runs" --seed="$fuzz_seed" "$name" >build-fuzz/"$name".log 2>&1; then
         tail -n 60 build-fuzz/"$name".log
         echo "fuzz: $name found a fault; the input is in build-fuzz/$name-*"
         exit 1
     fi
-    grep -E '^stat::number_of_executed_units' build-fuzz/"$name".log | sed "s/^/fuzz: $name /" || true
+    grep -E '^stat::(number_of_executed_units|new_units_added)' build-fuzz/"$name".log | sed "s/^/fuzz: $name /" || true
 done
