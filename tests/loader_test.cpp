@@ -240,7 +240,7 @@ const CompletionCase completionCases[] = {
         "complete 5 feed=null errorCode=5 retrieverError=42 discovered="},
     {"Rss2Feed", TestRetriever::ReportLater,
         "<rss version=\"2.0\"><channel><title>Real &amp; RSS</title><item><title>i</title></item></channel></rss>",
-        true, 0, "complete 0 feed=Real & RSS errorCode=0 retrieverError=0 discovered="},
+        true, 0, "complete 0 feed=Real &amp; RSS errorCode=0 retrieverError=0 discovered="},
     {"HtmlPage", TestRetriever::ReportLater,
         "<html><head><link rel=alternate type=\"application/rss+xml\" title=t href=\"/rss.xml\"><br></head></html>",
         true, 0, "complete 6 feed=null errorCode=6 retrieverError=0 discovered=http://example.org/rss.xml"},

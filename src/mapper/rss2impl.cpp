@@ -80,7 +80,15 @@ QList<CategoryPtr> FeedRSS2Impl::categories() const
 
 QString FeedRSS2Impl::title() const
 {
-    return m_document->title();
+    // HTML-ready like the item titles, by the same guess: a channel title
+    // "AT&T <News>" must not reach a page as a tag.
+    const QString text = m_document->title();
+    if (text.isNull())
+        return text;
+    bool isCDATA = false;
+    bool containsMarkup = false;
+    m_document->getItemTitleFormatInfo(&isCDATA, &containsMarkup);
+    return normalize(text, isCDATA, containsMarkup);
 }
 
 QString FeedRSS2Impl::link() const

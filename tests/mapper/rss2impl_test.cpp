@@ -201,6 +201,35 @@ TEST(RSS2ImplFeed, ImageIconAuthorsAndCategories)
     EXPECT_STR(categories[0]->label(), QString());
 }
 
+TEST(RSS2ImplFeed, TitleIsHtmlReadyLikeItemTitles)
+{
+    const struct {
+        const char *content;
+        QString title;
+        QString documentTitle;
+    } cases[] = {
+        {"<title>AT&amp;T &lt;News&gt;</title>", QStringLiteral("AT&amp;T &lt;News&gt;"),
+            QStringLiteral("AT&T <News>")},
+        {"<title>&lt;script&gt;x()&lt;/script&gt;</title><item><title>Plain</title></item>",
+            QStringLiteral("&lt;script&gt;x()&lt;/script&gt;"), QStringLiteral("<script>x()</script>")},
+        // Item titles that carry markup make the channel title markup too.
+        {"<title>&lt;i&gt;Mine&lt;/i&gt;</title><item><title>&lt;b&gt;Bold&lt;/b&gt;</title></item>",
+            QStringLiteral("<i>Mine</i>"), QStringLiteral("<i>Mine</i>")},
+        // CDATA item titles: references in the text are decoded first.
+        {"<title>Tom &amp;amp; Jerry</title><item><title><![CDATA[Plain]]></title></item>",
+            QStringLiteral("Tom &amp; Jerry"), QStringLiteral("Tom &amp; Jerry")},
+        {"<title> Plain </title>", QStringLiteral("Plain"), QStringLiteral("Plain")},
+        {"<title/>", QStringLiteral(""), QStringLiteral("")},
+        {"", QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.content);
+        const FeedRSS2Impl feed = feedOf(c.content);
+        EXPECT_STR(feed.title(), c.title);
+        EXPECT_STR(feed.specificDocument().staticCast<RSS2::Document>()->title(), c.documentTitle);
+    }
+}
+
 TEST(RSS2ImplExtensions, KeyedByNamespaceAndLocalName)
 {
     const FeedRSS2Impl feed = feedOf("<category>one</category><atom:link href=\"h1\"/><foo>f</foo>"

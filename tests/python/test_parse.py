@@ -76,7 +76,8 @@ def test_same_model_as_the_tool_over_the_corpus(tool):
 def test_values_and_dates():
     feed = rivora.parse(RSS)
     assert feed["format"] == "rss2"
-    assert feed["title"] == "News & views"
+    # HTML-ready, like the item titles.
+    assert feed["title"] == "News &amp; views"
     assert feed["description"] == "About <b>things</b>"
     assert feed["repairs"] == [] and feed["parse_error"] is None
     item = feed["items"][0]
@@ -124,7 +125,7 @@ BROKEN = b'<rss version="2.0"><channel><title>A & B</title><item><title>x</title
 
 def test_recovery_diagnostics():
     feed = rivora.parse(BROKEN)
-    assert feed["title"] == "A & B"
+    assert feed["title"] == "A &amp; B"
     kinds = {repair["description"] for repair in feed["repairs"]}
     assert "escaped a '&' that starts no reference" in kinds
     assert all(repair["line"] == 1 and repair["column"] > 0 for repair in feed["repairs"])

@@ -119,7 +119,7 @@ TEST(BadInput, ExternalEntitiesAreNeverRead)
         {"parameter entity", rss("<title>t</title>", subset("rss", "<!ENTITY % ext SYSTEM \"" + uri + "\">\n%ext;\n")),
             Success, QStringLiteral("t")},
         {"external subset", rss("<title>&secret;</title>", "<!DOCTYPE rss SYSTEM \"" + uri + "\">\n"), Success,
-            QStringLiteral("&secret;")},
+            QStringLiteral("&amp;secret;")},
         {"in an attribute value",
             rss("<title>t</title><image><url a=\"&secret;\">u</url></image>", subset("rss", secret)), MalformedXml,
             QString()},

@@ -111,7 +111,7 @@ const JsonCase jsonCases[] = {
                  "enclosures": [{"duration": 0, "length": 12345, "title": null, "type": "audio/ogg",
                                  "url": "http://example.org/1.ogg"}],
                  "id": "one", "language": null, "link": "http://example.org/1", "title": ""}],
-      "language": "de", "link": "http://example.org/", "podcast": null, "title": "Empty & missing"})"},
+      "language": "de", "link": "http://example.org/", "podcast": null, "title": "Empty &amp; missing"})"},
     {"tools/fixtures/atom_entry_dates.xml",
         R"({"authors": [{"email": "ann@example.org", "name": "Ann Author", "uri": null}],
       "categories": [], "copyright": null, "description": null, "format": "atom", "icon": null, "image": null,
