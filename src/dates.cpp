@@ -263,6 +263,66 @@ bool readCommonIsoDate(const QString &str, uint *result)
     return instant(year, month, day, hours, minutes, seconds, offset, result);
 }
 
+// The month a name in English, French, German, Spanish, Italian, Dutch or
+// Portuguese stands for, folded to lower case without accents: a full name,
+// or a start of one of three letters or more that only one month's names
+// begin with ("jui" is June or July). 0 for anything else.
+int monthFromLocalName(const QStringRef &word)
+{
+    static const struct {
+        const char *name;
+        int month;
+    } names[] = {{"january", 1}, {"janvier", 1}, {"januar", 1}, {"enero", 1}, {"gennaio", 1}, {"januari", 1},
+        {"janeiro", 1}, {"february", 2}, {"fevrier", 2}, {"februar", 2}, {"febrero", 2}, {"febbraio", 2},
+        {"februari", 2}, {"fevereiro", 2}, {"march", 3}, {"mars", 3}, {"marz", 3}, {"marzo", 3}, {"maart", 3},
+        {"mrt", 3}, {"marco", 3}, {"april", 4}, {"avril", 4}, {"abril", 4}, {"aprile", 4}, {"may", 5}, {"mai", 5},
+        {"mayo", 5}, {"maggio", 5}, {"mei", 5}, {"maio", 5}, {"june", 6}, {"juin", 6}, {"juni", 6}, {"junio", 6},
+        {"giugno", 6}, {"junho", 6}, {"july", 7}, {"juillet", 7}, {"juli", 7}, {"julio", 7}, {"luglio", 7},
+        {"julho", 7}, {"august", 8}, {"aout", 8}, {"agosto", 8}, {"augustus", 8}, {"september", 9}, {"septembre", 9},
+        {"septiembre", 9}, {"setiembre", 9}, {"settembre", 9}, {"setembro", 9}, {"october", 10}, {"octobre", 10},
+        {"oktober", 10}, {"octubre", 10}, {"ottobre", 10}, {"outubro", 10}, {"november", 11}, {"novembre", 11},
+        {"noviembre", 11}, {"novembro", 11}, {"december", 12}, {"decembre", 12}, {"dezember", 12}, {"diciembre", 12},
+        {"dicembre", 12}, {"dezembro", 12}};
+    QString folded;
+    for (const QChar c : word.toString().normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            folded += c.toLower();
+    }
+    if (folded.size() < 3)
+        return 0;
+    int month = 0;
+    for (const auto &entry : names) {
+        const QLatin1String name(entry.name);
+        if (folded == name)
+            return entry.month;
+        if (name.startsWith(folded)) {
+            if (month != 0 && month != entry.month)
+                return 0;
+            month = entry.month;
+        }
+    }
+    return month;
+}
+
+// "mer, 16 nov 2022 10:00:00 +0100" or "Di, 03. Mär. 2020" as
+// "16 Nov 2022 10:00:00 +0100" and "03 Mar 2020": the weekday dropped, in
+// whatever language, the month given its English name, the rest as it was.
+// Null when the text has no such day and month.
+QString withEnglishMonth(const QString &str)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[ \\t]*(?:\\p{L}+\\.?[ \\t]*,?[ \\t]*)?(\\d{1,2})\\.?[ \\t]+(\\p{L}+)\\.?,?(?=[ \\t]+\\d)"));
+    const QRegularExpressionMatch match = pattern.match(str);
+    if (!match.hasMatch())
+        return QString();
+    const int month = monthFromLocalName(match.capturedRef(2));
+    if (month == 0)
+        return QString();
+    static const char names[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    return match.captured(1) + QLatin1Char(' ') + QLatin1String(names + 3 * (month - 1), 3)
+        + str.midRef(match.capturedEnd(0));
+}
+
 } // namespace
 
 uint parseISODate(const QString &str)
@@ -284,7 +344,14 @@ uint parseRFCDate(const QString &str)
     uint common = 0;
     if (readCommonRfcDate(str, &common))
         return common;
-    return toTimestamp(QDateTime::fromString(rewriteRfcDate(str), Qt::RFC2822Date));
+    const uint date = toTimestamp(QDateTime::fromString(rewriteRfcDate(str), Qt::RFC2822Date));
+    if (date != 0)
+        return date;
+    // Names in other languages, only once the English reading failed.
+    const QString english = withEnglishMonth(str);
+    if (english.isNull() || english == str)
+        return 0;
+    return toTimestamp(QDateTime::fromString(rewriteRfcDate(english), Qt::RFC2822Date));
 }
 
 uint parseDate(const QString &str, DateFormat hint)

@@ -57,6 +57,11 @@ std::optional<int> EpisodeInfo::season() const
     return d->season;
 }
 
+std::optional<qint64> EpisodeInfo::duration() const
+{
+    return d->duration;
+}
+
 QString EpisodeInfo::episodeType() const
 {
     return d->episodeType;
@@ -105,6 +110,8 @@ QString EpisodeInfo::debugInfo() const
         appendDumpField(info, "episode: #", QString::number(*number));
     if (const auto number = season())
         appendDumpField(info, "season: #", QString::number(*number));
+    if (const auto seconds = duration())
+        appendDumpField(info, "duration: #", QString::number(*seconds));
     appendDumpLine(info, "episodeType: #", episodeType());
     appendDumpLine(info, "image: #", d->image);
     if (block())

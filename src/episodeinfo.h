@@ -40,6 +40,10 @@ public:
     std::optional<int> episode() const;
     std::optional<int> season() const;
 
+    // Seconds of the item's iTunes duration, read as the enclosure duration
+    // is; empty when missing or unreadable.
+    std::optional<qint64> duration() const;
+
     // "full", "trailer" or "bonus", as written.
     QString episodeType() const;
     // Never a null pointer; its isNull() tells whether the feed names one.

@@ -9,6 +9,7 @@
 #include <QDomNode>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -24,7 +25,7 @@ Vocabulary vocabularyOf(const QDomElement &element)
     const QString uri = element.namespaceURI();
     if (uri.isEmpty())
         return Vocabulary::Other;
-    if (uri == mediaRssNamespace())
+    if (isMediaRssNamespace(uri))
         return Vocabulary::Media;
     if (uri == podcastNamespace())
         return Vocabulary::Podcast;
@@ -183,9 +184,8 @@ MediaLevel readMediaLevel(const QList<QDomElement> &children)
 MediaLevel readMediaLevel(const QDomElement &parent)
 {
     MediaLevel level;
-    const QString media = mediaRssNamespace();
     for (QDomNode node = parent.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isElement() && node.namespaceURI() == media)
+        if (node.isElement() && isMediaRssNamespace(node.namespaceURI()))
             level.take(node.localName(), node.toElement());
     }
     return level;
@@ -277,11 +277,54 @@ QList<QDomElement> vocabularyChildren(const QDomElement &parent)
     return children;
 }
 
+std::optional<qint64> durationSeconds(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QStringList parts = trimmed.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    if (parts.size() > 3)
+        return std::nullopt;
+    // "00:04:49.0": a fraction of the seconds, rounded down.
+    QString &last = parts.last();
+    const int point = last.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        const QStringRef fraction = last.midRef(point + 1);
+        if (fraction.isEmpty() || !std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c.isDigit(); }))
+            return std::nullopt;
+        last.truncate(point);
+    }
+    qint64 seconds = 0;
+    for (const QString &part : qAsConst(parts)) {
+        bool ok = false;
+        const int value = part.toInt(&ok, 10);
+        if (!ok)
+            return std::nullopt;
+        // 64 bits: hours near the int limit would overflow an int sum.
+        seconds = seconds * 60 + (value < 0 ? 0 : value);
+    }
+    return seconds;
+}
+
 bool isItunesNamespace(const QString &uri)
 {
     const QString itunes = itunesNamespace();
     // Exact first: folding case costs a good deal more per character.
     return uri == itunes || (uri.size() == itunes.size() && uri.compare(itunes, Qt::CaseInsensitive) == 0);
+}
+
+bool isMediaRssNamespace(const QString &uri)
+{
+    if (uri == mediaRssNamespace())
+        return true;
+    // Feeds also write it without its slash, over https, or under the
+    // address of the board that keeps it.
+    QStringRef rest(&uri);
+    if (rest.endsWith(QLatin1Char('/')))
+        rest.chop(1);
+    return rest == QLatin1String("http://search.yahoo.com/mrss")
+        || rest == QLatin1String("https://search.yahoo.com/mrss")
+        || rest == QLatin1String("http://www.rssboard.org/media-rss");
 }
 
 PodcastInfo readPodcastInfo(const QList<QDomElement> &channel, const UrlCompleter &complete)
@@ -403,7 +446,7 @@ PodcastInfo readPodcastInfo(const QList<QDomElement> &channel, const UrlComplete
 EpisodeInfo readEpisodeInfo(const QList<QDomElement> &item, const UrlCompleter &complete)
 {
     QDomElement title, subtitle, summary, explicitElement, episode, season, episodeType, image, block, chapters,
-        podcastEpisode, podcastSeason;
+        podcastEpisode, podcastSeason, duration;
     QList<QDomElement> transcripts, soundbites, persons;
     bool found = false;
     forEachVocabularyChild(item, [&](Vocabulary vocabulary, const QString &name, const QDomElement &element) {
@@ -426,6 +469,8 @@ EpisodeInfo readEpisodeInfo(const QList<QDomElement> &item, const UrlCompleter &
                 keepFirst(image, element);
             else if (name == QLatin1String("block"))
                 keepFirst(block, element);
+            else if (name == QLatin1String("duration"))
+                keepFirst(duration, element);
             else
                 return;
         } else if (vocabulary == Vocabulary::Podcast) {
@@ -466,6 +511,7 @@ EpisodeInfo readEpisodeInfo(const QList<QDomElement> &item, const UrlCompleter &
     info->season = intCount(textOf(season));
     if (!info->season)
         info->season = intCount(textOf(podcastSeason));
+    info->duration = durationSeconds(textOf(duration));
     info->episodeType = textOf(episodeType);
     if (!image.isNull())
         info->image = urlAttribute(image, QStringLiteral("href"), complete);

@@ -136,6 +136,7 @@ public:
     std::optional<bool> explicitContent;
     std::optional<int> episode;
     std::optional<int> season;
+    std::optional<qint64> duration;
     QString episodeType;
     QString image;
     bool block = false;
@@ -170,6 +171,14 @@ public:
 // A non-empty URL as written in element, made absolute the way the format
 // makes its own links absolute.
 using UrlCompleter = std::function<QString(const QDomElement &element, const QString &url)>;
+
+// Seconds of an iTunes duration, "h:mm:ss", "mm:ss" or "ss", the last part
+// with an optional fraction (dropped); white space around it is ignored.
+// Parts need not stay under 60. Empty when unreadable.
+std::optional<qint64> durationSeconds(const QString &text);
+
+// Whether uri names Media RSS: its own URI or one of the others feeds use.
+bool isMediaRssNamespace(const QString &uri);
 
 // Whether uri names the iTunes vocabulary: feeds write its URI with any
 // capitalisation.

@@ -137,6 +137,7 @@ summary: #<p>The <b>moon</b> pulls.</p>#
 explicit: #true#
 episode: #1#
 season: #1#
+duration: #3723#
 episodeType: #full#
 image: #https://tidal.example.com/art/s1e1.jpg#
 # PodcastTranscript begin #########
@@ -282,6 +283,25 @@ TEST(ItunesNamespace, OtherSpellingReadButNotForEnclosureDuration)
     ASSERT_TRUE(item);
     EXPECT_STR(item->episode().title(), QStringLiteral("Old"));
     EXPECT_EQ(item->enclosures().first()->duration(), 0u);
+}
+
+TEST(ItunesDuration, LooseValuesInEnclosureAndEpisode)
+{
+    struct Case {
+        const char *text;
+        std::optional<qint64> seconds;
+    };
+    const Case cases[] = {{"\n\t\t28:59\n", 1739}, {"00:04:49.0", 289}, {"1:02:03.999", 3723}, {"5:30.25", 330},
+        {" 90.9 ", 90}, {"90", 90}, {"1:75", 135}, {"1.", std::nullopt}, {"1.5.5", std::nullopt},
+        {"1:.5", std::nullopt}, {"1.5:30", std::nullopt}, {"1:2:3:4", std::nullopt}, {"", std::nullopt}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const ItemPtr item = rssItem(QByteArray("<itunes:duration>") + c.text
+            + "</itunes:duration><enclosure url=\"https://example.org/a.mp3\" type=\"audio/mpeg\"/>");
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->episode().duration(), c.seconds);
+        EXPECT_EQ(item->enclosures().first()->duration(), uint(c.seconds.value_or(0)));
+    }
 }
 
 TEST(PodcastNumbers, DigitsOnlyWithinRange)

@@ -144,10 +144,70 @@ TEST(ToolsParseRFCDate, UsualShapesReadAsQtReadsThem)
                                 + QLatin1String(time) + QLatin1Char(' ');
                             const QString text = head + QLatin1String(zone[0]);
                             SCOPED_TRACE(text.toStdString());
-                            EXPECT_EQ(parseRFCDate(text), qtReading(head + QLatin1String(zone[1]), Qt::RFC2822Date));
+                            uint expected = qtReading(head + QLatin1String(zone[1]), Qt::RFC2822Date);
+                            // What Qt refuses is read again without the weekday
+                            // and with the month's English abbreviation.
+                            if (expected == 0) {
+                                const QString english = QLatin1String(day) + QLatin1Char(' ')
+                                    + (QLatin1String(month).startsWith(QLatin1String("Ju"), Qt::CaseInsensitive)
+                                            ? QStringLiteral("Jun")
+                                            : QString::fromLatin1(month))
+                                    + QLatin1Char(' ') + QLatin1String(year) + QLatin1Char(' ') + QLatin1String(time)
+                                    + QLatin1Char(' ') + QLatin1String(zone[1]);
+                                expected = qtReading(english, Qt::RFC2822Date);
+                            }
+                            EXPECT_EQ(parseRFCDate(text), expected);
                             ++compared;
                         }
     EXPECT_GT(compared, 10000);
+}
+
+TEST(ToolsParseRFCDate, NamesInOtherLanguages)
+{
+    const ScopedTimeZone timeZone("Asia/Kolkata");
+    // Each reads as its English spelling; the zone and the rest as written.
+    const char *const cases[][2] = {
+        {"mer, 16 nov 2022 10:00:00 +0100", "16 Nov 2022 10:00:00 +0100"},
+        {"mer., 16 nov. 2022 10:00:00 +0100", "16 Nov 2022 10:00:00 +0100"},
+        {"Di, 03 Mär 2020 08:15:00 GMT", "03 Mar 2020 08:15:00 GMT"},
+        {"Di, 03. März 2020 08:15:00 EST", "03 Mar 2020 08:15:00 -0500"},
+        {"Dienstag, 3 Maerz 2020 08:15:00 +0000", ""},
+        {"lun, 01 janv. 2024 00:00:00 +0000", "01 Jan 2024 00:00:00 +0000"},
+        {"jeu., 1 févr. 2024 12:00:00 +0100", "1 Feb 2024 12:00:00 +0100"},
+        {"Dimanche, 17 août 2025 12:00:00 +0200", "17 Aug 2025 12:00:00 +0200"},
+        {"vie, 13 dic 2024 09:30:00 -0300", "13 Dec 2024 09:30:00 -0300"},
+        {"miércoles, 5 septiembre 2018 10:00:00 +0000", "5 Sep 2018 10:00:00 +0000"},
+        {"sab, 12 ago 2017 10:00:00 +0200", "12 Aug 2017 10:00:00 +0200"},
+        {"gio, 1 gen 2015 10:00:00 +0100", "1 Jan 2015 10:00:00 +0100"},
+        {"mar, 30 giu 2015 10:00:00 +0100", "30 Jun 2015 10:00:00 +0100"},
+        {"ma, 14 mrt 2016 10:00:00 +0100", "14 Mar 2016 10:00:00 +0100"},
+        {"zo, 8 mei 2016 10:00:00 +0200", "8 May 2016 10:00:00 +0200"},
+        {"qua, 25 out 2023 10:00:00 -0300", "25 Oct 2023 10:00:00 -0300"},
+        {"sex, 1 março 2019 10:00:00 -0300", "1 Mar 2019 10:00:00 -0300"},
+        {"Sun, 10 June 2003 04:00:00 GMT", "10 Jun 2003 04:00:00 GMT"},
+        {"do, 1 OKTOBER 2020 10:00:00 +0200", "1 Oct 2020 10:00:00 +0200"},
+        {"Mi, 5 Dez 2018 10:00:00 +0100", "5 Dec 2018 10:00:00 +0100"},
+        {"1 Sept 2021 10:00:00 +0000", "1 Sep 2021 10:00:00 +0000"},
+        {"jue, 1 junio 03 10:00:00 +0000", "1 Jun 2003 10:00:00 +0000"},
+        // Too short, or the start of two months' names: no date.
+        {"1 ma 2020 10:00:00 +0000", ""},
+        {"1 jui 2020 10:00:00 +0000", ""},
+        {"1 Foo 2020 10:00:00 +0000", ""},
+        {"mer, 31 févr 2022 10:00:00 +0100", ""},
+        {"mer, 16 nov 2022 25:00:00 +0100", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c[0]);
+        const uint expected = *c[1] ? qtReading(QString::fromLatin1(c[1]), Qt::RFC2822Date) : 0;
+        if (*c[1]) {
+            EXPECT_NE(expected, 0u);
+        }
+        EXPECT_EQ(parseRFCDate(QString::fromUtf8(c[0])), expected);
+        EXPECT_EQ(parseDate(QString::fromUtf8(c[0])), expected);
+    }
+    EXPECT_EQ(parseRFCDate(QStringLiteral("mer, 16 nov 2022 10:00:00 +0100")), 1668589200u);
+    // A date without time reads as its English spelling does.
+    EXPECT_EQ(parseRFCDate(QStringLiteral("Di, 03 M\u00e4r 2020")), parseRFCDate(QStringLiteral("Tue, 03 Mar 2020")));
 }
 
 TEST(ToolsParseISODate, UsualShapesReadAsQtReadsThem)

@@ -29,9 +29,11 @@ QString readTextConstruct(const ElementWrapper &parent, const QString &localName
 
 QString completeNonEmpty(const ElementWrapper &wrapper, const QString &raw)
 {
-    if (raw.isEmpty())
-        return raw;
-    return wrapper.completeURI(raw);
+    // " https://…" in an href is still the URL.
+    const QString url = raw.trimmed();
+    if (url.isEmpty())
+        return url;
+    return wrapper.completeURI(url);
 }
 
 } // namespace Atom

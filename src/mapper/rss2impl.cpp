@@ -2,6 +2,7 @@
 
 #include "../constants.h"
 #include "../elementnames_p.h"
+#include "../podcastmedia_p.h"
 #include "../person.h"
 #include "../tools.h"
 #include "../tools_p.h"
@@ -34,23 +35,10 @@ int clampedToInt(unsigned int value)
 
 uint itunesDurationSeconds(const QString &text)
 {
-    if (text.isEmpty())
+    const std::optional<qint64> seconds = durationSeconds(text);
+    if (!seconds || *seconds > std::numeric_limits<uint>::max())
         return 0;
-    const QStringList parts = text.split(QLatin1Char(':'), Qt::KeepEmptyParts);
-    if (parts.size() > 3)
-        return 0;
-    // 64 bits: hours near the int limit would overflow an int sum.
-    qint64 seconds = 0;
-    for (const QString &part : parts) {
-        bool ok = false;
-        const int value = part.toInt(&ok, 10);
-        if (!ok)
-            return 0;
-        seconds = seconds * 60 + (value < 0 ? 0 : value);
-    }
-    if (seconds > std::numeric_limits<uint>::max())
-        return 0;
-    return static_cast<uint>(seconds);
+    return static_cast<uint>(*seconds);
 }
 
 FeedRSS2Impl::FeedRSS2Impl(QSharedPointer<RSS2::Document> document)
@@ -216,8 +204,12 @@ QList<EnclosurePtr> ItemRSS2Impl::enclosures() const
         itunesDurationSeconds(m_item.extractElementTextNS(itunesNamespace(), QStringLiteral("duration")));
     QList<EnclosurePtr> list;
     list.reserve(enclosures.size());
-    for (const RSS2::Enclosure &enclosure : enclosures)
-        list.append(EnclosurePtr(new EnclosureRSS2Impl(enclosure, duration)));
+    for (const RSS2::Enclosure &enclosure : enclosures) {
+        // Relative URLs completed as the item's link is.
+        const QString url = enclosure.url();
+        list.append(
+            EnclosurePtr(new EnclosureRSS2Impl(enclosure, url.isEmpty() ? url : m_item.completeLink(url), duration)));
+    }
     return list;
 }
 
@@ -291,8 +283,9 @@ QString CategoryRSS2Impl::label() const
     return QString();
 }
 
-EnclosureRSS2Impl::EnclosureRSS2Impl(const RSS2::Enclosure &enclosure, uint duration)
+EnclosureRSS2Impl::EnclosureRSS2Impl(const RSS2::Enclosure &enclosure, const QString &url, uint duration)
     : m_enclosure(enclosure)
+    , m_url(url)
     , m_duration(duration)
 {
 }
@@ -304,7 +297,7 @@ bool EnclosureRSS2Impl::isNull() const
 
 QString EnclosureRSS2Impl::url() const
 {
-    return m_enclosure.url();
+    return m_url;
 }
 
 QString EnclosureRSS2Impl::title() const

@@ -88,8 +88,9 @@ private:
 class EnclosureRSS2Impl : public Enclosure
 {
 public:
-    // duration: the item's iTunes duration, read once for all its enclosures.
-    EnclosureRSS2Impl(const RSS2::Enclosure &enclosure, uint duration);
+    // url: the enclosure's URL completed; duration: the item's iTunes
+    // duration, read once for all its enclosures.
+    EnclosureRSS2Impl(const RSS2::Enclosure &enclosure, const QString &url, uint duration);
 
     bool isNull() const override;
     QString url() const override;
@@ -102,6 +103,7 @@ public:
 
 private:
     RSS2::Enclosure m_enclosure;
+    QString m_url;
     uint m_duration;
 };
 
@@ -122,7 +124,8 @@ private:
     RSS2::Image m_image;
 };
 
-// Seconds of an iTunes duration ("h:mm:ss", "mm:ss" or "ss"); 0 when unreadable.
+// Seconds of an iTunes duration as durationSeconds() reads it; 0 when
+// unreadable or beyond the range of an enclosure duration.
 uint itunesDurationSeconds(const QString &text);
 
 } // namespace Rivora

@@ -200,7 +200,7 @@ QString Document::description() const
 
 QString Document::link() const
 {
-    return propertyText(resource(), RSSVocab::self()->link());
+    return propertyText(resource(), RSSVocab::self()->link()).trimmed();
 }
 
 DublinCore Document::dc() const

@@ -26,12 +26,12 @@ QString Image::title() const
 
 QString Image::link() const
 {
-    return propertyText(resource(), RSSVocab::self()->link());
+    return propertyText(resource(), RSSVocab::self()->link()).trimmed();
 }
 
 QString Image::url() const
 {
-    return propertyText(resource(), RSSVocab::self()->url());
+    return propertyText(resource(), RSSVocab::self()->url()).trimmed();
 }
 
 QString Image::debugInfo() const

@@ -88,7 +88,7 @@ QString Item::originalDescription() const
 
 QString Item::link() const
 {
-    return propertyText(resource(), RSSVocab::self()->link());
+    return propertyText(resource(), RSSVocab::self()->link()).trimmed();
 }
 
 QString Item::encodedContent() const

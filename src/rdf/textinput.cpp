@@ -31,7 +31,7 @@ QString TextInput::description() const
 
 QString TextInput::link() const
 {
-    return propertyText(resource(), RSSVocab::self()->link());
+    return propertyText(resource(), RSSVocab::self()->link()).trimmed();
 }
 
 QString TextInput::name() const

@@ -14,7 +14,7 @@ Enclosure::Enclosure(const QDomElement &element)
 
 QString Enclosure::url() const
 {
-    return attribute(QStringLiteral("url"));
+    return attribute(QStringLiteral("url")).trimmed();
 }
 
 int Enclosure::length() const

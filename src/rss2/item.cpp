@@ -143,9 +143,16 @@ QString Item::comments() const
 
 QString Item::author() const
 {
-    const QString text = extractElementTextNS(QString(), QStringLiteral("author"));
-    if (!text.isNull())
-        return text;
+    const QDomElement element = firstElementByTagNameNS(QString(), QStringLiteral("author"));
+    if (!element.isNull()) {
+        // Some publishing platforms write <author><name>…</name><title>…</title></author>:
+        // the name alone, not all the texts run together.
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+            if (child.localName() == QLatin1String("name"))
+                return elementText(child).trimmed();
+        }
+        return elementText(element).trimmed();
+    }
     return extractElementTextNS(dublinCoreNamespace(), QStringLiteral("creator"));
 }
 

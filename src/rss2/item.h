@@ -76,10 +76,11 @@ public:
 
     QString debugInfo() const;
 
-private:
-    // A link as written, made absolute as link() makes it.
+    // A link as written, made absolute as link() makes it (enclosure URLs,
+    // for one).
     QString completeLink(const QString &text) const;
 
+private:
     // The children in the iTunes, podcast and Media RSS vocabularies.
     const QList<QDomElement> &podcastChildren() const;
 

@@ -19,7 +19,7 @@ QString Source::source() const
 
 QString Source::url() const
 {
-    return attribute(QStringLiteral("url"));
+    return attribute(QStringLiteral("url")).trimmed();
 }
 
 QString Source::debugInfo() const

@@ -63,7 +63,17 @@ TEST(RSS2ImplDuration, ItunesDurationRules)
         {"", 0},
         {" 7 ", 7},
         {"1:-5", 60},
-        {"1.5", 0},
+        // White space around the value, and a fraction of the seconds.
+        {"\n\t\t28:59\n", 1739},
+        {"00:04:49.0", 289},
+        {"1:02:03.999", 3723},
+        {"5:30.25", 330},
+        {"1.5", 1},
+        {"1.", 0},
+        {"1.5.5", 0},
+        {"1.x", 0},
+        {"1.5:30", 0},
+        {"1:.5", 0},
         // Too long to count in seconds: treated as unreadable instead of overflowing.
         {"2147483647:59:59", 0},
         {"1193046:28:15", 4294967295u},
@@ -291,7 +301,7 @@ TEST(RSS2ImplItem, OutlivesTheFeedAndDocument)
     EXPECT_STR(item->link(), QStringLiteral("http://e/rel"));
     ASSERT_TRUE(enclosure);
     EXPECT_FALSE(enclosure->isNull());
-    EXPECT_STR(enclosure->url(), QStringLiteral("u"));
+    EXPECT_STR(enclosure->url(), QStringLiteral("http://e/u"));
     EXPECT_STR(enclosure->type(), QStringLiteral("x/y"));
     EXPECT_EQ(enclosure->length(), 3);
 }
