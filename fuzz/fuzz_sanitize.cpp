@@ -1,9 +1,11 @@
 // Arbitrary bytes through the HTML sanitiser; every output must parse again
-// to nothing the allow-lists refuse, and sanitise again to itself.
+// to nothing the allow-lists refuse, and sanitise again to itself. The same
+// bytes as plain text must come out as single-spaced, trimmed lines.
 #include "fuzzsupport.h"
 
 #include "sanitizer.h"
 #include "sanitizer_p.h"
+#include "tools.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!violation.isEmpty()) {
         std::fprintf(stderr, "unsafe output (%s):\n%s\n", qPrintable(violation), output.toUtf8().constData());
         std::abort();
+    }
+    const QString text = Rivora::htmlToPlainText(html);
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if ((line.isEmpty() && !text.isEmpty()) || line != line.simplified()) {
+            std::fprintf(stderr, "plain text not collapsed:\n%s\n", text.toUtf8().constData());
+            std::abort();
+        }
     }
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "sanitizer.h"
 #include "sanitizer_p.h"
+#include "tools.h"
 #include "url_p.h"
+
+#include <QStringList>
 
 #include <gumbo.h>
 
@@ -956,6 +959,107 @@ bool parseWithin(Arena *arena, size_t budget, const QByteArray &input, bool frag
     return true;
 }
 
+// Whether an element of tag ends a line of plain text before and after it.
+bool isBlock(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_UL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text of a parsed fragment: what the sanitiser drops goes with its
+// content, other tags give their text alone, block elements and <br> end
+// lines, table cells are set apart by a space. Line breaks and other white
+// space of the text are spaces, except in <pre>.
+QString plainText(const GumboNode *root, int sizeHint)
+{
+    struct Frame {
+        const GumboVector *children;
+        unsigned next;
+        GumboTag tag;
+        bool pre;
+    };
+    QByteArray text;
+    text.reserve(sizeHint);
+    std::vector<Frame> stack;
+    stack.push_back({&root->v.element.children, 0, GUMBO_TAG_UNKNOWN, false});
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        if (frame.next >= frame.children->length) {
+            if (isBlock(frame.tag))
+                text.append('\n');
+            else if (frame.tag == GUMBO_TAG_TD || frame.tag == GUMBO_TAG_TH)
+                text.append(' ');
+            stack.pop_back();
+            continue;
+        }
+        const GumboNode *node = static_cast<const GumboNode *>(frame.children->data[frame.next++]);
+        switch (node->type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+            for (const char *p = node->v.text.text; *p; ++p)
+                text.append(*p == '\n' && !frame.pre ? ' ' : *p);
+            break;
+        case GUMBO_NODE_ELEMENT: {
+            const GumboElement &element = node->v.element;
+            if (element.tag_namespace != GUMBO_NAMESPACE_HTML || elementRule(element.tag).rule == Rule::Drop)
+                break;
+            if (isBlock(element.tag))
+                text.append('\n');
+            stack.push_back({&element.children, 0, element.tag, frame.pre || element.tag == GUMBO_TAG_PRE});
+            break;
+        }
+        default: // comments, templates, the document
+            break;
+        }
+    }
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        const QString simplified = line.simplified();
+        if (!simplified.isEmpty())
+            lines.append(simplified);
+    }
+    // Empty, not null, for a text that has none.
+    return lines.isEmpty() ? QStringLiteral("") : lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 void parseBoundedHtml(const QByteArray &utf8, bool fragment, const std::function<void(const GumboInternalNode *)> &use)
@@ -998,6 +1102,16 @@ QString sanitizeUrl(const QString &url, const QString &baseUrl, UrlUse use)
     if (url.isNull())
         return url;
     return safeUrl(url, baseUrl, use == ImageUrl);
+}
+
+QString htmlToPlainText(const QString &html)
+{
+    if (html.isNull())
+        return QString();
+    const QByteArray utf8 = html.toUtf8();
+    QString result;
+    parseBoundedHtml(utf8, true, [&](const GumboNode *root) { result = plainText(root, utf8.size()); });
+    return result;
 }
 
 } // namespace Rivora

@@ -21,12 +21,6 @@ const QRegularExpression &entityPattern()
     return pattern;
 }
 
-const QRegularExpression &anyTagPattern()
-{
-    static const QRegularExpression pattern(QStringLiteral("<[^>]*?>"));
-    return pattern;
-}
-
 } // namespace
 
 QString resolveEntities(const QString &str)
@@ -94,13 +88,6 @@ QString plainTextToHtml(const QString &str)
     result.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     result.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
     return result.trimmed();
-}
-
-QString htmlToPlainText(const QString &str)
-{
-    QString result = str;
-    result.remove(anyTagPattern());
-    return resolveHtmlEntities(result).trimmed();
 }
 
 bool stringContainsMarkup(const QString &str)

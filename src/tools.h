@@ -26,7 +26,15 @@ RIVORA_EXPORT QString resolveEntities(const QString &str);
 RIVORA_EXPORT QString escapeSpecialCharacters(const QString &str);
 RIVORA_EXPORT QString convertNewlines(const QString &str);
 RIVORA_EXPORT QString plainTextToHtml(const QString &str);
-RIVORA_EXPORT QString htmlToPlainText(const QString &str);
+
+// The text of html for places that show no markup (a menu, a notification,
+// a terminal): read as the HTML parser of sanitizeHtml() reads it, tags
+// removed, block elements and <br> ending lines, character references decoded
+// (every HTML5 name among them), white space collapsed to single spaces
+// within each line, blank lines dropped, the whole trimmed. What
+// sanitizeHtml() drops, scripts and styles among it, gives no text. A null
+// string gives a null string.
+RIVORA_EXPORT QString htmlToPlainText(const QString &html);
 
 // Whether the text looks like markup or holds entity references.
 RIVORA_EXPORT bool stringContainsMarkup(const QString &str);

@@ -1,5 +1,6 @@
 #include "sanitizer.h"
 #include "sanitizer_p.h"
+#include "tools.h"
 
 #include "testsupport.h"
 
@@ -322,3 +323,53 @@ TEST(SanitizeHtml, AttributesPastTheLimitAreCut)
 }
 
 } // namespace
+
+TEST(HtmlToPlainText, MarkupRemovedReferencesDecoded)
+{
+    const struct {
+        const char *html;
+        const char *expected;
+    } cases[] = {
+        // References to markup characters are text, not tags.
+        {"Using &lt;vector&gt; in C++", "Using <vector> in C++"},
+        {"a &lt; b and c &gt; d", "a < b and c > d"},
+        {"a < b and c > d", "a < b and c > d"},
+        {"AT&amp;T &amp;amp; more", "AT&T &amp; more"},
+        // Every HTML5 name, those without semicolon the parser takes, and
+        // characters above U+FFFF.
+        {"&eacute;t&eacute; &hellip; &NotNestedGreaterGreater; &Afr; &#x1F605; &#128517; &copy 2024",
+            "\u00e9t\u00e9 \u2026 \u2aa2\u0338 \U0001D504 \U0001F605 \U0001F605 \u00a9 2024"},
+        {"&unknown; &amp", "&unknown; &"},
+        // Block elements and <br> end lines; other tags give their text alone.
+        {"<p>One <b>bold</b> <a href=\"x\">link</a></p><p>Two</p>", "One bold link\nTwo"},
+        {"line one<br>line two<br/><br />line three", "line one\nline two\nline three"},
+        {"<ul><li>a</li><li>b <i>c</i></li></ul>after", "a\nb c\nafter"},
+        {"<h1>Title</h1>text<div>in a div</div>", "Title\ntext\nin a div"},
+        {"<table><tr><td>1</td><td>2</td></tr><tr><th>3</th></tr></table>", "1 2\n3"},
+        {"in<span>line</span>d", "inlined"},
+        // White space collapsed within lines, blank lines dropped, trimmed.
+        {"  one\n\t two   three \r\n", "one two three"},
+        {"<p>  a  </p>\n\n<p>\n</p><p>b&nbsp;&nbsp;c</p>", "a\nb c"},
+        {"<pre>x  = 1\n  y = 2</pre>", "x = 1\ny = 2"},
+        // What the sanitiser drops gives no text; comments neither.
+        {"a<script>alert('x')</script><style>p{}</style>b<!-- c -->", "ab"},
+        {"<svg><text>s</text></svg>t", "t"},
+        {"<b>unclosed <i>tags", "unclosed tags"},
+        {"<", "<"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_STR(htmlToPlainText(QString::fromUtf8(c.html)), QString::fromUtf8(c.expected));
+    }
+    EXPECT_STR(htmlToPlainText(QString()), QString());
+}
+
+TEST(HtmlToPlainText, DeepNestingStaysBounded)
+{
+    // Deeper than the parser is given: the text survives, nothing recurses.
+    const int depth = 100000;
+    const QString html = QStringLiteral("<div>").repeated(depth) + QStringLiteral("x")
+        + QStringLiteral("<b>").repeated(depth) + QStringLiteral("y");
+    EXPECT_STR(htmlToPlainText(html), QStringLiteral("xy"));
+}
