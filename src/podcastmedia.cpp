@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 
 namespace Rivora {
@@ -34,21 +35,50 @@ Vocabulary vocabularyOf(const QDomElement &element)
     return Vocabulary::Other;
 }
 
-// Calls visit(vocabulary, localName, element) for each element of children,
-// a list vocabularyChildren() made.
-template<class Visit>
-void forEachVocabularyChild(const QList<QDomElement> &children, Visit visit)
-{
-    for (const QDomElement &element : children)
-        visit(vocabularyOf(element), element.localName(), element);
-}
+// A field of a reader's table: an element name in one vocabulary.
+struct FieldName {
+    Vocabulary vocabulary;
+    const char *name;
+};
 
-// The first element of a name decides, as for the formats' own fields.
-void keepFirst(QDomElement &slot, const QDomElement &element)
+// The elements of a channel, an item or one of their elements, indexed in
+// one pass by the fields of a reader's table (an enumeration of its rows):
+// each field's elements in document order.
+template<class Field, int Count>
+class FieldIndex
 {
-    if (slot.isNull())
-        slot = element;
-}
+public:
+    FieldIndex(const FieldName (&table)[Count], const QList<QDomElement> &children)
+    {
+        for (const QDomElement &element : children) {
+            const Vocabulary vocabulary = vocabularyOf(element);
+            const QString name = element.localName();
+            for (int i = 0; i < Count; ++i) {
+                if (table[i].vocabulary == vocabulary && name == QLatin1String(table[i].name)) {
+                    m_elements[i].append(element);
+                    m_empty = false;
+                    break;
+                }
+            }
+        }
+    }
+
+    // Whether no element of the table is there.
+    bool isEmpty() const { return m_empty; }
+
+    // The first element of a name decides, as for the formats' own fields.
+    QDomElement first(Field field) const
+    {
+        const auto &elements = m_elements[int(field)];
+        return elements.isEmpty() ? QDomElement() : elements.first();
+    }
+
+    const QVarLengthArray<QDomElement, 1> &all(Field field) const { return m_elements[int(field)]; }
+
+private:
+    QVarLengthArray<QDomElement, 1> m_elements[Count];
+    bool m_empty = true;
+};
 
 // Trimmed text; null for a null element, never null for a present one.
 QString textOf(const QDomElement &element)
@@ -68,39 +98,41 @@ QString urlAttribute(const QDomElement &element, const QString &name, const UrlC
     return url.isEmpty() ? url : complete(element, url);
 }
 
-bool isOneOf(const QString &text, std::initializer_list<const char *> words)
+// The spellings of the iTunes and podcast flags, compared without case:
+// "explicit" and "clean" are for itunes:explicit alone; itunes:block,
+// itunes:complete and podcast:locked take the yes and no words.
+enum class Flag { Explicit, YesNo };
+
+const struct {
+    const char *spelling;
+    bool value;
+    bool yesNo;
+} flagSpellings[] = {
+    {"yes", true, true},
+    {"true", true, true},
+    {"explicit", true, false},
+    {"no", false, true},
+    {"false", false, true},
+    {"clean", false, false},
+};
+
+// Empty for a missing element and for any other spelling.
+std::optional<bool> flag(const QDomElement &element, Flag kind)
 {
-    for (const char *word : words) {
-        if (text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
-            return true;
+    const QString text = textOf(element);
+    for (const auto &row : flagSpellings) {
+        if ((row.yesNo || kind == Flag::Explicit)
+            && text.compare(QLatin1String(row.spelling), Qt::CaseInsensitive) == 0)
+            return row.value;
     }
-    return false;
-}
-
-std::optional<bool> explicitFlag(const QDomElement &element)
-{
-    const QString text = textOf(element);
-    if (isOneOf(text, {"true", "yes", "explicit"}))
-        return true;
-    if (isOneOf(text, {"false", "no", "clean"}))
-        return false;
     return std::nullopt;
 }
 
-std::optional<bool> yesNoFlag(const QDomElement &element)
-{
-    const QString text = textOf(element);
-    if (isOneOf(text, {"yes", "true"}))
-        return true;
-    if (isOneOf(text, {"no", "false"}))
-        return false;
-    return std::nullopt;
-}
-
-// Directories take only "yes" as set; anything else leaves the flag off.
+// Set by a yes word ("yes" or "true", as the table has them); anything else
+// leaves the flag off.
 bool isSet(const QDomElement &element)
 {
-    return yesNoFlag(element).value_or(false);
+    return flag(element, Flag::YesNo).value_or(false);
 }
 
 // Decimal digits only, so that no sign, blank or overflow slips through.
@@ -138,6 +170,13 @@ std::optional<double> seconds(const QString &text)
     return value == 0 ? 0.0 : value;
 }
 
+// The first element of a name decides, as for the formats' own fields.
+void keepFirst(QDomElement &slot, const QDomElement &element)
+{
+    if (slot.isNull())
+        slot = element;
+}
+
 // The title, description, thumbnails and player one level of Media RSS
 // (an item, a group or a content element) gives its objects.
 struct MediaLevel {
@@ -172,10 +211,10 @@ struct MediaLevel {
 MediaLevel readMediaLevel(const QList<QDomElement> &children)
 {
     MediaLevel level;
-    forEachVocabularyChild(children, [&level](Vocabulary vocabulary, const QString &name, const QDomElement &element) {
-        if (vocabulary == Vocabulary::Media)
-            level.take(name, element);
-    });
+    for (const QDomElement &element : children) {
+        if (vocabularyOf(element) == Vocabulary::Media)
+            level.take(element.localName(), element);
+    }
     return level;
 }
 
@@ -327,226 +366,264 @@ bool isMediaRssNamespace(const QString &uri)
         || rest == QLatin1String("http://www.rssboard.org/media-rss");
 }
 
+namespace {
+
+// The channel's elements.
+enum class ShowField {
+    Author,
+    Owner,
+    Explicit,
+    Type,
+    Category,
+    Image,
+    Summary,
+    Subtitle,
+    Keywords,
+    NewFeedUrl,
+    Block,
+    Complete,
+    Guid,
+    Locked,
+    Funding,
+    Medium,
+    Count
+};
+
+const FieldName showFields[] = {
+    {Vocabulary::Itunes, "author"},
+    {Vocabulary::Itunes, "owner"},
+    {Vocabulary::Itunes, "explicit"},
+    {Vocabulary::Itunes, "type"},
+    {Vocabulary::Itunes, "category"},
+    {Vocabulary::Itunes, "image"},
+    {Vocabulary::Itunes, "summary"},
+    {Vocabulary::Itunes, "subtitle"},
+    {Vocabulary::Itunes, "keywords"},
+    {Vocabulary::Itunes, "new-feed-url"},
+    {Vocabulary::Itunes, "block"},
+    {Vocabulary::Itunes, "complete"},
+    {Vocabulary::Podcast, "guid"},
+    {Vocabulary::Podcast, "locked"},
+    {Vocabulary::Podcast, "funding"},
+    {Vocabulary::Podcast, "medium"},
+};
+static_assert(std::size(showFields) == size_t(ShowField::Count), "one row per field");
+
+enum class OwnerField { Name, Email, Count };
+const FieldName ownerFields[] = {{Vocabulary::Itunes, "name"}, {Vocabulary::Itunes, "email"}};
+
+enum class CategoryField { Category, Count };
+const FieldName categoryFields[] = {{Vocabulary::Itunes, "category"}};
+
+// An item's elements.
+enum class EpisodeField {
+    Title,
+    Subtitle,
+    Summary,
+    Explicit,
+    Episode,
+    Season,
+    EpisodeType,
+    Image,
+    Block,
+    Duration,
+    Transcript,
+    Chapters,
+    Soundbite,
+    Person,
+    PodcastEpisode,
+    PodcastSeason,
+    Count
+};
+
+const FieldName episodeFields[] = {
+    {Vocabulary::Itunes, "title"},
+    {Vocabulary::Itunes, "subtitle"},
+    {Vocabulary::Itunes, "summary"},
+    {Vocabulary::Itunes, "explicit"},
+    {Vocabulary::Itunes, "episode"},
+    {Vocabulary::Itunes, "season"},
+    {Vocabulary::Itunes, "episodeType"},
+    {Vocabulary::Itunes, "image"},
+    {Vocabulary::Itunes, "block"},
+    {Vocabulary::Itunes, "duration"},
+    {Vocabulary::Podcast, "transcript"},
+    {Vocabulary::Podcast, "chapters"},
+    {Vocabulary::Podcast, "soundbite"},
+    {Vocabulary::Podcast, "person"},
+    {Vocabulary::Podcast, "episode"},
+    {Vocabulary::Podcast, "season"},
+};
+static_assert(std::size(episodeFields) == size_t(EpisodeField::Count), "one row per field");
+
+using ShowIndex = FieldIndex<ShowField, int(ShowField::Count)>;
+using OwnerIndex = FieldIndex<OwnerField, int(OwnerField::Count)>;
+using CategoryIndex = FieldIndex<CategoryField, int(CategoryField::Count)>;
+using EpisodeIndex = FieldIndex<EpisodeField, int(EpisodeField::Count)>;
+
+PersonPtr owner(const QDomElement &element)
+{
+    const OwnerIndex fields(ownerFields, vocabularyChildren(element));
+    return PersonPtr(
+        new PersonImpl(textOf(fields.first(OwnerField::Name)), QString(), textOf(fields.first(OwnerField::Email))));
+}
+
+// One entry for each subcategory, or one for the category alone.
+void appendCategories(QList<PodcastCategory> &list, const QDomElement &element)
+{
+    const QString text = attributeOf(element, QStringLiteral("text"));
+    const CategoryIndex fields(categoryFields, vocabularyChildren(element));
+    for (const QDomElement &subcategory : fields.all(CategoryField::Category)) {
+        auto entry = Records::create<PodcastCategory>();
+        entry->category = text;
+        entry->subcategory = attributeOf(subcategory, QStringLiteral("text"));
+        list.append(Records::wrap<PodcastCategory>(entry));
+    }
+    if (fields.isEmpty()) {
+        auto entry = Records::create<PodcastCategory>();
+        entry->category = text;
+        list.append(Records::wrap<PodcastCategory>(entry));
+    }
+}
+
+QStringList keywords(const QString &text)
+{
+    QStringList list;
+    for (const QString &keyword : text.split(QLatin1Char(','))) {
+        const QString trimmed = keyword.trimmed();
+        if (!trimmed.isEmpty())
+            list.append(trimmed);
+    }
+    return list;
+}
+
+PodcastFunding funding(const QDomElement &element, const UrlCompleter &complete)
+{
+    auto entry = Records::create<PodcastFunding>();
+    entry->url = urlAttribute(element, QStringLiteral("url"), complete);
+    entry->text = textOf(element);
+    return Records::wrap<PodcastFunding>(entry);
+}
+
+PodcastTranscript transcript(const QDomElement &element, const UrlCompleter &complete)
+{
+    auto entry = Records::create<PodcastTranscript>();
+    entry->url = urlAttribute(element, QStringLiteral("url"), complete);
+    entry->type = attributeOf(element, QStringLiteral("type"));
+    entry->language = attributeOf(element, QStringLiteral("language"));
+    entry->rel = attributeOf(element, QStringLiteral("rel"));
+    return Records::wrap<PodcastTranscript>(entry);
+}
+
+PodcastChapters chapters(const QDomElement &element, const UrlCompleter &complete)
+{
+    if (element.isNull())
+        return PodcastChapters();
+    auto entry = Records::create<PodcastChapters>();
+    entry->null = false;
+    entry->url = urlAttribute(element, QStringLiteral("url"), complete);
+    entry->type = attributeOf(element, QStringLiteral("type"));
+    return Records::wrap<PodcastChapters>(entry);
+}
+
+PodcastSoundbite soundbite(const QDomElement &element)
+{
+    auto entry = Records::create<PodcastSoundbite>();
+    entry->start = seconds(attributeOf(element, QStringLiteral("startTime")));
+    entry->duration = seconds(attributeOf(element, QStringLiteral("duration")));
+    entry->title = textOf(element);
+    return Records::wrap<PodcastSoundbite>(entry);
+}
+
+PodcastPerson person(const QDomElement &element, const UrlCompleter &complete)
+{
+    auto entry = Records::create<PodcastPerson>();
+    entry->name = textOf(element);
+    entry->role = attributeOf(element, QStringLiteral("role"));
+    entry->group = attributeOf(element, QStringLiteral("group"));
+    entry->href = urlAttribute(element, QStringLiteral("href"), complete);
+    entry->img = urlAttribute(element, QStringLiteral("img"), complete);
+    return Records::wrap<PodcastPerson>(entry);
+}
+
+// Summaries are HTML-ready; a missing one stays null.
+QString summary(const QDomElement &element)
+{
+    return element.isNull() ? QString() : normalize(textOf(element));
+}
+
+QString imageUrl(const QDomElement &element, const UrlCompleter &complete)
+{
+    return element.isNull() ? QString() : urlAttribute(element, QStringLiteral("href"), complete);
+}
+
+// The first number that reads: the podcast namespace numbers episodes and
+// seasons too, and the iTunes number wins when both read.
+std::optional<int> number(const QDomElement &itunes, const QDomElement &podcast)
+{
+    const std::optional<int> value = intCount(textOf(itunes));
+    return value ? value : intCount(textOf(podcast));
+}
+
+} // namespace
+
 PodcastInfo readPodcastInfo(const QList<QDomElement> &channel, const UrlCompleter &complete)
 {
-    QDomElement author, owner, explicitElement, type, image, summary, subtitle, keywords, newFeedUrl, block,
-        completeElement, guid, locked, medium;
-    QList<QDomElement> categories, funding;
-    bool found = false;
-    forEachVocabularyChild(channel, [&](Vocabulary vocabulary, const QString &name, const QDomElement &element) {
-        if (vocabulary == Vocabulary::Itunes) {
-            if (name == QLatin1String("author"))
-                keepFirst(author, element);
-            else if (name == QLatin1String("owner"))
-                keepFirst(owner, element);
-            else if (name == QLatin1String("explicit"))
-                keepFirst(explicitElement, element);
-            else if (name == QLatin1String("type"))
-                keepFirst(type, element);
-            else if (name == QLatin1String("category"))
-                categories.append(element);
-            else if (name == QLatin1String("image"))
-                keepFirst(image, element);
-            else if (name == QLatin1String("summary"))
-                keepFirst(summary, element);
-            else if (name == QLatin1String("subtitle"))
-                keepFirst(subtitle, element);
-            else if (name == QLatin1String("keywords"))
-                keepFirst(keywords, element);
-            else if (name == QLatin1String("new-feed-url"))
-                keepFirst(newFeedUrl, element);
-            else if (name == QLatin1String("block"))
-                keepFirst(block, element);
-            else if (name == QLatin1String("complete"))
-                keepFirst(completeElement, element);
-            else
-                return;
-        } else if (vocabulary == Vocabulary::Podcast) {
-            if (name == QLatin1String("guid"))
-                keepFirst(guid, element);
-            else if (name == QLatin1String("locked"))
-                keepFirst(locked, element);
-            else if (name == QLatin1String("funding"))
-                funding.append(element);
-            else if (name == QLatin1String("medium"))
-                keepFirst(medium, element);
-            else
-                return;
-        } else {
-            return;
-        }
-        found = true;
-    });
-    if (!found)
+    const ShowIndex fields(showFields, channel);
+    if (fields.isEmpty())
         return PodcastInfo();
 
     auto info = Records::create<PodcastInfo>();
     info->null = false;
-    info->author = textOf(author);
-    if (!owner.isNull()) {
-        QDomElement name, email;
-        forEachVocabularyChild(
-            vocabularyChildren(owner), [&](Vocabulary vocabulary, const QString &local, const QDomElement &element) {
-                if (vocabulary != Vocabulary::Itunes)
-                    return;
-                if (local == QLatin1String("name"))
-                    keepFirst(name, element);
-                else if (local == QLatin1String("email"))
-                    keepFirst(email, element);
-            });
-        info->owner = PersonPtr(new PersonImpl(textOf(name), QString(), textOf(email)));
-    }
-    info->explicitContent = explicitFlag(explicitElement);
-    info->type = textOf(type);
-    for (const QDomElement &category : categories) {
-        const QString text = attributeOf(category, QStringLiteral("text"));
-        bool hasSubcategory = false;
-        forEachVocabularyChild(
-            vocabularyChildren(category), [&](Vocabulary vocabulary, const QString &local, const QDomElement &element) {
-                if (vocabulary != Vocabulary::Itunes || local != QLatin1String("category"))
-                    return;
-                auto entry = Records::create<PodcastCategory>();
-                entry->category = text;
-                entry->subcategory = attributeOf(element, QStringLiteral("text"));
-                info->categories.append(Records::wrap<PodcastCategory>(entry));
-                hasSubcategory = true;
-            });
-        if (!hasSubcategory) {
-            auto entry = Records::create<PodcastCategory>();
-            entry->category = text;
-            info->categories.append(Records::wrap<PodcastCategory>(entry));
-        }
-    }
-    if (!image.isNull())
-        info->image = urlAttribute(image, QStringLiteral("href"), complete);
-    if (!summary.isNull())
-        info->summary = normalize(textOf(summary));
-    info->subtitle = textOf(subtitle);
-    for (const QString &keyword : textOf(keywords).split(QLatin1Char(','))) {
-        const QString trimmed = keyword.trimmed();
-        if (!trimmed.isEmpty())
-            info->keywords.append(trimmed);
-    }
+    info->author = textOf(fields.first(ShowField::Author));
+    if (const QDomElement element = fields.first(ShowField::Owner); !element.isNull())
+        info->owner = owner(element);
+    info->explicitContent = flag(fields.first(ShowField::Explicit), Flag::Explicit);
+    info->type = textOf(fields.first(ShowField::Type));
+    for (const QDomElement &element : fields.all(ShowField::Category))
+        appendCategories(info->categories, element);
+    info->image = imageUrl(fields.first(ShowField::Image), complete);
+    info->summary = summary(fields.first(ShowField::Summary));
+    info->subtitle = textOf(fields.first(ShowField::Subtitle));
+    info->keywords = keywords(textOf(fields.first(ShowField::Keywords)));
+    const QDomElement newFeedUrl = fields.first(ShowField::NewFeedUrl);
     const QString movedTo = textOf(newFeedUrl);
     info->newFeedUrl = movedTo.isEmpty() ? movedTo : complete(newFeedUrl, movedTo);
-    info->block = isSet(block);
-    info->complete = isSet(completeElement);
-    info->guid = textOf(guid);
-    info->locked = yesNoFlag(locked);
-    for (const QDomElement &element : funding) {
-        auto entry = Records::create<PodcastFunding>();
-        entry->url = urlAttribute(element, QStringLiteral("url"), complete);
-        entry->text = textOf(element);
-        info->funding.append(Records::wrap<PodcastFunding>(entry));
-    }
-    info->medium = textOf(medium);
+    info->block = isSet(fields.first(ShowField::Block));
+    info->complete = isSet(fields.first(ShowField::Complete));
+    info->guid = textOf(fields.first(ShowField::Guid));
+    info->locked = flag(fields.first(ShowField::Locked), Flag::YesNo);
+    for (const QDomElement &element : fields.all(ShowField::Funding))
+        info->funding.append(funding(element, complete));
+    info->medium = textOf(fields.first(ShowField::Medium));
     return Records::wrap<PodcastInfo>(info);
 }
 
 EpisodeInfo readEpisodeInfo(const QList<QDomElement> &item, const UrlCompleter &complete)
 {
-    QDomElement title, subtitle, summary, explicitElement, episode, season, episodeType, image, block, chapters,
-        podcastEpisode, podcastSeason, duration;
-    QList<QDomElement> transcripts, soundbites, persons;
-    bool found = false;
-    forEachVocabularyChild(item, [&](Vocabulary vocabulary, const QString &name, const QDomElement &element) {
-        if (vocabulary == Vocabulary::Itunes) {
-            if (name == QLatin1String("title"))
-                keepFirst(title, element);
-            else if (name == QLatin1String("subtitle"))
-                keepFirst(subtitle, element);
-            else if (name == QLatin1String("summary"))
-                keepFirst(summary, element);
-            else if (name == QLatin1String("explicit"))
-                keepFirst(explicitElement, element);
-            else if (name == QLatin1String("episode"))
-                keepFirst(episode, element);
-            else if (name == QLatin1String("season"))
-                keepFirst(season, element);
-            else if (name == QLatin1String("episodeType"))
-                keepFirst(episodeType, element);
-            else if (name == QLatin1String("image"))
-                keepFirst(image, element);
-            else if (name == QLatin1String("block"))
-                keepFirst(block, element);
-            else if (name == QLatin1String("duration"))
-                keepFirst(duration, element);
-            else
-                return;
-        } else if (vocabulary == Vocabulary::Podcast) {
-            if (name == QLatin1String("transcript"))
-                transcripts.append(element);
-            else if (name == QLatin1String("chapters"))
-                keepFirst(chapters, element);
-            else if (name == QLatin1String("soundbite"))
-                soundbites.append(element);
-            else if (name == QLatin1String("person"))
-                persons.append(element);
-            else if (name == QLatin1String("episode"))
-                keepFirst(podcastEpisode, element);
-            else if (name == QLatin1String("season"))
-                keepFirst(podcastSeason, element);
-            else
-                return;
-        } else {
-            return;
-        }
-        found = true;
-    });
-    if (!found)
+    const EpisodeIndex fields(episodeFields, item);
+    if (fields.isEmpty())
         return EpisodeInfo();
 
     auto info = Records::create<EpisodeInfo>();
     info->null = false;
-    info->title = textOf(title);
-    info->subtitle = textOf(subtitle);
-    if (!summary.isNull())
-        info->summary = normalize(textOf(summary));
-    info->explicitContent = explicitFlag(explicitElement);
-    // The podcast namespace numbers episodes and seasons too; the iTunes
-    // number wins when both read.
-    info->episode = intCount(textOf(episode));
-    if (!info->episode)
-        info->episode = intCount(textOf(podcastEpisode));
-    info->season = intCount(textOf(season));
-    if (!info->season)
-        info->season = intCount(textOf(podcastSeason));
-    info->duration = durationSeconds(textOf(duration));
-    info->episodeType = textOf(episodeType);
-    if (!image.isNull())
-        info->image = urlAttribute(image, QStringLiteral("href"), complete);
-    info->block = isSet(block);
-    for (const QDomElement &element : transcripts) {
-        auto entry = Records::create<PodcastTranscript>();
-        entry->url = urlAttribute(element, QStringLiteral("url"), complete);
-        entry->type = attributeOf(element, QStringLiteral("type"));
-        entry->language = attributeOf(element, QStringLiteral("language"));
-        entry->rel = attributeOf(element, QStringLiteral("rel"));
-        info->transcripts.append(Records::wrap<PodcastTranscript>(entry));
-    }
-    if (!chapters.isNull()) {
-        auto entry = Records::create<PodcastChapters>();
-        entry->null = false;
-        entry->url = urlAttribute(chapters, QStringLiteral("url"), complete);
-        entry->type = attributeOf(chapters, QStringLiteral("type"));
-        info->chapters = Records::wrap<PodcastChapters>(entry);
-    }
-    for (const QDomElement &element : soundbites) {
-        auto entry = Records::create<PodcastSoundbite>();
-        entry->start = seconds(attributeOf(element, QStringLiteral("startTime")));
-        entry->duration = seconds(attributeOf(element, QStringLiteral("duration")));
-        entry->title = textOf(element);
-        info->soundbites.append(Records::wrap<PodcastSoundbite>(entry));
-    }
-    for (const QDomElement &element : persons) {
-        auto entry = Records::create<PodcastPerson>();
-        entry->name = textOf(element);
-        entry->role = attributeOf(element, QStringLiteral("role"));
-        entry->group = attributeOf(element, QStringLiteral("group"));
-        entry->href = urlAttribute(element, QStringLiteral("href"), complete);
-        entry->img = urlAttribute(element, QStringLiteral("img"), complete);
-        info->persons.append(Records::wrap<PodcastPerson>(entry));
-    }
+    info->title = textOf(fields.first(EpisodeField::Title));
+    info->subtitle = textOf(fields.first(EpisodeField::Subtitle));
+    info->summary = summary(fields.first(EpisodeField::Summary));
+    info->explicitContent = flag(fields.first(EpisodeField::Explicit), Flag::Explicit);
+    info->episode = number(fields.first(EpisodeField::Episode), fields.first(EpisodeField::PodcastEpisode));
+    info->season = number(fields.first(EpisodeField::Season), fields.first(EpisodeField::PodcastSeason));
+    info->duration = durationSeconds(textOf(fields.first(EpisodeField::Duration)));
+    info->episodeType = textOf(fields.first(EpisodeField::EpisodeType));
+    info->image = imageUrl(fields.first(EpisodeField::Image), complete);
+    info->block = isSet(fields.first(EpisodeField::Block));
+    for (const QDomElement &element : fields.all(EpisodeField::Transcript))
+        info->transcripts.append(transcript(element, complete));
+    info->chapters = chapters(fields.first(EpisodeField::Chapters), complete);
+    for (const QDomElement &element : fields.all(EpisodeField::Soundbite))
+        info->soundbites.append(soundbite(element));
+    for (const QDomElement &element : fields.all(EpisodeField::Person))
+        info->persons.append(person(element, complete));
     return Records::wrap<EpisodeInfo>(info);
 }
 

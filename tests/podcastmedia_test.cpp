@@ -274,6 +274,40 @@ TEST(ItunesExplicit, EachSpelling)
     EXPECT_TRUE(items.at(10)->episode().isNull());
 }
 
+TEST(ItunesFlags, EachSpellingOfEachFlag)
+{
+    struct Case {
+        const char *text;
+        std::optional<bool> explicitContent;
+        std::optional<bool> yesNo; // podcast:locked; itunes:block and complete are set only when true
+    };
+    const Case cases[] = {{"yes", true, true}, {"YES", true, true}, {"true", true, true}, {" True ", true, true},
+        {"explicit", true, std::nullopt}, {"Explicit", true, std::nullopt}, {"no", false, false}, {"No", false, false},
+        {"false", false, false}, {"FALSE", false, false}, {"clean", false, std::nullopt},
+        {"Clean", false, std::nullopt}, {"", std::nullopt, std::nullopt}, {"1", std::nullopt, std::nullopt},
+        {"y", std::nullopt, std::nullopt}, {"yes please", std::nullopt, std::nullopt}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QByteArray flag = c.text;
+        const QByteArray xml = "<rss version=\"2.0\" xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\""
+                               " xmlns:podcast=\"https://podcastindex.org/namespace/1.0\"><channel>"
+                               "<itunes:explicit>"
+            + flag + "</itunes:explicit><itunes:block>" + flag + "</itunes:block><itunes:complete>" + flag
+            + "</itunes:complete><podcast:locked>" + flag + "</podcast:locked><item><itunes:explicit>" + flag
+            + "</itunes:explicit><itunes:block>" + flag + "</itunes:block></item></channel></rss>";
+        const FeedPtr feed = Rivora::parse(DocumentSource(xml, QString()));
+        ASSERT_TRUE(feed);
+        const PodcastInfo show = feed->podcast();
+        const EpisodeInfo episode = feed->items().value(0)->episode();
+        EXPECT_EQ(show.explicitContent(), c.explicitContent);
+        EXPECT_EQ(episode.explicitContent(), c.explicitContent);
+        EXPECT_EQ(show.locked(), c.yesNo);
+        EXPECT_EQ(show.block(), c.yesNo.value_or(false));
+        EXPECT_EQ(show.complete(), c.yesNo.value_or(false));
+        EXPECT_EQ(episode.block(), c.yesNo.value_or(false));
+    }
+}
+
 TEST(ItunesNamespace, OtherSpellingReadButNotForEnclosureDuration)
 {
     const ItemPtr item =
