@@ -50,8 +50,14 @@ class FieldIndex
 public:
     FieldIndex(const FieldName (&table)[Count], const QList<QDomElement> &children)
     {
+        // Elements of a vocabulary the table does not name skip the rows.
+        unsigned vocabularies = 0;
+        for (const FieldName &field : table)
+            vocabularies |= 1u << int(field.vocabulary);
         for (const QDomElement &element : children) {
             const Vocabulary vocabulary = vocabularyOf(element);
+            if (!(vocabularies & (1u << int(vocabulary))))
+                continue;
             const QString name = element.localName();
             for (int i = 0; i < Count; ++i) {
                 if (table[i].vocabulary == vocabulary && name == QLatin1String(table[i].name)) {
@@ -67,16 +73,18 @@ public:
     bool isEmpty() const { return m_empty; }
 
     // The first element of a name decides, as for the formats' own fields.
-    QDomElement first(Field field) const
+    // A reference, not a copy: a copy costs two reference counts a field.
+    const QDomElement &first(Field field) const
     {
         const auto &elements = m_elements[int(field)];
-        return elements.isEmpty() ? QDomElement() : elements.first();
+        return elements.isEmpty() ? m_none : elements.first();
     }
 
     const QVarLengthArray<QDomElement, 1> &all(Field field) const { return m_elements[int(field)]; }
 
 private:
     QVarLengthArray<QDomElement, 1> m_elements[Count];
+    QDomElement m_none;
     bool m_empty = true;
 };
 
@@ -108,11 +116,12 @@ const struct {
     bool value;
     bool yesNo;
 } flagSpellings[] = {
-    {"yes", true, true},
+    // The most written first: case-blind comparison is not cheap.
     {"true", true, true},
+    {"yes", true, true},
     {"explicit", true, false},
-    {"no", false, true},
     {"false", false, true},
+    {"no", false, true},
     {"clean", false, false},
 };
 
@@ -354,16 +363,22 @@ bool isItunesNamespace(const QString &uri)
 
 bool isMediaRssNamespace(const QString &uri)
 {
-    if (uri == mediaRssNamespace())
-        return true;
-    // Feeds also write it without its slash, over https, or under the
-    // address of the board that keeps it.
-    QStringRef rest(&uri);
-    if (rest.endsWith(QLatin1Char('/')))
-        rest.chop(1);
-    return rest == QLatin1String("http://search.yahoo.com/mrss")
-        || rest == QLatin1String("https://search.yahoo.com/mrss")
-        || rest == QLatin1String("http://www.rssboard.org/media-rss");
+    // Its own URI first. Feeds also write it without the slash, over https,
+    // or under the address of the board that keeps it. The lengths differ
+    // from most other URIs, so a miss costs little.
+    static const QLatin1String uris[] = {
+        QLatin1String("http://search.yahoo.com/mrss/"),
+        QLatin1String("http://search.yahoo.com/mrss"),
+        QLatin1String("https://search.yahoo.com/mrss/"),
+        QLatin1String("https://search.yahoo.com/mrss"),
+        QLatin1String("http://www.rssboard.org/media-rss"),
+        QLatin1String("http://www.rssboard.org/media-rss/"),
+    };
+    for (const QLatin1String &alias : uris) {
+        if (uri == alias)
+            return true;
+    }
+    return false;
 }
 
 namespace {
@@ -576,7 +591,7 @@ PodcastInfo readPodcastInfo(const QList<QDomElement> &channel, const UrlComplete
     auto info = Records::create<PodcastInfo>();
     info->null = false;
     info->author = textOf(fields.first(ShowField::Author));
-    if (const QDomElement element = fields.first(ShowField::Owner); !element.isNull())
+    if (const QDomElement &element = fields.first(ShowField::Owner); !element.isNull())
         info->owner = owner(element);
     info->explicitContent = flag(fields.first(ShowField::Explicit), Flag::Explicit);
     info->type = textOf(fields.first(ShowField::Type));
@@ -586,7 +601,7 @@ PodcastInfo readPodcastInfo(const QList<QDomElement> &channel, const UrlComplete
     info->summary = summary(fields.first(ShowField::Summary));
     info->subtitle = textOf(fields.first(ShowField::Subtitle));
     info->keywords = keywords(textOf(fields.first(ShowField::Keywords)));
-    const QDomElement newFeedUrl = fields.first(ShowField::NewFeedUrl);
+    const QDomElement &newFeedUrl = fields.first(ShowField::NewFeedUrl);
     const QString movedTo = textOf(newFeedUrl);
     info->newFeedUrl = movedTo.isEmpty() ? movedTo : complete(newFeedUrl, movedTo);
     info->block = isSet(fields.first(ShowField::Block));
