@@ -8,6 +8,7 @@
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QVarLengthArray>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -330,20 +331,21 @@ std::optional<qint64> durationSeconds(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    QStringList parts = trimmed.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    // References into the text: nothing is copied for a part.
+    QVector<QStringRef> parts = trimmed.splitRef(QLatin1Char(':'), Qt::KeepEmptyParts);
     if (parts.size() > 3)
         return std::nullopt;
     // "00:04:49.0": a fraction of the seconds, rounded down.
-    QString &last = parts.last();
+    QStringRef &last = parts.last();
     const int point = last.indexOf(QLatin1Char('.'));
     if (point >= 0) {
-        const QStringRef fraction = last.midRef(point + 1);
+        const QStringRef fraction = last.mid(point + 1);
         if (fraction.isEmpty() || !std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c.isDigit(); }))
             return std::nullopt;
         last.truncate(point);
     }
     qint64 seconds = 0;
-    for (const QString &part : qAsConst(parts)) {
+    for (const QStringRef &part : qAsConst(parts)) {
         bool ok = false;
         const int value = part.toInt(&ok, 10);
         if (!ok)
@@ -363,22 +365,25 @@ bool isItunesNamespace(const QString &uri)
 
 bool isMediaRssNamespace(const QString &uri)
 {
-    // Its own URI first. Feeds also write it without the slash, over https,
-    // or under the address of the board that keeps it. The lengths differ
-    // from most other URIs, so a miss costs little.
-    static const QLatin1String uris[] = {
-        QLatin1String("http://search.yahoo.com/mrss/"),
-        QLatin1String("http://search.yahoo.com/mrss"),
-        QLatin1String("https://search.yahoo.com/mrss/"),
-        QLatin1String("https://search.yahoo.com/mrss"),
-        QLatin1String("http://www.rssboard.org/media-rss"),
-        QLatin1String("http://www.rssboard.org/media-rss/"),
-    };
-    for (const QLatin1String &alias : uris) {
-        if (uri == alias)
-            return true;
+    if (uri == mediaRssNamespace())
+        return true;
+    // Feeds also write it without the slash, over https, or under the
+    // address of the board that keeps it. Told apart by length first: most
+    // other URIs cost one comparison.
+    switch (uri.size()) {
+    case 28:
+        return uri == QLatin1String("http://search.yahoo.com/mrss");
+    case 29:
+        return uri == QLatin1String("https://search.yahoo.com/mrss");
+    case 30:
+        return uri == QLatin1String("https://search.yahoo.com/mrss/");
+    case 33:
+        return uri == QLatin1String("http://www.rssboard.org/media-rss");
+    case 34:
+        return uri == QLatin1String("http://www.rssboard.org/media-rss/");
+    default:
+        return false;
     }
-    return false;
 }
 
 namespace {
