@@ -283,6 +283,9 @@ int monthFromLocalName(const QStringRef &word)
         {"oktober", 10}, {"octubre", 10}, {"ottobre", 10}, {"outubro", 10}, {"november", 11}, {"novembre", 11},
         {"noviembre", 11}, {"novembro", 11}, {"december", 12}, {"decembre", 12}, {"dezember", 12}, {"diciembre", 12},
         {"dicembre", 12}, {"dezembro", 12}};
+    // The longest name has ten letters; a longer word is none of them.
+    if (word.size() < 3 || word.size() > 16)
+        return 0;
     QString folded;
     for (const QChar c : word.toString().normalized(QString::NormalizationForm_D)) {
         if (c.category() != QChar::Mark_NonSpacing)
