@@ -91,6 +91,16 @@ TEST(LooseValues, ReadAsWellFormedOnes)
             rss2("<link>https://example.org/show</link><item><enclosure url=\"http://cdn.example/e.mp3\"/></item>"),
             enclosureUrl, "http://cdn.example/e.mp3"},
         {"enclosure without channel link", rss2("<item><enclosure url=\"ep1.mp3\"/></item>"), enclosureUrl, "ep1.mp3"},
+        // Only a relative path: any scheme, or a host of its own, stays as written.
+        {"enclosure with another scheme",
+            rss2("<link>https://example.org/show</link><item><enclosure url=\"magnet:?xt=urn:x\"/></item>"),
+            enclosureUrl, "magnet:?xt=urn:x"},
+        {"enclosure with a capital scheme",
+            rss2("<link>https://example.org/show</link><item><enclosure url=\"HTTP://cdn.example/e.mp3\"/></item>"),
+            enclosureUrl, "HTTP://cdn.example/e.mp3"},
+        {"enclosure with a host of its own",
+            rss2("<link>https://example.org/show</link><item><enclosure url=\"//cdn.example/e.mp3\"/></item>"),
+            enclosureUrl, "//cdn.example/e.mp3"},
         {"empty enclosure URL", rss2("<link>https://example.org/</link><item><enclosure url=\" \"/></item>"),
             enclosureUrl, ""},
         // White space around URLs.

@@ -6,6 +6,7 @@
 #include "../person.h"
 #include "../tools.h"
 #include "../tools_p.h"
+#include "../url_p.h"
 
 #include <QStringList>
 
@@ -205,10 +206,15 @@ QList<EnclosurePtr> ItemRSS2Impl::enclosures() const
     QList<EnclosurePtr> list;
     list.reserve(enclosures.size());
     for (const RSS2::Enclosure &enclosure : enclosures) {
-        // Relative URLs completed as the item's link is.
+        // A relative path is completed as the item's link is. One with a
+        // scheme of any kind ("magnet:", "HTTP:") or a host of its own
+        // ("//cdn.example/a.mp3") stays as written, where the item link's
+        // joining would make it no URL at all.
         const QString url = enclosure.url();
+        const UrlParts parts = UrlParts::split(url);
+        const bool relativePath = !url.isEmpty() && !parts.hasScheme && !parts.hasAuthority;
         list.append(
-            EnclosurePtr(new EnclosureRSS2Impl(enclosure, url.isEmpty() ? url : m_item.completeLink(url), duration)));
+            EnclosurePtr(new EnclosureRSS2Impl(enclosure, relativePath ? m_item.completeLink(url) : url, duration)));
     }
     return list;
 }
