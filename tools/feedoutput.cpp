@@ -378,6 +378,8 @@ private:
             out.value(link(chapters.url()));
             out.endObject();
         }
+        out.key("duration");
+        out.value(info.duration());
         out.key("episode");
         out.value(info.episode());
         out.key("episodeType");

@@ -97,6 +97,7 @@ class Episode(TypedDict):
     subtitle: Optional[str]
     summary: Optional[str]
     explicit: Optional[bool]
+    duration: Optional[int]
     episode: Optional[int]
     season: Optional[int]
     episodeType: Optional[str]

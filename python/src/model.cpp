@@ -266,6 +266,7 @@ private:
         return Map{{QStringLiteral("title"), string(info.title())},
             {QStringLiteral("subtitle"), string(info.subtitle())}, {QStringLiteral("summary"), html(info.summary())},
             {QStringLiteral("explicit"), optional(info.explicitContent())},
+            {QStringLiteral("duration"), optional(info.duration())},
             {QStringLiteral("episode"), optional(info.episode())}, {QStringLiteral("season"), optional(info.season())},
             {QStringLiteral("episodeType"), string(info.episodeType())},
             {QStringLiteral("image"), string(info.image()->url())}, {QStringLiteral("block"), info.block()},
