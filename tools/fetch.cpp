@@ -3,7 +3,7 @@
 #include "diagnostics.h"
 #include "discover.h"
 #include "options.h"
-#include "scheduler.h"
+#include "../src/network/scheduler_p.h"
 
 #include <rivora/documentsource.h>
 #include <rivora/feed.h>

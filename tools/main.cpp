@@ -4,7 +4,7 @@
 #include "fetch.h"
 #include "options.h"
 #include "report.h"
-#include "scheduler.h"
+#include "../src/network/scheduler_p.h"
 #include "sources.h"
 
 #include <QCoreApplication>

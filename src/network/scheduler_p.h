@@ -1,5 +1,5 @@
-#ifndef RIVORA_TOOL_SCHEDULER_H
-#define RIVORA_TOOL_SCHEDULER_H
+#ifndef RIVORA_NETWORK_SCHEDULER_P_H
+#define RIVORA_NETWORK_SCHEDULER_P_H
 
 #include <QHash>
 #include <QList>
