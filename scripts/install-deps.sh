@@ -4,12 +4,13 @@
 set -euo pipefail
 
 # clang and its runtimes build the libFuzzer targets; gumbo is the HTML
-# sanitiser's parser, uchardet the charset detector of recovery. The Python
-# package builds on pybind11; its tests compare it with feedparser, and pip
-# installs it from a virtual environment with Debian's setuptools.
+# sanitiser's parser, uchardet the charset detector of recovery; Qt SQL's
+# SQLite driver keeps the fetcher's state. The Python package builds on
+# pybind11; its tests compare it with feedparser, and pip installs it from a
+# virtual environment with Debian's setuptools.
 packages=(build-essential cmake pkg-config qtbase5-dev libqt5xml5 zlib1g-dev libgtest-dev libbenchmark-dev clang
-    libclang-rt-dev libgumbo-dev libuchardet-dev clang-format pybind11-dev python3-pybind11 python3-dev
-    python3-feedparser python3-pytest python3-setuptools python3-venv)
+    libclang-rt-dev libgumbo-dev libuchardet-dev clang-format libqt5sql5-sqlite pybind11-dev python3-pybind11
+    python3-dev python3-feedparser python3-pytest python3-setuptools python3-venv)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,7 +1,6 @@
 #include "discover.h"
 
 #include "console.h"
-#include "diagnostics.h"
 #include "feedoutput.h"
 #include "fetch.h"
 #include "fileretriever.h"
@@ -11,6 +10,7 @@
 #include <rivora/documentsource.h>
 #include <rivora/feed.h>
 #include <rivora/loader.h>
+#include <rivora/network/fetchdiagnostics.h>
 #include <rivora/network/networkretriever.h>
 #include <rivora/pagediscovery.h>
 
@@ -26,8 +26,6 @@ namespace {
 
 // Tried in this order, each once, when a page advertises nothing.
 const char *const probePaths[] = {"/feed", "/rss", "/rss.xml", "/atom.xml", "/feed.xml", "/index.xml"};
-
-const QString atomNamespace = QStringLiteral("http://www.w3.org/2005/Atom");
 
 // The MIME type of a feed by its format.
 QString feedType(const Rivora::FeedPtr &feed)
@@ -134,39 +132,6 @@ void print(const Options &options, const QString &page, const QList<Rivora::Disc
 
 } // namespace
 
-QString describeNonFeed(Rivora::ErrorCode error, const Rivora::DocumentSource &source,
-    const Rivora::PageDiscovery &page, const QString &parseError)
-{
-    if (!page.isNull())
-        return page.feeds().isEmpty() ? QStringLiteral("an HTML page that advertises no feed") : parseError;
-    // A parser that took the document has named it already.
-    if (error != Rivora::NoParserAccepted && error != Rivora::MalformedXml)
-        return parseError;
-    // JSON first: where it fails as XML is of no interest.
-    const QJsonDocument json = source.asJsonDocument();
-    if (!json.isNull())
-        return QStringLiteral(
-            "JSON, but not a JSON Feed (its \"version\" is not https://jsonfeed.org/version/1 or 1.1)");
-    const QByteArray bytes = source.asByteArray();
-    if (bytes.trimmed().startsWith('{')) {
-        QJsonParseError jsonError;
-        QJsonDocument::fromJson(bytes, &jsonError);
-        return QStringLiteral("JSON that does not parse: %1 at offset %2")
-            .arg(jsonError.errorString())
-            .arg(jsonError.offset);
-    }
-    if (!parseError.isEmpty())
-        return parseError;
-    // No parser took it, so it parsed as XML.
-    const QDomElement root = source.asDomDocument().documentElement();
-    if (root.isNull())
-        return QString();
-    const QString name = root.localName().isEmpty() ? root.tagName() : root.localName();
-    if (name == QLatin1String("feed") && root.namespaceURI() != atomNamespace)
-        return QStringLiteral("an Atom feed element without the Atom namespace %1").arg(atomNamespace);
-    return QStringLiteral("XML whose root element <%1> is no feed").arg(root.tagName());
-}
-
 int runDiscover(const Options &options, const Source &source, QNetworkAccessManager *manager)
 {
     if (!source.refused.isEmpty()) {
@@ -187,9 +152,10 @@ int runDiscover(const Options &options, const Source &source, QNetworkAccessMana
         return ExitSuccess;
     }
     if (loaded.page.isNull()) {
-        const QString what = describeNonFeed(loaded.error, loaded.source, loaded.page,
-            loaded.error == Rivora::MalformedXml ? parseErrorText(loaded.source) : QString());
-        const QString name = errorName(loaded.error == Rivora::Success ? Rivora::InvalidDocument : loaded.error);
+        const QString what = Rivora::describeNonFeed(loaded.error, loaded.source, loaded.page,
+            loaded.error == Rivora::MalformedXml ? Rivora::parseErrorText(loaded.source) : QString());
+        const QString name =
+            Rivora::errorCodeName(loaded.error == Rivora::Success ? Rivora::InvalidDocument : loaded.error);
         writeError(what.isEmpty() ? QStringLiteral("%1: %2: not an HTML page").arg(name, source.name)
                                   : QStringLiteral("%1: %2: %3").arg(name, source.name, what));
         return ExitNotAFeed;

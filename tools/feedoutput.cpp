@@ -171,9 +171,10 @@ public:
         image(feed->image());
         out.key("items");
         out.beginArray();
+        int index = 0;
         for (const Rivora::ItemPtr &entry : feed->items()) {
             if (entry)
-                item(*entry);
+                item(*entry, index++);
         }
         out.endArray();
         out.key("language");
@@ -491,7 +492,8 @@ private:
         out.endArray();
     }
 
-    void item(const Rivora::Item &item)
+    // index: of the item among those written, for its state.
+    void item(const Rivora::Item &item, int index)
     {
         out.beginObject();
         out.key("authors");
@@ -528,6 +530,10 @@ private:
         out.value(link(item.link()));
         out.key("media");
         media(item.media());
+        if (index < settings.itemStates.size()) {
+            out.key("state");
+            out.value(settings.itemStates.at(index));
+        }
         out.key("title");
         out.value(html(item.title()));
         out.endObject();

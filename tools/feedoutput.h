@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVarLengthArray>
 
 #include <optional>
@@ -22,6 +23,9 @@ struct OutputSettings {
     // Where the feed came from, after redirects: relative URLs in it resolve
     // against this. Empty for files and standard input.
     QString baseUrl;
+    // In JSON, each item's "state" ("new", "updated"), in the feed's order;
+    // items have none when it is empty.
+    QStringList itemStates;
 };
 
 // JSON written as it is produced, byte for byte as QJsonDocument writes the

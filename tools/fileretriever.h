@@ -2,6 +2,7 @@
 #define RIVORA_TOOL_FILERETRIEVER_H
 
 #include <rivora/dataretriever.h>
+#include <rivora/network/feedfetcher.h>
 
 #include <QByteArray>
 #include <QString>
@@ -10,12 +11,7 @@
 // Error codes of the file retriever, beside those of the network one.
 enum FileRetrieverCode { NoRetrieverError = 0, CannotRead = 1, TooLarge = 2 };
 
-// Shared by a retriever and the tool: the reason of a failure, readable after
-// the loader has deleted the retriever.
-struct RetrievalReport {
-    QString reason;
-    qint64 bytes = 0;
-};
+using Rivora::RetrievalReport;
 
 // Reads one local file, or standard input when the URL is empty.
 class FileRetriever : public Rivora::DataRetriever

@@ -3,8 +3,6 @@
 #include "discover.h"
 #include "fetch.h"
 #include "options.h"
-#include "report.h"
-#include "../src/network/scheduler_p.h"
 #include "sources.h"
 
 #include <QCoreApplication>
@@ -12,8 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -44,27 +40,9 @@ int main(int argc, char **argv)
     if (status >= 0)
         return status;
 
-    Cache cache(options.cacheDir);
-    QString problem;
-    if (!options.cacheDir.isEmpty() && !cache.open(&problem))
-        return usageError(QStringLiteral("--cache: %1").arg(problem));
-    Scheduler scheduler(options.jobs, Options::jobsPerHost);
-    QNetworkAccessManager manager;
-    if (options.discover)
+    if (options.discover) {
+        QNetworkAccessManager manager;
         return runDiscover(options, sources.value(0), &manager);
-    const FetchContext context{&options, &scheduler, &manager, options.cacheDir.isEmpty() ? nullptr : &cache};
-    Report report(options, sources);
-    std::vector<std::unique_ptr<Fetch>> fetches;
-    for (int i = 0; i < sources.size(); ++i) {
-        fetches.emplace_back(new Fetch(sources.at(i), context, [&report, i](const FetchResult &result) {
-            report.add(i, result);
-            if (report.complete())
-                QCoreApplication::exit(0);
-        }));
-        fetches.back()->start();
     }
-    // A run whose sources all finished at once has nothing to wait for.
-    if (!report.complete())
-        QCoreApplication::exec();
-    return report.finish();
+    return fetchSources(options, sources);
 }

@@ -7,16 +7,17 @@
 
 namespace {
 
-const char *const exitStatusHelp = "Exit status:\n"
-                                   "  0  the feed was shown\n"
-                                   "  2  usage error (unknown option, bad value, missing SOURCE)\n"
-                                   "  3  retrieval failed (unreadable file, network error, HTTP error status,\n"
-                                   "     refused or too many redirects, --timeout, --max-bytes)\n"
-                                   "  4  not a feed (MalformedXml, NoParserAccepted, InvalidDocument)\n"
-                                   "  5  the source is a page that advertises a feed, which was not loaded\n"
-                                   "     (--no-follow, or the feed URL is not http or https)\n"
-                                   "With several sources: 0 when every source was shown, not modified or\n"
-                                   "deferred, else the status of the first failing source in the order given.\n";
+const char *const exitStatusHelp =
+    "Exit status:\n"
+    "  0  the feed was shown\n"
+    "  2  usage error (unknown option, bad value, missing SOURCE)\n"
+    "  3  retrieval failed (unreadable file, network error, HTTP error status,\n"
+    "     refused or too many redirects, --timeout, --max-bytes)\n"
+    "  4  not a feed (MalformedXml, NoParserAccepted, InvalidDocument)\n"
+    "  5  the source is a page that advertises a feed, which was not loaded\n"
+    "     (--no-follow, or the feed URL is not http or https)\n"
+    "With several sources: 0 when every source was shown, not modified,\n"
+    "deferred or not due, else the status of the first failing source in the order given.\n";
 
 // The largest --jobs: each transfer holds a connection and a file descriptor.
 constexpr int maximumJobs = 256;
@@ -86,9 +87,21 @@ int parseCommandLine(const QStringList &arguments, Options *options)
         QStringLiteral("Read sources from <file>, one per line; lines starting with # are comments."),
         QStringLiteral("file"));
     const QCommandLineOption cacheOption(QStringLiteral("cache"),
-        QStringLiteral("Remember ETag, Last-Modified and Retry-After per URL in <dir>: ask conditionally, report "
-                       "NotModified on 304, and defer sources the server asked to wait."),
+        QStringLiteral("Remember each source in a database in <dir>: its validators, when it is due, where it "
+                       "moved, and the items seen. Ask conditionally, report NotModified on 304, and defer sources "
+                       "the server asked to wait."),
         QStringLiteral("dir"));
+    const QCommandLineOption newOption(QStringLiteral("new"),
+        QStringLiteral("Show only the items not seen in an earlier run, and those whose content changed (needs "
+                       "--cache)."));
+    const QCommandLineOption dueOption(QStringLiteral("due"),
+        QStringLiteral("Fetch only the sources that are due, by Retry-After, Cache-Control max-age, Expires and the "
+                       "feed's ttl, update period and skipped hours and days; report the others as NotDue (needs "
+                       "--cache)."));
+    const QCommandLineOption exportOpmlOption(QStringLiteral("export-opml"),
+        QStringLiteral("Write the run's subscription list to <file> as OPML 2.0: titles and site links from the "
+                       "feeds, moved feeds at their new URLs, the folders of --opml kept."),
+        QStringLiteral("file"));
     const QCommandLineOption sanitizeOption(QStringLiteral("sanitize"),
         QStringLiteral("Make every field a page could show safe to put into one: texts through the HTML sanitiser, "
                        "URLs through its scheme check (a refused URL becomes null)."));
@@ -103,7 +116,7 @@ int parseCommandLine(const QStringList &arguments, Options *options)
                        "summaries) as plain text: markup removed, references decoded."));
     parser.addOptions({helpOption, versionOption, jsonOption, jsonlOption, dumpOption, specificOption, noFollowOption,
         strictOption, quietOption, summaryOption, timeoutOption, maxBytesOption, jobsOption, opmlOption, sourcesOption,
-        cacheOption, sanitizeOption, discoverOption, probeOption, plainOption});
+        cacheOption, newOption, dueOption, exportOpmlOption, sanitizeOption, discoverOption, probeOption, plainOption});
     parser.addPositionalArgument(
         QStringLiteral("SOURCE"), QStringLiteral("File path, - or http(s) URL."), QStringLiteral("[SOURCE...]"));
 
@@ -162,6 +175,12 @@ int parseCommandLine(const QStringList &arguments, Options *options)
         options->jobs = jobs;
     }
     options->cacheDir = parser.value(cacheOption);
+    options->onlyNew = parser.isSet(newOption);
+    options->onlyDue = parser.isSet(dueOption);
+    if ((options->onlyNew || options->onlyDue) && options->cacheDir.isEmpty())
+        return usageError(QStringLiteral("%1 needs --cache")
+                              .arg(options->onlyNew ? QStringLiteral("--new") : QStringLiteral("--due")));
+    options->exportOpml = parser.value(exportOpmlOption);
     options->opmlFile = parser.value(opmlOption);
     options->sourcesFile = parser.value(sourcesOption);
     options->sources = parser.positionalArguments();

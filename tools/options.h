@@ -34,6 +34,10 @@ struct Options {
     // Transfers to one host at once, whatever --jobs says.
     static constexpr int jobsPerHost = 2;
     QString cacheDir;
+    // Only the items not seen before (--new); only the sources due (--due).
+    bool onlyNew = false;
+    bool onlyDue = false;
+    QString exportOpml;
     // SOURCE arguments, then the --sources and --opml files, as given.
     QStringList sources;
     QString sourcesFile;

@@ -44,7 +44,23 @@ void httpJson(JsonWriter &out, const Rivora::NetworkResponse &http)
 
 bool failed(const FetchResult &result)
 {
-    return result.exitStatus != ExitSuccess;
+    return result.failed();
+}
+
+void instantOrNull(JsonWriter &out, const QDateTime &when)
+{
+    if (when.isValid())
+        out.value(when.toUTC().toString(Qt::ISODate));
+    else
+        out.null();
+}
+
+void urlOrNull(JsonWriter &out, const QUrl &url)
+{
+    if (url.isEmpty())
+        out.null();
+    else
+        out.value(url.toString(QUrl::FullyEncoded));
 }
 
 QString byteCount(qint64 bytes)
@@ -63,14 +79,11 @@ void writeResultJson(JsonWriter &out, const Source &source, const FetchResult &r
     out.key("source");
     out.value(source.name);
     out.key("outcome");
-    out.value(result.outcome);
+    out.value(Rivora::fetchOutcomeName(result.outcome));
     out.key("error");
     out.value(result.error);
     out.key("discovered");
-    if (result.discovered.isEmpty())
-        out.null();
-    else
-        out.value(result.discovered.toString(QUrl::FullyEncoded));
+    urlOrNull(out, result.discovered);
     out.key("feed");
     if (feed)
         writeFeedJson(out, feed, settings);
@@ -86,6 +99,10 @@ void writeResultJson(JsonWriter &out, const Source &source, const FetchResult &r
         httpJson(out, result.http);
     else
         out.null();
+    out.key("nextFetch");
+    instantOrNull(out, result.nextFetch);
+    out.key("movedTo");
+    urlOrNull(out, result.movedTo);
     out.endObject();
 }
 
@@ -202,6 +219,13 @@ OutputSettings Report::outputSettings(const Source &source, const FetchResult &r
     OutputSettings settings;
     settings.sanitize = m_options.sanitize;
     settings.plain = m_options.plain;
+    // Item states are news only to one who asked for the new items.
+    if (m_options.onlyNew) {
+        for (Rivora::ItemState state : result.itemStates)
+            settings.itemStates.append(state == Rivora::ItemState::New ? QStringLiteral("new")
+                    : state == Rivora::ItemState::Updated              ? QStringLiteral("updated")
+                                                                       : QStringLiteral("seen"));
+    }
     // Relative URLs in the feed are relative to where it came from: the
     // last answer's URL, after redirects.
     QUrl from = result.hasHttp ? result.http.url : QUrl();
@@ -237,14 +261,22 @@ int Report::finish()
         int shown = 0;
         int notModified = 0;
         int deferred = 0;
+        int notDue = 0;
+        QStringList moved;
         QMap<QString, int> failures;
-        for (const FetchResult &result : qAsConst(m_results)) {
+        for (int i = 0; i < m_results.size(); ++i) {
+            const FetchResult &result = m_results.at(i);
+            if (!result.movedTo.isEmpty())
+                moved.append(QStringLiteral("moved: %1 -> %2")
+                                 .arg(m_sources.at(i).name, result.movedTo.toString(QUrl::FullyEncoded)));
             if (failed(result))
-                ++failures[result.outcome];
-            else if (result.outcome == QLatin1String("NotModified"))
+                ++failures[Rivora::fetchOutcomeName(result.outcome)];
+            else if (result.outcome == Rivora::FetchOutcome::NotModified)
                 ++notModified;
-            else if (result.outcome == QLatin1String("Deferred"))
+            else if (result.outcome == Rivora::FetchOutcome::Deferred)
                 ++deferred;
+            else if (result.outcome == Rivora::FetchOutcome::NotDue)
+                ++notDue;
             else
                 ++shown;
         }
@@ -252,20 +284,24 @@ int Report::finish()
             {QStringLiteral("shown"), QString::number(shown)},
             {QStringLiteral("not modified"), QString::number(notModified)},
             {QStringLiteral("deferred"), QString::number(deferred)},
+            {QStringLiteral("not due"), QString::number(notDue)},
             {QStringLiteral("failed"), QString::number(m_failed)}};
         for (auto failure = failures.cbegin(); failure != failures.cend(); ++failure)
             rows.append({QStringLiteral("  ") + failure.key(), QString::number(failure.value())});
+        rows.append({QStringLiteral("moved"), QString::number(moved.size())});
         rows.append({QStringLiteral("items"), QString::number(m_items)});
         rows.append({QStringLiteral("bytes"), QString::number(m_bytes)});
         rows.append({QStringLiteral("seconds"), QString::number(m_clock.elapsed() / 1000.0, 'f', 2)});
         QByteArray table;
         for (const auto &row : qAsConst(rows))
             table += (row.first.leftJustified(20) + row.second.rightJustified(12) + QLatin1Char('\n')).toUtf8();
+        for (const QString &line : qAsConst(moved))
+            table += (line + QLatin1Char('\n')).toUtf8();
         writeErrorText(table);
     }
     for (const FetchResult &result : qAsConst(m_results)) {
         if (failed(result))
-            return result.exitStatus;
+            return result.exitStatus();
     }
     return ExitSuccess;
 }

@@ -2,8 +2,9 @@
 #define RIVORA_TOOL_REPORT_H
 
 #include "feedoutput.h"
-#include "fetch.h"
 #include "sources.h"
+
+#include <rivora/network/feedfetcher.h>
 
 #include <QElapsedTimer>
 #include <QList>
@@ -13,6 +14,8 @@
 #include <memory>
 
 struct Options;
+
+using Rivora::FetchResult;
 
 // Prints what became of the sources: each result as the output option says
 // (JSON lines as they finish, anything else in the order given), a progress

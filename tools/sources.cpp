@@ -23,12 +23,6 @@ bool readFile(const QString &option, const QString &path, QByteArray *data)
 
 } // namespace
 
-bool isWebUrl(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
 Source toSource(const QString &given, bool webOnly)
 {
     static const QRegularExpression urlLike(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));

@@ -1,6 +1,8 @@
 #ifndef RIVORA_TOOL_SOURCES_H
 #define RIVORA_TOOL_SOURCES_H
 
+#include <rivora/network/feedfetcher.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -20,7 +22,7 @@ struct Source {
     QString refused;
 };
 
-bool isWebUrl(const QUrl &url);
+using Rivora::isWebUrl;
 
 // Turns a SOURCE as given into a source, or sets refused; webOnly refuses
 // everything but http and https URLs.

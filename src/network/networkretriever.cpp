@@ -262,9 +262,22 @@ QByteArray NetworkRetriever::userAgent() const
     return d->userAgent;
 }
 
-void NetworkRetriever::setETag(const QByteArray &eTag)
+bool NetworkRetriever::acceptsValidator(const QByteArray &validator)
 {
-    d->eTag = eTag;
+    if (validator.size() > maximumValidatorSize)
+        return false;
+    for (char c : validator) {
+        if (uchar(c) < 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+bool NetworkRetriever::setETag(const QByteArray &eTag)
+{
+    const bool accepted = acceptsValidator(eTag);
+    d->eTag = accepted ? eTag : QByteArray();
+    return accepted;
 }
 
 QByteArray NetworkRetriever::eTag() const
@@ -272,9 +285,11 @@ QByteArray NetworkRetriever::eTag() const
     return d->eTag;
 }
 
-void NetworkRetriever::setLastModified(const QByteArray &lastModified)
+bool NetworkRetriever::setLastModified(const QByteArray &lastModified)
 {
-    d->lastModified = lastModified;
+    const bool accepted = acceptsValidator(lastModified);
+    d->lastModified = accepted ? lastModified : QByteArray();
+    return accepted;
 }
 
 QByteArray NetworkRetriever::lastModified() const
@@ -377,6 +392,11 @@ void NetworkRetriever::Private::onHeaders()
             fail(RedirectRefused, QStringLiteral("more than %1 redirects").arg(maximumRedirects));
             return;
         }
+        // Followed while every redirect so far was permanent.
+        const bool chain =
+            redirects == 1 || (!response.permanentUrl.isEmpty() && response.permanentUrl == reply->url());
+        if (chain && (status == 301 || status == 308))
+            response.permanentUrl = next;
         // The body of a redirect is not wanted.
         dropReply();
         get(next);

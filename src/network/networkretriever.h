@@ -27,6 +27,9 @@ struct NetworkResponse {
     int status = 0;
     // Where the last answer came from, after redirects.
     QUrl url;
+    // Where the permanent redirects (301, 308) at the start of the chain
+    // led; empty when the first redirect was not permanent, or none came.
+    QUrl permanentUrl;
     QByteArray contentType;
     // The charset parameter of Content-Type; empty when there is none.
     QByteArray charset;
@@ -100,11 +103,18 @@ public:
     QByteArray userAgent() const;
 
     // The validators of the caller's last copy, sent as If-None-Match and
-    // If-Modified-Since; empty ones are not sent.
-    void setETag(const QByteArray &eTag);
+    // If-Modified-Since; empty ones are not sent. One acceptsValidator()
+    // refuses is not taken (the setter returns false and clears it): its
+    // bytes would go into the request's header as they are.
+    bool setETag(const QByteArray &eTag);
     QByteArray eTag() const;
-    void setLastModified(const QByteArray &lastModified);
+    bool setLastModified(const QByteArray &lastModified);
     QByteArray lastModified() const;
+
+    static constexpr int maximumValidatorSize = 1024;
+    // Whether validator can be sent: at most maximumValidatorSize bytes,
+    // none of them a control character.
+    static bool acceptsValidator(const QByteArray &validator);
 
     void retrieve(const QUrl &url) override;
     int errorCode() const override;

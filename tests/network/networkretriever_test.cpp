@@ -138,6 +138,7 @@ TEST_F(NetworkRetrieverTest, ConditionalRequestAndNotModified)
     EXPECT_TRUE(first.success);
     EXPECT_FALSE(first.response.notModified);
     EXPECT_EQ(first.response.eTag, QByteArray("\"v7\""));
+    EXPECT_EQ(first.response.permanentUrl, QUrl(server.url(QStringLiteral("/feed.xml"))));
 
     // The same retriever asks again, with what it learnt.
     retriever.setETag(first.response.eTag);
@@ -163,6 +164,40 @@ TEST_F(NetworkRetrieverTest, ConditionalRequestAndNotModified)
         EXPECT_EQ(request.headers.value("if-modified-since"), QByteArray("Tue, 22 Dec 2026 08:00:00 GMT"));
         EXPECT_EQ(request.headers.value("user-agent"), QByteArray("test-agent/1"));
     }
+}
+
+TEST_F(NetworkRetrieverTest, ValidatorsThatCannotBeSentAreRefused)
+{
+    TestServer server;
+    server.routes[QStringLiteral("/feed.xml")] = [](QTcpSocket *socket) {
+        TestServer::respond(socket, "200 OK", "", "<rss version=\"2.0\"/>");
+    };
+    const QByteArray refused[] = {"\"a\"\r\nX-Injected: 1", "\"a\"\r\n\r\nGET /smuggled HTTP/1.1", "\"tab\tin\"",
+        QByteArray("\"nul\0\"", 6), "\"del\x7f\"",
+        "\"" + QByteArray(NetworkRetriever::maximumValidatorSize, 'x') + "\""};
+    for (const QByteArray &validator : refused) {
+        SCOPED_TRACE(validator.left(40).toStdString());
+        NetworkRetriever retriever;
+        EXPECT_TRUE(retriever.setETag("\"old\""));
+        EXPECT_FALSE(retriever.setETag(validator));
+        EXPECT_EQ(retriever.eTag(), QByteArray());
+        EXPECT_FALSE(retriever.setLastModified(validator));
+        EXPECT_EQ(retriever.lastModified(), QByteArray());
+        server.requests.clear();
+        EXPECT_TRUE(retrieve(&retriever, server.url(QStringLiteral("/feed.xml"))).success);
+        ASSERT_EQ(server.requests.size(), 1);
+        EXPECT_FALSE(server.requests.front().headers.contains("if-none-match"));
+        EXPECT_FALSE(server.requests.front().headers.contains("if-modified-since"));
+        EXPECT_FALSE(server.requests.front().headers.contains("x-injected"));
+    }
+    // The longest one taken, and sent as it is.
+    NetworkRetriever retriever;
+    const QByteArray longest = "\"" + QByteArray(NetworkRetriever::maximumValidatorSize - 2, 'y') + "\"";
+    EXPECT_TRUE(retriever.setETag(longest));
+    server.requests.clear();
+    retrieve(&retriever, server.url(QStringLiteral("/feed.xml")));
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests.front().headers.value("if-none-match"), longest);
 }
 
 } // namespace

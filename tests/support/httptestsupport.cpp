@@ -1,6 +1,8 @@
 #include "httptestsupport.h"
 
+#include <QDirIterator>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTimer>
@@ -9,10 +11,18 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace Rivora {
 namespace TestSupport {
 
-ToolRun runTool(const QStringList &arguments, const QByteArray &input)
+namespace {
+
+const char *const setpriv = "/usr/bin/setpriv";
+// The user and group "nobody" of Debian.
+constexpr uid_t nobody = 65534;
+
+ToolRun runProgram(const QString &program, const QStringList &arguments, const QByteArray &input)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -28,7 +38,7 @@ ToolRun runTool(const QStringList &arguments, const QByteArray &input)
             loop.quit();
     });
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    process.start(QStringLiteral(RIVORA_TOOL_PATH), arguments);
+    process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
     loop.exec();
@@ -43,6 +53,40 @@ ToolRun runTool(const QStringList &arguments, const QByteArray &input)
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+} // namespace
+
+ToolRun runTool(const QStringList &arguments, const QByteArray &input)
+{
+    return runProgram(QStringLiteral(RIVORA_TOOL_PATH), arguments, input);
+}
+
+bool canRunAsUser(QString *why)
+{
+    if (::geteuid() != 0)
+        return true;
+    if (QFileInfo(QLatin1String(setpriv)).isExecutable())
+        return true;
+    *why = QStringLiteral("running as root without %1 to become an ordinary user").arg(QLatin1String(setpriv));
+    return false;
+}
+
+ToolRun runToolAsUser(const QString &dir, const QStringList &arguments)
+{
+    if (::geteuid() != 0)
+        return runTool(arguments);
+    const QByteArray top = QFile::encodeName(dir);
+    EXPECT_EQ(::lchown(top.constData(), nobody, nobody), 0) << dir.toStdString();
+    QDirIterator files(
+        dir, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        EXPECT_EQ(::lchown(QFile::encodeName(files.next()).constData(), nobody, nobody), 0);
+    return runProgram(QLatin1String(setpriv),
+        QStringList{QStringLiteral("--reuid=%1").arg(nobody), QStringLiteral("--regid=%1").arg(nobody),
+            QStringLiteral("--clear-groups"), QStringLiteral(RIVORA_TOOL_PATH)}
+            + arguments,
+        QByteArray());
 }
 
 TestServer::TestServer(const QHostAddress &address)

@@ -27,6 +27,15 @@ struct ToolRun {
 // event loop so that servers of this thread keep serving.
 ToolRun runTool(const QStringList &arguments, const QByteArray &input = QByteArray());
 
+// Whether runToolAsUser() can run the tool as an ordinary user; *why set
+// when it cannot.
+bool canRunAsUser(QString *why);
+
+// Runs the tool as runTool() does, but as an ordinary user where the tests
+// run as root, whose rights would hide permission faults: dir and all it
+// holds are given to that user first.
+ToolRun runToolAsUser(const QString &dir, const QStringList &arguments);
+
 // One request as the server read it; header names in lower case.
 struct Request {
     QString path;

@@ -3,13 +3,16 @@
 #include "testsupport.h"
 #include "httptestsupport.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,7 +21,11 @@
 
 #include <zlib.h>
 
+#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Rivora::TestSupport;
 
@@ -82,6 +89,13 @@ QString lineOf(const QString &out, const QString &source)
             return line;
     }
     return QString();
+}
+
+// A line with its "nextFetch" instant, which depends on the clock, as "T".
+QString withoutInstant(QString line)
+{
+    return line.replace(
+        QRegularExpression(QStringLiteral("\"nextFetch\":\"[^\"]*\"")), QStringLiteral("\"nextFetch\":\"T\""));
 }
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &data)
@@ -148,7 +162,8 @@ TEST_F(RivoraFetch, FortySourcesWithFailuresMixedIn)
                 QStringLiteral("{\"source\":\"%1\",\"outcome\":\"RetrieverError\","
                                "\"error\":\"HTTP status 404 Not Found (retriever error 404)\",\"discovered\":null,"
                                "\"feed\":null,\"warnings\":[],\"http\":{\"status\":404,\"etag\":null,"
-                               "\"lastModified\":null,\"maxAge\":null,\"retryAfter\":null}}")
+                               "\"lastModified\":null,\"maxAge\":null,\"retryAfter\":null},\"nextFetch\":null,"
+                               "\"movedTo\":null}")
                     .arg(source));
             continue;
         }
@@ -213,7 +228,7 @@ TEST_F(RivoraFetch, OpmlOutlinesAtAnyDepth)
     EXPECT_EQ(lineOf(run.out, QStringLiteral("file:///etc/passwd")),
         QStringLiteral("{\"source\":\"file:///etc/passwd\",\"outcome\":\"RetrieverError\",\"error\":\"only http:// "
                        "and https:// URLs are read, not 'file:///etc/passwd'\",\"discovered\":null,\"feed\":null,"
-                       "\"warnings\":[],\"http\":null}"));
+                       "\"warnings\":[],\"http\":null,\"nextFetch\":null,\"movedTo\":null}"));
     QStringList paths = server.paths;
     paths.sort();
     EXPECT_EQ(paths, QStringList({QStringLiteral("/a.xml"), QStringLiteral("/b.xml"), QStringLiteral("/c.xml")}));
@@ -277,11 +292,11 @@ TEST_F(RivoraFetchCache, SecondRunAsksConditionallyAndDefersWhereAskedTo)
         QByteArray(
             R"({"etag":"\"v1\"","lastModified":"Wed, 23 Dec 2026 10:00:00 GMT","maxAge":300,"retryAfter":null,"status":200})"));
     EXPECT_EQ(firstLines.value(cached).value(QLatin1String("outcome")).toString(), QStringLiteral("Success"));
-    EXPECT_EQ(lineOf(first.out, busy),
+    EXPECT_EQ(withoutInstant(lineOf(first.out, busy)),
         QStringLiteral("{\"source\":\"%1\",\"outcome\":\"RetrieverError\",\"error\":\"HTTP status 503 Service "
                        "Unavailable (retriever error 503)\",\"discovered\":null,\"feed\":null,\"warnings\":[],"
                        "\"http\":{\"status\":503,\"etag\":null,\"lastModified\":null,\"maxAge\":null,"
-                       "\"retryAfter\":120}}")
+                       "\"retryAfter\":120},\"nextFetch\":\"T\",\"movedTo\":null}")
             .arg(busy));
     EXPECT_EQ(firstLines.value(limited).value(QLatin1String("http")).toObject().value(QLatin1String("retryAfter")),
         QJsonValue(QStringLiteral("Fri, 31 Dec 2100 23:59:59 GMT")));
@@ -290,20 +305,24 @@ TEST_F(RivoraFetchCache, SecondRunAsksConditionallyAndDefersWhereAskedTo)
     server.requests.clear();
     const ToolRun second = fetch({QStringLiteral("--jsonl"), cached, busy, limited});
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_EQ(lineOf(second.out, cached),
+    EXPECT_EQ(withoutInstant(lineOf(second.out, cached)),
         QStringLiteral("{\"source\":\"%1\",\"outcome\":\"NotModified\",\"error\":null,\"discovered\":null,"
                        "\"feed\":null,\"warnings\":[],\"http\":{\"status\":304,\"etag\":\"\\\"v1\\\"\","
-                       "\"lastModified\":\"Wed, 23 Dec 2026 10:00:00 GMT\",\"maxAge\":600,\"retryAfter\":null}}")
+                       "\"lastModified\":\"Wed, 23 Dec 2026 10:00:00 GMT\",\"maxAge\":600,\"retryAfter\":null},"
+                       "\"nextFetch\":\"T\",\"movedTo\":null}")
             .arg(cached));
     const QHash<QString, QJsonObject> secondLines = linesBySource(second.out);
     for (const QString &deferred : {busy, limited}) {
         EXPECT_EQ(secondLines.value(deferred).value(QLatin1String("outcome")).toString(), QStringLiteral("Deferred"));
         EXPECT_TRUE(secondLines.value(deferred).value(QLatin1String("http")).isNull());
     }
-    EXPECT_TRUE(secondLines.value(limited)
-                    .value(QLatin1String("error"))
-                    .toString()
-                    .startsWith(QLatin1String("deferred until 2100-12-31T23:59:59Z")));
+    // A Retry-After far ahead holds for seven days at most.
+    const QString until = secondLines.value(limited).value(QLatin1String("error")).toString();
+    ASSERT_TRUE(until.startsWith(QLatin1String("deferred until "))) << until.toStdString();
+    const QDateTime deferredUntil = QDateTime::fromString(until.mid(15, 20), Qt::ISODate);
+    const QDateTime week = QDateTime::currentDateTimeUtc().addDays(7);
+    EXPECT_LE(deferredUntil, week);
+    EXPECT_GT(deferredUntil, week.addSecs(-600));
     // Only the cached feed was asked for, with the validators of its copy.
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_EQ(server.requests.front().path, QStringLiteral("/cached.xml"));
@@ -323,43 +342,156 @@ TEST_F(RivoraFetchCache, SecondRunAsksConditionallyAndDefersWhereAskedTo)
     EXPECT_EQ(cron.err, QStringLiteral(""));
 }
 
-TEST_F(RivoraFetchCache, DamagedEntryIsIgnoredWithAWarning)
+TEST_F(RivoraFetchCache, FolderOfJsonEntriesIsReadOnce)
 {
     const QString cached = server.url(QStringLiteral("/cached.xml"));
-    ASSERT_EQ(fetch({cached}).exitCode, 0);
-    const QStringList entries = QDir(cacheDir).entryList({QStringLiteral("*.json")}, QDir::Files);
-    ASSERT_EQ(entries.size(), 1);
-    const QString entry = QDir(cacheDir).filePath(entries.front());
+    ASSERT_TRUE(QDir().mkpath(cacheDir));
+    const QString good = QDir(cacheDir).filePath(QStringLiteral("0123.json"));
+    QTemporaryDir unused;
+    {
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"url\":\"" + cached.toUtf8() + "\",\"etag\":\"\\\"v1\\\"\"}");
+    }
     const struct {
         const char *name;
         QByteArray bytes;
     } damages[] = {
-        {"Truncated", "{\"url\":\"" + cached.toUtf8() + "\",\"etag\":\"\\\"v"},
-        {"NotAnObject", "[1, 2]"},
-        {"OtherUrl", "{\"url\":\"http://example.org/\",\"etag\":\"\\\"v1\\\"\"}"},
-        {"NumberForText", "{\"url\":\"" + cached.toUtf8() + "\",\"etag\":1}"},
-        {"Binary", QByteArray("\0\x01\x02", 3)},
+        {"truncated", "{\"url\":\"" + cached.toUtf8() + "\",\"etag\":\"\\\"v"},
+        {"array", "[1, 2]"},
+        {"binary", QByteArray("\0\x01\x02", 3)},
+        {"injected", "{\"url\":\"http://127.0.0.1:1/x\",\"etag\":\"\\\"a\\\"\\r\\nX-Injected: 1\"}"},
+        {"large", "{\"url\":\"http://127.0.0.1:1/y\",\"etag\":\"" + QByteArray(2000, 'e') + "\"}"},
     };
+    QStringList expected;
     for (const auto &damage : damages) {
-        SCOPED_TRACE(damage.name);
-        {
-            QFile file(entry);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(damage.bytes);
-        }
-        server.requests.clear();
-        const ToolRun run = fetch({cached});
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_TRUE(run.out.startsWith(QLatin1String("Format: rss2\nTitle: Cached\n")));
-        EXPECT_EQ(
-            run.err, QStringLiteral("rivora: warning: %1: ignoring the damaged cache entry %2\n").arg(cached, entry));
-        ASSERT_EQ(server.requests.size(), 1);
-        EXPECT_FALSE(server.requests.front().headers.contains("if-none-match"));
-        // The entry was written anew, and is used.
-        const ToolRun again = fetch({QStringLiteral("--jsonl"), cached});
-        EXPECT_EQ(linesBySource(again.out).value(cached).value(QLatin1String("outcome")).toString(),
-            QStringLiteral("NotModified"));
+        const QString path = QDir(cacheDir).filePath(QLatin1String(damage.name) + QLatin1String(".json"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damage.bytes);
+        expected.append(QStringLiteral("rivora: warning: ignoring the damaged cache entry %1\n").arg(path));
     }
+    const ToolRun first = fetch({QStringLiteral("--jsonl"), cached});
+    EXPECT_EQ(first.exitCode, 0);
+    // In the order of their names.
+    EXPECT_EQ(first.err, expected.at(1) + expected.at(2) + expected.at(3) + expected.at(4) + expected.at(0));
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests.front().headers.value("if-none-match"), QByteArray("\"v1\""));
+    EXPECT_EQ(linesBySource(first.out).value(cached).value(QLatin1String("outcome")).toString(),
+        QStringLiteral("NotModified"));
+    EXPECT_TRUE(QFileInfo(QDir(cacheDir).filePath(QStringLiteral("state.sqlite"))).isFile());
+
+    // Read once: a changed entry is no longer looked at.
+    {
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{\"url\":\"" + cached.toUtf8() + "\",\"etag\":\"\\\"v2\\\"\"}");
+    }
+    server.requests.clear();
+    const ToolRun second = fetch({cached});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.err, QStringLiteral("rivora: %1: not modified\n").arg(cached));
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests.front().headers.value("if-none-match"), QByteArray("\"v1\""));
+}
+
+// Files planted in the cache folder under the names the tool uses: none is
+// followed, read from or written through, and each is named in a message.
+class RivoraFetchPlanted : public RivoraFetchCache
+{
+protected:
+    void SetUp() override
+    {
+        RivoraFetchCache::SetUp();
+        QString why;
+        if (!canRunAsUser(&why))
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_TRUE(QDir().mkpath(cacheDir));
+        outside = dir.filePath(QStringLiteral("outside"));
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(outsideBytes);
+    }
+
+    // The tool as an ordinary user, which owns dir.
+    ToolRun fetchAsUser(const QStringList &arguments)
+    {
+        return runToolAsUser(dir.path(), QStringList{QStringLiteral("--cache"), cacheDir} + arguments);
+    }
+
+    void expectOutsideUnchanged()
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), outsideBytes);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({QStringLiteral("cache"), QStringLiteral("outside")}));
+    }
+
+    QString outside;
+    const QByteArray outsideBytes =
+        "{\"url\":\"" + server.url(QStringLiteral("/cached.xml")).toUtf8() + "\",\"etag\":\"\\\"v1\\\"\"}";
+};
+
+TEST_F(RivoraFetchPlanted, DatabaseFilesAreRefused)
+{
+    const QString database = QDir(cacheDir).filePath(QStringLiteral("state.sqlite"));
+    const struct {
+        const char *name;
+        QString path;
+        std::function<bool(const QString &)> plant;
+        const char *why;
+    } cases[] = {
+        {"LinkOutside", database, [this](const QString &path) { return QFile::link(outside, path); },
+            "a symbolic link"},
+        {"LinkToDevice", database, [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); },
+            "a symbolic link"},
+        {"Fifo", database, [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+            "not a regular file"},
+        {"HardLink", database,
+            [this](const QString &path) {
+                return ::link(QFile::encodeName(outside).constData(), QFile::encodeName(path).constData()) == 0;
+            },
+            "a file with other names"},
+        {"WalLinkOutside", database + QLatin1String("-wal"),
+            [this](const QString &path) { return QFile::link(outside, path); }, "a symbolic link"},
+    };
+    for (const auto &planted : cases) {
+        SCOPED_TRACE(planted.name);
+        ASSERT_TRUE(QDir(cacheDir).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(cacheDir));
+        ASSERT_TRUE(planted.plant(planted.path));
+        server.requests.clear();
+        const ToolRun run = fetchAsUser({server.url(QStringLiteral("/cached.xml"))});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err,
+            QStringLiteral("rivora: --cache: refusing %1: %2\nrivora: try 'rivora --help'\n")
+                .arg(planted.path, QLatin1String(planted.why)));
+        EXPECT_TRUE(server.requests.isEmpty());
+        expectOutsideUnchanged();
+    }
+}
+
+TEST_F(RivoraFetchPlanted, EntriesOfTheOlderFolderAreRefused)
+{
+    const QString cached = server.url(QStringLiteral("/cached.xml"));
+    const QString link = QDir(cacheDir).filePath(QStringLiteral("a.json"));
+    const QString device = QDir(cacheDir).filePath(QStringLiteral("b.json"));
+    const QString fifo = QDir(cacheDir).filePath(QStringLiteral("c.json"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const ToolRun run = fetchAsUser({cached});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err,
+        QStringLiteral("rivora: warning: ignoring the cache entry %1: a symbolic link\n"
+                       "rivora: warning: ignoring the cache entry %2: a symbolic link\n"
+                       "rivora: warning: ignoring the cache entry %3: not a regular file\n")
+            .arg(link, device, fifo));
+    // The validators of the linked entry were not taken.
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_TRUE(server.requests.front().headers.value("if-none-match").isNull());
+    expectOutsideUnchanged();
 }
 
 // Counts the transfers a set of servers is serving at once, in all and per

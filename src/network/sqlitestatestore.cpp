@@ -1,0 +1,478 @@
+#include "sqlitestatestore.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Rivora {
+
+namespace {
+
+// Entries of the older cache folder beyond this are not ours.
+constexpr qint64 maximumEntrySize = 64 * 1024;
+// Items of one source read back at most; a larger history is not ours.
+constexpr int maximumItemsRead = 50000;
+
+// The schema, one step per version: step n brings version n to n + 1.
+const char *const migrations[] = {
+    "CREATE TABLE sources("
+    " url TEXT PRIMARY KEY, final_url TEXT, discovered TEXT, etag BLOB, last_modified BLOB,"
+    " status INTEGER NOT NULL DEFAULT 0, checked INTEGER, due INTEGER, retry_at INTEGER, moved_to TEXT,"
+    " title TEXT, site_link TEXT, failures INTEGER NOT NULL DEFAULT 0, last_error TEXT,"
+    " feed_interval INTEGER NOT NULL DEFAULT 0, skip_hours INTEGER NOT NULL DEFAULT 0,"
+    " skip_days INTEGER NOT NULL DEFAULT 0);"
+    "CREATE TABLE items(source TEXT NOT NULL, key TEXT NOT NULL, first_seen INTEGER NOT NULL,"
+    " last_seen INTEGER NOT NULL, hash TEXT NOT NULL, PRIMARY KEY(source, key)) WITHOUT ROWID;"
+    "CREATE INDEX items_by_age ON items(source, last_seen);"
+    "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT)",
+};
+static_assert(
+    sizeof migrations / sizeof *migrations == SqliteStateStore::schemaVersion, "one migration per schema version");
+
+const char *const sourceColumns = "url, final_url, discovered, etag, last_modified, status, checked, due, retry_at,"
+                                  " moved_to, title, site_link, failures, last_error, feed_interval, skip_hours,"
+                                  " skip_days";
+
+QString key(const QUrl &url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QVariant instant(const QDateTime &when)
+{
+    return when.isValid() ? QVariant(when.toSecsSinceEpoch()) : QVariant(QVariant::LongLong);
+}
+
+QDateTime instant(const QVariant &value)
+{
+    return value.isNull() ? QDateTime() : QDateTime::fromSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+}
+
+QVariant text(const QString &value)
+{
+    return value.isEmpty() ? QVariant(QVariant::String) : QVariant(value);
+}
+
+QVariant bytes(const QByteArray &value)
+{
+    return value.isEmpty() ? QVariant(QVariant::ByteArray) : QVariant(value);
+}
+
+// A validator as stored: refused when it could not be sent.
+QByteArray validator(const QVariant &value)
+{
+    const QByteArray bytes = value.toByteArray();
+    return NetworkRetriever::acceptsValidator(bytes) ? bytes : QByteArray();
+}
+
+// Why path must not be used: a link, a FIFO, a device, a hard link (whose
+// other name may be outside the folder); empty when it is missing or a
+// regular file of its own.
+QString untrusted(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("a symbolic link");
+    if (!S_ISREG(status.st_mode))
+        return QStringLiteral("not a regular file");
+    if (status.st_nlink > 1)
+        return QStringLiteral("a file with other names");
+    return QString();
+}
+
+// The bytes of a regular file at path, up to limit; opened without
+// following links and without blocking, so neither a link nor a FIFO nor a
+// device is read. False with *error set otherwise.
+bool readRegularFile(const QString &path, qint64 limit, QByteArray *data, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = errno == ELOOP ? QStringLiteral("a symbolic link") : QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const std::unique_ptr<int, void (*)(int *)> closer(new int(fd), [](int *f) {
+        ::close(*f);
+        delete f;
+    });
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        *error = QStringLiteral("not a regular file");
+        return false;
+    }
+    if (status.st_size > limit) {
+        *error = QStringLiteral("larger than %1 bytes").arg(limit);
+        return false;
+    }
+    data->resize(int(status.st_size));
+    qint64 done = 0;
+    while (done < data->size()) {
+        const ssize_t got = ::read(fd, data->data() + done, size_t(data->size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    data->resize(int(done));
+    return true;
+}
+
+// An entry of the older cache folder, as that cache wrote it.
+bool readJsonEntry(const QByteArray &data, SourceState *state)
+{
+    QJsonParseError parseError;
+    const QJsonObject object = QJsonDocument::fromJson(data, &parseError).object();
+    if (parseError.error != QJsonParseError::NoError)
+        return false;
+    const auto string = [&](const char *name) { return object.value(QLatin1String(name)).toString(); };
+    state->url = QUrl(string("url"), QUrl::StrictMode);
+    state->eTag = string("etag").toLatin1();
+    state->lastModified = string("lastModified").toLatin1();
+    state->finalUrl = QUrl(string("finalUrl"), QUrl::StrictMode);
+    state->discovered = QUrl(string("discovered"), QUrl::StrictMode);
+    state->retryAt = QDateTime::fromString(string("retryAt"), Qt::ISODate);
+    return isWebUrl(state->url) && NetworkRetriever::acceptsValidator(state->eTag)
+        && NetworkRetriever::acceptsValidator(state->lastModified);
+}
+
+QAtomicInt connections;
+
+} // namespace
+
+class SqliteStateStore::Private
+{
+public:
+    ~Private() { close(); }
+
+    bool exec(const QString &statement, QString *error);
+    bool migrate(QString *error);
+    bool importFolder(const QString &dir, QString *error);
+    bool store(const SourceState &state, QString *error);
+    SourceState read(const QSqlQuery &query) const;
+    void close();
+
+    QString connection;
+    QStringList warnings;
+    std::unique_ptr<QSqlQuery> claim, items, source, item, prune;
+};
+
+bool SqliteStateStore::Private::exec(const QString &statement, QString *error)
+{
+    QSqlQuery query(QSqlDatabase::database(connection, false));
+    if (query.exec(statement))
+        return true;
+    *error = query.lastError().text();
+    return false;
+}
+
+void SqliteStateStore::Private::close()
+{
+    if (connection.isEmpty())
+        return;
+    claim.reset();
+    items.reset();
+    source.reset();
+    item.reset();
+    prune.reset();
+    QSqlDatabase::database(connection, false).close();
+    QSqlDatabase::removeDatabase(connection);
+    connection.clear();
+}
+
+bool SqliteStateStore::Private::migrate(QString *error)
+{
+    QSqlQuery version(QSqlDatabase::database(connection, false));
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
+        *error = version.lastError().text();
+        return false;
+    }
+    const int found = version.value(0).toInt();
+    if (found > schemaVersion || found < 0) {
+        *error = QStringLiteral("the database has schema version %1, newer than this program's %2")
+                     .arg(found)
+                     .arg(schemaVersion);
+        return false;
+    }
+    for (int step = found; step < schemaVersion; ++step) {
+        for (const QString &statement : QString::fromLatin1(migrations[step]).split(QLatin1Char(';'))) {
+            if (!exec(statement, error))
+                return false;
+        }
+    }
+    return found == schemaVersion || exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion), error);
+}
+
+bool SqliteStateStore::Private::importFolder(const QString &dir, QString *error)
+{
+    QSqlQuery done(QSqlDatabase::database(connection, false));
+    if (!done.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'json-imported'"))) {
+        *error = done.lastError().text();
+        return false;
+    }
+    if (done.next())
+        return true;
+    // Links, FIFOs and devices are listed too, to be refused by name.
+    const QStringList names = QDir(dir).entryList(
+        {QStringLiteral("*.json")}, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        const QString path = QDir(dir).filePath(name);
+        QByteArray data;
+        QString why;
+        SourceState state;
+        if (!readRegularFile(path, maximumEntrySize, &data, &why)) {
+            warnings.append(QStringLiteral("ignoring the cache entry %1: %2").arg(path, why));
+            continue;
+        }
+        if (!readJsonEntry(data, &state)) {
+            warnings.append(QStringLiteral("ignoring the damaged cache entry %1").arg(path));
+            continue;
+        }
+        if (!store(state, error))
+            return false;
+    }
+    return exec(QStringLiteral("INSERT INTO meta(key, value) VALUES('json-imported', '1')"), error);
+}
+
+bool SqliteStateStore::Private::store(const SourceState &state, QString *error)
+{
+    QSqlQuery &query = *source;
+    const QVariantList values{key(state.url), text(key(state.finalUrl)), text(key(state.discovered)),
+        bytes(validator(state.eTag)), bytes(validator(state.lastModified)), state.status, instant(state.checked),
+        instant(state.due), instant(state.retryAt), text(key(state.movedTo)), text(state.title), text(state.siteLink),
+        state.failures, text(state.lastError), state.feedInterval, state.skipHours, state.skipDays};
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (query.exec())
+        return true;
+    *error = query.lastError().text();
+    return false;
+}
+
+SourceState SqliteStateStore::Private::read(const QSqlQuery &query) const
+{
+    SourceState state;
+    state.url = QUrl(query.value(0).toString(), QUrl::StrictMode);
+    state.finalUrl = QUrl(query.value(1).toString(), QUrl::StrictMode);
+    state.discovered = QUrl(query.value(2).toString(), QUrl::StrictMode);
+    state.eTag = validator(query.value(3));
+    state.lastModified = validator(query.value(4));
+    state.status = query.value(5).toInt();
+    state.checked = instant(query.value(6));
+    state.due = instant(query.value(7));
+    state.retryAt = instant(query.value(8));
+    state.movedTo = QUrl(query.value(9).toString(), QUrl::StrictMode);
+    state.title = query.value(10).toString();
+    state.siteLink = query.value(11).toString();
+    state.failures = query.value(12).toInt();
+    state.lastError = query.value(13).toString();
+    state.feedInterval = query.value(14).toLongLong();
+    state.skipHours = query.value(15).toInt();
+    state.skipDays = query.value(16).toInt();
+    return state;
+}
+
+SqliteStateStore::SqliteStateStore()
+    : d(new Private)
+{
+}
+
+SqliteStateStore::~SqliteStateStore() = default;
+
+QString SqliteStateStore::fileName()
+{
+    return QStringLiteral("state.sqlite");
+}
+
+bool SqliteStateStore::open(const QString &dir, QString *error)
+{
+    d->close();
+    if (!QFileInfo::exists(dir)) {
+        if (!QDir().mkpath(dir)
+            || !QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+            *error = QStringLiteral("cannot create the folder %1").arg(dir);
+            return false;
+        }
+    }
+    if (!QFileInfo(dir).isDir() || !QFileInfo(dir).isWritable()) {
+        *error = QStringLiteral("cannot write to the folder %1").arg(dir);
+        return false;
+    }
+    const QString path = QDir(dir).filePath(fileName());
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString file = path + QLatin1String(suffix);
+        const QString why = untrusted(file);
+        if (!why.isEmpty()) {
+            *error = QStringLiteral("refusing %1: %2").arg(file, why);
+            return false;
+        }
+    }
+    d->connection = QStringLiteral("rivora-state-%1").arg(connections.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connection);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout));
+    if (!db.open()) {
+        *error = QStringLiteral("cannot open %1: %2").arg(path, db.lastError().text());
+        d->close();
+        return false;
+    }
+    QString problem;
+    // WAL lets readers and one writer work at once; NORMAL syncs at
+    // checkpoints only, which WAL keeps consistent.
+    bool ok = d->exec(QStringLiteral("PRAGMA journal_mode = WAL"), &problem)
+        && d->exec(QStringLiteral("PRAGMA synchronous = NORMAL"), &problem)
+        && d->exec(QStringLiteral("BEGIN IMMEDIATE"), &problem);
+    if (ok) {
+        ok = d->migrate(&problem);
+        if (ok) {
+            const auto prepare = [&](std::unique_ptr<QSqlQuery> *query, const QString &statement) {
+                query->reset(new QSqlQuery(db));
+                if (!(*query)->prepare(statement)) {
+                    problem = (*query)->lastError().text();
+                    return false;
+                }
+                return true;
+            };
+            ok = prepare(&d->claim,
+                     QStringLiteral("SELECT %1 FROM sources WHERE url = ?").arg(QLatin1String(sourceColumns)))
+                && prepare(&d->items,
+                    QStringLiteral("SELECT key, hash FROM items WHERE source = ? ORDER BY last_seen DESC LIMIT %1")
+                        .arg(maximumItemsRead))
+                && prepare(&d->source,
+                    QStringLiteral("INSERT OR REPLACE INTO sources(%1) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?)")
+                        .arg(QLatin1String(sourceColumns)))
+                && prepare(&d->item,
+                    QStringLiteral("INSERT INTO items(source, key, first_seen, last_seen, hash) VALUES(?, ?, ?, ?, ?) "
+                                   "ON CONFLICT(source, key) DO UPDATE SET last_seen = excluded.last_seen, "
+                                   "hash = excluded.hash"))
+                && prepare(&d->prune,
+                    QStringLiteral("DELETE FROM items WHERE source = ? AND last_seen < ? AND key NOT IN "
+                                   "(SELECT key FROM items WHERE source = ? ORDER BY last_seen DESC LIMIT %1)")
+                        .arg(keptItems))
+                && d->importFolder(dir, &problem);
+        }
+        ok = ok && d->exec(QStringLiteral("COMMIT"), &problem);
+        if (!ok) {
+            QString ignored;
+            d->exec(QStringLiteral("ROLLBACK"), &ignored);
+        }
+    }
+    if (!ok) {
+        *error = QStringLiteral("cannot use %1: %2").arg(path, problem);
+        d->close();
+        return false;
+    }
+    return true;
+}
+
+QStringList SqliteStateStore::takeWarnings()
+{
+    QStringList warnings;
+    warnings.swap(d->warnings);
+    return warnings;
+}
+
+QList<SourceState> SqliteStateStore::sources()
+{
+    QList<SourceState> states;
+    if (d->connection.isEmpty())
+        return states;
+    QSqlQuery query(QSqlDatabase::database(d->connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM sources ORDER BY url").arg(QLatin1String(sourceColumns))))
+        return states;
+    while (query.next())
+        states.append(d->read(query));
+    return states;
+}
+
+SourceState SqliteStateStore::claim(const QUrl &url, QString *warning)
+{
+    SourceState state;
+    state.url = url;
+    if (!d->claim)
+        return state;
+    QSqlQuery &query = *d->claim;
+    query.bindValue(0, key(url));
+    if (!query.exec()) {
+        *warning = QStringLiteral("cannot read the state of %1: %2").arg(key(url), query.lastError().text());
+        return state;
+    }
+    if (query.next())
+        state = d->read(query);
+    query.finish();
+    state.url = url;
+    return state;
+}
+
+QHash<QString, QByteArray> SqliteStateStore::items(const QUrl &url, QString *warning)
+{
+    QHash<QString, QByteArray> known;
+    if (!d->items)
+        return known;
+    QSqlQuery &query = *d->items;
+    query.bindValue(0, key(url));
+    if (!query.exec()) {
+        *warning = QStringLiteral("cannot read the items of %1: %2").arg(key(url), query.lastError().text());
+        return known;
+    }
+    while (query.next())
+        known.insert(query.value(0).toString(), query.value(1).toByteArray());
+    query.finish();
+    return known;
+}
+
+bool SqliteStateStore::commit(const SourceState &state, const QVector<ItemRecord> &seen, QString *error)
+{
+    if (!d->source) {
+        *error = QStringLiteral("the state database is not open");
+        return false;
+    }
+    QString problem;
+    bool ok = d->exec(QStringLiteral("BEGIN IMMEDIATE"), &problem) && d->store(state, &problem);
+    const QDateTime when = state.checked.isValid() ? state.checked : QDateTime::currentDateTimeUtc();
+    const qint64 seconds = when.toSecsSinceEpoch();
+    for (int i = 0; ok && i < seen.size(); ++i) {
+        QSqlQuery &query = *d->item;
+        const QVariantList values{key(state.url), seen.at(i).key, seconds, seconds, seen.at(i).hash};
+        for (int v = 0; v < values.size(); ++v)
+            query.bindValue(v, values.at(v));
+        ok = query.exec();
+        if (!ok)
+            problem = query.lastError().text();
+    }
+    if (ok && !seen.isEmpty()) {
+        QSqlQuery &query = *d->prune;
+        query.bindValue(0, key(state.url));
+        query.bindValue(1, seconds - qint64(pruneDays) * 24 * 3600);
+        query.bindValue(2, key(state.url));
+        ok = query.exec();
+        if (!ok)
+            problem = query.lastError().text();
+    }
+    ok = ok && d->exec(QStringLiteral("COMMIT"), &problem);
+    if (ok)
+        return true;
+    QString ignored;
+    d->exec(QStringLiteral("ROLLBACK"), &ignored);
+    *error = QStringLiteral("cannot store the state of %1: %2").arg(key(state.url), problem);
+    return false;
+}
+
+} // namespace Rivora
