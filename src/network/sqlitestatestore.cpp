@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -9,11 +10,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -153,6 +156,10 @@ bool readJsonEntry(const QByteArray &data, SourceState *state)
 
 QAtomicInt connections;
 
+// SQLite's primary result codes of a lock held elsewhere.
+constexpr int sqliteBusy = 5;
+constexpr int sqliteLocked = 6;
+
 } // namespace
 
 class SqliteStateStore::Private
@@ -161,6 +168,15 @@ public:
     ~Private() { close(); }
 
     bool exec(const QString &statement, QString *error);
+    // Sets *error from error and notes whether it was a lock conflict.
+    bool failed(const QSqlError &error, QString *text);
+    // Runs attempt (one transaction) until it succeeds, fails otherwise
+    // than on a lock, or busyTimeout has passed. SQLite answers some lock
+    // conflicts at once without waiting: a connection switching a new file
+    // to WAL, one recovering the log.
+    bool retrying(const std::function<bool(QString *)> &attempt, QString *error);
+    bool initialise(const QString &dir, QString *error);
+    bool commitOnce(const SourceState &state, const QVector<ItemRecord> &seen, QString *error);
     bool migrate(QString *error);
     bool importFolder(const QString &dir, QString *error);
     bool store(const SourceState &state, QString *error);
@@ -169,16 +185,39 @@ public:
 
     QString connection;
     QStringList warnings;
+    bool busy = false;
     std::unique_ptr<QSqlQuery> claim, items, source, item, prune;
 };
 
 bool SqliteStateStore::Private::exec(const QString &statement, QString *error)
 {
     QSqlQuery query(QSqlDatabase::database(connection, false));
-    if (query.exec(statement))
-        return true;
-    *error = query.lastError().text();
+    return query.exec(statement) || failed(query.lastError(), error);
+}
+
+bool SqliteStateStore::Private::failed(const QSqlError &error, QString *text)
+{
+    const int code = error.nativeErrorCode().toInt();
+    busy = (code & 0xff) == sqliteBusy || (code & 0xff) == sqliteLocked;
+    *text = error.text();
     return false;
+}
+
+bool SqliteStateStore::Private::retrying(const std::function<bool(QString *)> &attempt, QString *error)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        busy = false;
+        if (attempt(error))
+            return true;
+        const bool again = busy && clock.elapsed() < busyTimeout;
+        QString ignored;
+        exec(QStringLiteral("ROLLBACK"), &ignored);
+        if (!again)
+            return false;
+        QThread::msleep(10);
+    }
 }
 
 void SqliteStateStore::Private::close()
@@ -199,8 +238,7 @@ bool SqliteStateStore::Private::migrate(QString *error)
 {
     QSqlQuery version(QSqlDatabase::database(connection, false));
     if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next()) {
-        *error = version.lastError().text();
-        return false;
+        return failed(version.lastError(), error);
     }
     const int found = version.value(0).toInt();
     if (found > schemaVersion || found < 0) {
@@ -222,8 +260,7 @@ bool SqliteStateStore::Private::importFolder(const QString &dir, QString *error)
 {
     QSqlQuery done(QSqlDatabase::database(connection, false));
     if (!done.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'json-imported'"))) {
-        *error = done.lastError().text();
-        return false;
+        return failed(done.lastError(), error);
     }
     if (done.next())
         return true;
@@ -258,10 +295,7 @@ bool SqliteStateStore::Private::store(const SourceState &state, QString *error)
         state.failures, text(state.lastError), state.feedInterval, state.skipHours, state.skipDays};
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
-    if (query.exec())
-        return true;
-    *error = query.lastError().text();
-    return false;
+    return query.exec() || failed(query.lastError(), error);
 }
 
 SourceState SqliteStateStore::Private::read(const QSqlQuery &query) const
@@ -332,53 +366,45 @@ bool SqliteStateStore::open(const QString &dir, QString *error)
         return false;
     }
     QString problem;
-    // WAL lets readers and one writer work at once; NORMAL syncs at
-    // checkpoints only, which WAL keeps consistent.
-    bool ok = d->exec(QStringLiteral("PRAGMA journal_mode = WAL"), &problem)
-        && d->exec(QStringLiteral("PRAGMA synchronous = NORMAL"), &problem)
-        && d->exec(QStringLiteral("BEGIN IMMEDIATE"), &problem);
-    if (ok) {
-        ok = d->migrate(&problem);
-        if (ok) {
-            const auto prepare = [&](std::unique_ptr<QSqlQuery> *query, const QString &statement) {
-                query->reset(new QSqlQuery(db));
-                if (!(*query)->prepare(statement)) {
-                    problem = (*query)->lastError().text();
-                    return false;
-                }
-                return true;
-            };
-            ok = prepare(&d->claim,
-                     QStringLiteral("SELECT %1 FROM sources WHERE url = ?").arg(QLatin1String(sourceColumns)))
-                && prepare(&d->items,
-                    QStringLiteral("SELECT key, hash FROM items WHERE source = ? ORDER BY last_seen DESC LIMIT %1")
-                        .arg(maximumItemsRead))
-                && prepare(&d->source,
-                    QStringLiteral("INSERT OR REPLACE INTO sources(%1) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                   "?, ?, ?, ?)")
-                        .arg(QLatin1String(sourceColumns)))
-                && prepare(&d->item,
-                    QStringLiteral("INSERT INTO items(source, key, first_seen, last_seen, hash) VALUES(?, ?, ?, ?, ?) "
-                                   "ON CONFLICT(source, key) DO UPDATE SET last_seen = excluded.last_seen, "
-                                   "hash = excluded.hash"))
-                && prepare(&d->prune,
-                    QStringLiteral("DELETE FROM items WHERE source = ? AND last_seen < ? AND key NOT IN "
-                                   "(SELECT key FROM items WHERE source = ? ORDER BY last_seen DESC LIMIT %1)")
-                        .arg(keptItems))
-                && d->importFolder(dir, &problem);
-        }
-        ok = ok && d->exec(QStringLiteral("COMMIT"), &problem);
-        if (!ok) {
-            QString ignored;
-            d->exec(QStringLiteral("ROLLBACK"), &ignored);
-        }
-    }
-    if (!ok) {
+    if (!d->retrying([&](QString *why) { return d->initialise(dir, why); }, &problem)) {
         *error = QStringLiteral("cannot use %1: %2").arg(path, problem);
         d->close();
         return false;
     }
     return true;
+}
+
+bool SqliteStateStore::Private::initialise(const QString &dir, QString *error)
+{
+    warnings.clear();
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    // WAL lets readers and one writer work at once; NORMAL syncs at
+    // checkpoints only, which WAL keeps consistent.
+    if (!exec(QStringLiteral("PRAGMA journal_mode = WAL"), error)
+        || !exec(QStringLiteral("PRAGMA synchronous = NORMAL"), error)
+        || !exec(QStringLiteral("BEGIN IMMEDIATE"), error) || !migrate(error))
+        return false;
+    const auto prepare = [&](std::unique_ptr<QSqlQuery> *query, const QString &statement) {
+        query->reset(new QSqlQuery(db));
+        return (*query)->prepare(statement) || failed((*query)->lastError(), error);
+    };
+    return prepare(&claim, QStringLiteral("SELECT %1 FROM sources WHERE url = ?").arg(QLatin1String(sourceColumns)))
+        && prepare(&items,
+            QStringLiteral("SELECT key, hash FROM items WHERE source = ? ORDER BY last_seen DESC LIMIT %1")
+                .arg(maximumItemsRead))
+        && prepare(&source,
+            QStringLiteral("INSERT OR REPLACE INTO sources(%1) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?)")
+                .arg(QLatin1String(sourceColumns)))
+        && prepare(&item,
+            QStringLiteral("INSERT INTO items(source, key, first_seen, last_seen, hash) VALUES(?, ?, ?, ?, ?) "
+                           "ON CONFLICT(source, key) DO UPDATE SET last_seen = excluded.last_seen, "
+                           "hash = excluded.hash"))
+        && prepare(&prune,
+            QStringLiteral("DELETE FROM items WHERE source = ? AND last_seen < ? AND key NOT IN "
+                           "(SELECT key FROM items WHERE source = ? ORDER BY last_seen DESC LIMIT %1)")
+                .arg(keptItems))
+        && importFolder(dir, error) && exec(QStringLiteral("COMMIT"), error);
 }
 
 QStringList SqliteStateStore::takeWarnings()
@@ -445,34 +471,33 @@ bool SqliteStateStore::commit(const SourceState &state, const QVector<ItemRecord
         return false;
     }
     QString problem;
-    bool ok = d->exec(QStringLiteral("BEGIN IMMEDIATE"), &problem) && d->store(state, &problem);
-    const QDateTime when = state.checked.isValid() ? state.checked : QDateTime::currentDateTimeUtc();
-    const qint64 seconds = when.toSecsSinceEpoch();
-    for (int i = 0; ok && i < seen.size(); ++i) {
-        QSqlQuery &query = *d->item;
-        const QVariantList values{key(state.url), seen.at(i).key, seconds, seconds, seen.at(i).hash};
-        for (int v = 0; v < values.size(); ++v)
-            query.bindValue(v, values.at(v));
-        ok = query.exec();
-        if (!ok)
-            problem = query.lastError().text();
-    }
-    if (ok && !seen.isEmpty()) {
-        QSqlQuery &query = *d->prune;
-        query.bindValue(0, key(state.url));
-        query.bindValue(1, seconds - qint64(pruneDays) * 24 * 3600);
-        query.bindValue(2, key(state.url));
-        ok = query.exec();
-        if (!ok)
-            problem = query.lastError().text();
-    }
-    ok = ok && d->exec(QStringLiteral("COMMIT"), &problem);
-    if (ok)
+    if (d->retrying([&](QString *why) { return d->commitOnce(state, seen, why); }, &problem))
         return true;
-    QString ignored;
-    d->exec(QStringLiteral("ROLLBACK"), &ignored);
     *error = QStringLiteral("cannot store the state of %1: %2").arg(key(state.url), problem);
     return false;
+}
+
+bool SqliteStateStore::Private::commitOnce(const SourceState &state, const QVector<ItemRecord> &seen, QString *error)
+{
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE"), error) || !store(state, error))
+        return false;
+    const QDateTime when = state.checked.isValid() ? state.checked : QDateTime::currentDateTimeUtc();
+    const qint64 seconds = when.toSecsSinceEpoch();
+    for (const ItemRecord &record : seen) {
+        const QVariantList values{key(state.url), record.key, seconds, seconds, record.hash};
+        for (int v = 0; v < values.size(); ++v)
+            item->bindValue(v, values.at(v));
+        if (!item->exec())
+            return failed(item->lastError(), error);
+    }
+    if (!seen.isEmpty()) {
+        prune->bindValue(0, key(state.url));
+        prune->bindValue(1, seconds - qint64(pruneDays) * 24 * 3600);
+        prune->bindValue(2, key(state.url));
+        if (!prune->exec())
+            return failed(prune->lastError(), error);
+    }
+    return exec(QStringLiteral("COMMIT"), error);
 }
 
 } // namespace Rivora
