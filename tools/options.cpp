@@ -180,6 +180,9 @@ int parseCommandLine(const QStringList &arguments, Options *options)
     if ((options->onlyNew || options->onlyDue) && options->cacheDir.isEmpty())
         return usageError(QStringLiteral("%1 needs --cache")
                               .arg(options->onlyNew ? QStringLiteral("--new") : QStringLiteral("--due")));
+    // The format's own model holds every item; only the neutral feed is cut.
+    if (options->onlyNew && options->output == Output::Specific)
+        return usageError(QStringLiteral("--new and --specific exclude each other"));
     options->exportOpml = parser.value(exportOpmlOption);
     options->opmlFile = parser.value(opmlOption);
     options->sourcesFile = parser.value(sourcesOption);

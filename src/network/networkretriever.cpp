@@ -5,7 +5,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <zlib.h>
@@ -60,8 +62,22 @@ std::optional<qint64> deltaSeconds(const QByteArray &text)
 
 QDateTime httpDate(const QByteArray &text)
 {
-    const uint seconds = parseRFCDate(QString::fromLatin1(text));
-    return seconds ? QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC) : QDateTime();
+    // The form senders must use, read in full so that a year past 2106 does
+    // not wrap as the library's 32-bit dates would.
+    const QString date = QString::fromLatin1(text).trimmed();
+    QDateTime fixed = QLocale::c().toDateTime(date, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+    if (fixed.isValid()) {
+        fixed.setTimeSpec(Qt::UTC);
+        return fixed;
+    }
+    // The obsolete forms, refused where the year read is not the one given.
+    const uint seconds = parseRFCDate(date);
+    if (!seconds)
+        return QDateTime();
+    const QDateTime read = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
+    static const QRegularExpression fourDigits(QStringLiteral("\\b(\\d{4})\\b"));
+    const QRegularExpressionMatch year = fourDigits.match(date);
+    return !year.hasMatch() || year.captured(1).toInt() == read.date().year() ? read : QDateTime();
 }
 
 // Inflates a gzip or deflate body piece by piece, so that a small body

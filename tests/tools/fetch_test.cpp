@@ -4,6 +4,12 @@
 #include "httptestsupport.h"
 
 #include <QDateTime>
+#include <QEventLoop>
+#include <QLocale>
+#include <QProcess>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -266,7 +272,7 @@ protected:
         };
         server.routes[QStringLiteral("/limited.xml")] = [](QTcpSocket *socket) {
             TestServer::respond(
-                socket, "429 Too Many Requests", "Retry-After: Fri, 31 Dec 2100 23:59:59 GMT\r\n", "slow down\n");
+                socket, "429 Too Many Requests", "Retry-After: Fri, 31 Dec 9999 23:59:59 GMT\r\n", "slow down\n");
         };
     }
 
@@ -299,7 +305,7 @@ TEST_F(RivoraFetchCache, SecondRunAsksConditionallyAndDefersWhereAskedTo)
                        "\"retryAfter\":120},\"nextFetch\":\"T\",\"movedTo\":null}")
             .arg(busy));
     EXPECT_EQ(firstLines.value(limited).value(QLatin1String("http")).toObject().value(QLatin1String("retryAfter")),
-        QJsonValue(QStringLiteral("Fri, 31 Dec 2100 23:59:59 GMT")));
+        QJsonValue(QStringLiteral("Fri, 31 Dec 9999 23:59:59 GMT")));
     EXPECT_TRUE(server.requests.front().headers.value("if-none-match").isNull());
 
     server.requests.clear();
@@ -316,7 +322,8 @@ TEST_F(RivoraFetchCache, SecondRunAsksConditionallyAndDefersWhereAskedTo)
         EXPECT_EQ(secondLines.value(deferred).value(QLatin1String("outcome")).toString(), QStringLiteral("Deferred"));
         EXPECT_TRUE(secondLines.value(deferred).value(QLatin1String("http")).isNull());
     }
-    // A Retry-After far ahead holds for seven days at most.
+    // A Retry-After far ahead (beyond where a 32-bit date wraps) holds for
+    // seven days at most.
     const QString until = secondLines.value(limited).value(QLatin1String("error")).toString();
     ASSERT_TRUE(until.startsWith(QLatin1String("deferred until "))) << until.toStdString();
     const QDateTime deferredUntil = QDateTime::fromString(until.mid(15, 20), Qt::ISODate);
@@ -602,3 +609,282 @@ TEST_F(RivoraFetch, ContentTypeCharsetReadsTheBytes)
 }
 
 } // namespace
+
+namespace {
+
+// An RSS feed whose items are (guid, description) pairs.
+QByteArray itemFeed(const QList<QPair<QByteArray, QByteArray>> &items, const QByteArray &channel = QByteArray())
+{
+    QByteArray feed = "<rss version=\"2.0\" xmlns:sy=\"http://purl.org/rss/1.0/modules/syndication/\" "
+                      "xmlns:itunes=\"http://www.itunes.com/dtds/podcast-1.0.dtd\"><channel><title>T</title>"
+                      "<link>http://example.org/site</link><description>d</description>"
+        + channel;
+    for (const auto &item : items)
+        feed += "<item><guid>" + item.first + "</guid><description>" + item.second + "</description></item>";
+    return feed + "</channel></rss>";
+}
+
+// The guid and state of each item of a --jsonl line.
+QStringList itemStates(const QJsonObject &line)
+{
+    QStringList states;
+    for (const QJsonValue &item : line.value(QLatin1String("feed")).toObject().value(QLatin1String("items")).toArray())
+        states.append(item.toObject().value(QLatin1String("id")).toString() + QLatin1Char('=')
+            + item.toObject().value(QLatin1String("state")).toString());
+    return states;
+}
+
+} // namespace
+
+TEST_F(RivoraFetchCache, NewAndUpdatedItemsAcrossThreeRuns)
+{
+    QByteArray body = itemFeed({{"a", "one"}, {"b", "two"}});
+    server.routes[QStringLiteral("/items.xml")] = [&body](QTcpSocket *socket) {
+        TestServer::respond(socket, "200 OK", "Content-Type: application/rss+xml\r\n", body);
+    };
+    const QString url = server.url(QStringLiteral("/items.xml"));
+    const ToolRun first = fetch({QStringLiteral("--new"), QStringLiteral("--jsonl"), url});
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(itemStates(linesBySource(first.out).value(url)), QStringList({"a=new", "b=new"}));
+
+    body = itemFeed({{"a", "one"}, {"b", "changed"}, {"c", "three"}});
+    const ToolRun second = fetch({QStringLiteral("--new"), QStringLiteral("--jsonl"), url});
+    EXPECT_EQ(itemStates(linesBySource(second.out).value(url)), QStringList({"b=updated", "c=new"}));
+    // The summary form shows the same items.
+    body = itemFeed({{"a", "one"}, {"b", "changed"}, {"c", "three"}, {"d", "four"}});
+    const ToolRun summary = fetch({QStringLiteral("--new"), QStringLiteral("--json"), url});
+    const QJsonArray items =
+        QJsonDocument::fromJson(summary.out.toUtf8()).object().value(QLatin1String("items")).toArray();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.at(0).toObject().value(QLatin1String("id")).toString(), QStringLiteral("d"));
+
+    const ToolRun third = fetch({QStringLiteral("--new"), QStringLiteral("--jsonl"), url});
+    const QJsonObject line = linesBySource(third.out).value(url);
+    EXPECT_EQ(line.value(QLatin1String("outcome")).toString(), QStringLiteral("Success"));
+    EXPECT_EQ(itemStates(line), QStringList());
+    // Without --new every item is shown, and none carries a state.
+    const ToolRun all = fetch({QStringLiteral("--jsonl"), url});
+    EXPECT_EQ(itemStates(linesBySource(all.out).value(url)), QStringList({"a=", "b=", "c=", "d="}));
+
+    for (const QStringList &arguments :
+        {QStringList{QStringLiteral("--new"), url}, QStringList{QStringLiteral("--due"), url},
+            QStringList{
+                QStringLiteral("--cache"), cacheDir, QStringLiteral("--new"), QStringLiteral("--specific"), url}}) {
+        const ToolRun refused = runTool(arguments);
+        EXPECT_EQ(refused.exitCode, 2) << arguments.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST_F(RivoraFetchCache, NextFetchByEachRule)
+{
+    const QDateTime start = QDateTime::currentDateTimeUtc();
+    const QDateTime hourStart(start.date(), QTime(start.time().hour(), 0), Qt::UTC);
+    const auto hour = [&](int after) { return QByteArray::number(hourStart.addSecs(3600 * after).time().hour()); };
+    static const char *const days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    const int today = start.date().dayOfWeek() - 1;
+    const QByteArray expires =
+        QLocale::c().toString(start.addSecs(7200), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
+    const struct {
+        const char *name;
+        QByteArray headers;
+        QByteArray channel;
+        // Seconds from the run; -1: at hourStart plus three hours.
+        qint64 after;
+    } cases[] = {
+        {"none", "", "", 0},
+        {"maxAge", "Cache-Control: max-age=600\r\n", "", 600},
+        {"maxAgeCapped", "Cache-Control: max-age=99999999\r\n", "", 7 * 24 * 3600},
+        {"expires", "Expires: " + expires + "\r\n", "", 7200},
+        {"ttl", "", "<ttl>90</ttl>", 5400},
+        {"ttlCapped", "", "<ttl>100000</ttl>", 24 * 3600},
+        {"updatePeriod", "", "<sy:updatePeriod>hourly</sy:updatePeriod><sy:updateFrequency>2</sy:updateFrequency>",
+            1800},
+        {"latestOfAll", "Cache-Control: max-age=600\r\n", "<ttl>60</ttl>", 3600},
+        {"skipHours", "",
+            "<skipHours><hour>" + hour(0) + "</hour><hour>" + hour(1) + "</hour><hour>" + hour(2)
+                + "</hour></skipHours>",
+            -1},
+        {"skipDaysCapped", "",
+            QByteArray("<skipDays><day>") + days[today] + "</day><day>" + days[(today + 1) % 7] + "</day></skipDays>",
+            24 * 3600},
+    };
+    QStringList urls;
+    for (const auto &rule : cases) {
+        const QString path = QStringLiteral("/due/%1.xml").arg(QLatin1String(rule.name));
+        server.routes[path] = serve(itemFeed({{"a", "one"}}, rule.channel), rule.headers);
+        urls.append(server.url(path));
+    }
+    const ToolRun first = fetch(QStringList{QStringLiteral("--jsonl")} + urls);
+    const QDateTime end = QDateTime::currentDateTimeUtc();
+    EXPECT_EQ(first.exitCode, 0);
+    const QHash<QString, QJsonObject> lines = linesBySource(first.out);
+    for (int i = 0; i < urls.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QJsonObject line = lines.value(urls.at(i));
+        EXPECT_EQ(line.value(QLatin1String("outcome")).toString(), QStringLiteral("Success"));
+        const QDateTime next = QDateTime::fromString(line.value(QLatin1String("nextFetch")).toString(), Qt::ISODate);
+        ASSERT_TRUE(next.isValid());
+        if (cases[i].after < 0) {
+            EXPECT_EQ(next, hourStart.addSecs(3 * 3600));
+        } else {
+            // Instants are kept to the second.
+            EXPECT_GE(next, start.addSecs(cases[i].after - 1));
+            EXPECT_LE(next, end.addSecs(cases[i].after + 1));
+        }
+    }
+
+    // With --due only the source due now is asked for; the others are
+    // NotDue without a request. Without it, all are asked for.
+    server.requests.clear();
+    const ToolRun due = fetch(QStringList{QStringLiteral("--due"), QStringLiteral("--jsonl")} + urls);
+    EXPECT_EQ(due.exitCode, 0);
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests.front().path, QStringLiteral("/due/none.xml"));
+    const QHash<QString, QJsonObject> dueLines = linesBySource(due.out);
+    for (int i = 1; i < urls.size(); ++i) {
+        const QJsonObject line = dueLines.value(urls.at(i));
+        EXPECT_EQ(line.value(QLatin1String("outcome")).toString(), QStringLiteral("NotDue")) << cases[i].name;
+        EXPECT_EQ(line.value(QLatin1String("nextFetch")), lines.value(urls.at(i)).value(QLatin1String("nextFetch")));
+        EXPECT_TRUE(line.value(QLatin1String("http")).isNull());
+    }
+    server.requests.clear();
+    EXPECT_EQ(fetch(urls).exitCode, 0);
+    EXPECT_EQ(server.requests.size(), urls.size());
+}
+
+TEST_F(RivoraFetchCache, MovedFeedsAreReportedAndExported)
+{
+    server.routes[QStringLiteral("/old.xml")] = [](QTcpSocket *socket) {
+        TestServer::respond(socket, "301 Moved Permanently", "Location: /new.xml\r\n", "");
+    };
+    server.routes[QStringLiteral("/new.xml")] = serve(itemFeed({{"a", "one"}}));
+    server.routes[QStringLiteral("/temporary.xml")] = redirect("/new.xml");
+    server.routes[QStringLiteral("/podcast.xml")] = serve(itemFeed({{"p", "episode"}},
+        "<itunes:new-feed-url>" + server.url(QStringLiteral("/cast.xml")).toUtf8() + "</itunes:new-feed-url>"));
+    const QString old = server.url(QStringLiteral("/old.xml"));
+    const QString temporary = server.url(QStringLiteral("/temporary.xml"));
+    const QString podcast = server.url(QStringLiteral("/podcast.xml"));
+    const QString opml = writeFile(dir, QStringLiteral("in.opml"),
+        "<opml version=\"2.0\"><head><title>Mine</title></head><body>"
+        "<outline text=\"News\"><outline text=\"Old name\" xmlUrl=\""
+            + old.toUtf8() + "\"/><outline text=\"Kept\" xmlUrl=\"" + temporary.toUtf8()
+            + "\" htmlUrl=\"http://example.org/given\"/></outline><outline text=\"Casts\"><outline text=\"P\" xmlUrl=\""
+            + podcast.toUtf8() + "\"/></outline></body></opml>");
+    const QString exported = dir.filePath(QStringLiteral("out.opml"));
+    const ToolRun run =
+        fetch({QStringLiteral("--jsonl"), QStringLiteral("--opml"), opml, QStringLiteral("--export-opml"), exported});
+    EXPECT_EQ(run.exitCode, 0);
+    const QHash<QString, QJsonObject> lines = linesBySource(run.out);
+    EXPECT_EQ(lines.value(old).value(QLatin1String("movedTo")).toString(), server.url(QStringLiteral("/new.xml")));
+    EXPECT_TRUE(lines.value(temporary).value(QLatin1String("movedTo")).isNull());
+    EXPECT_EQ(lines.value(podcast).value(QLatin1String("movedTo")).toString(), server.url(QStringLiteral("/cast.xml")));
+
+    QFile file(exported);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<opml version=\"2.0\">\n"
+                       "    <head>\n"
+                       "        <title>Subscriptions</title>\n"
+                       "    </head>\n"
+                       "    <body>\n"
+                       "        <outline text=\"News\">\n"
+                       "            <outline text=\"T\" title=\"T\" type=\"rss\" xmlUrl=\"%1\" "
+                       "htmlUrl=\"http://example.org/site\"/>\n"
+                       "            <outline text=\"T\" title=\"T\" type=\"rss\" xmlUrl=\"%2\" "
+                       "htmlUrl=\"http://example.org/site\"/>\n"
+                       "        </outline>\n"
+                       "        <outline text=\"Casts\">\n"
+                       "            <outline text=\"T\" title=\"T\" type=\"rss\" xmlUrl=\"%3\" "
+                       "htmlUrl=\"http://example.org/site\"/>\n"
+                       "        </outline>\n"
+                       "    </body>\n"
+                       "</opml>\n")
+            .arg(server.url(QStringLiteral("/new.xml")), temporary, server.url(QStringLiteral("/cast.xml"))));
+
+    // The export reads back as a list whose run asks the new addresses; the
+    // summary names the moves.
+    server.routes[QStringLiteral("/cast.xml")] = serve(itemFeed({{"p", "episode"}}));
+    server.paths.clear();
+    const ToolRun again = fetch({QStringLiteral("--opml"), exported});
+    EXPECT_EQ(again.exitCode, 0);
+    QStringList paths = server.paths;
+    paths.sort();
+    EXPECT_TRUE(paths.contains(QStringLiteral("/cast.xml")));
+    EXPECT_FALSE(paths.contains(QStringLiteral("/old.xml")));
+    const ToolRun summary = fetch({QStringLiteral("--summary"), old, temporary});
+    EXPECT_TRUE(
+        summary.err.contains(QStringLiteral("moved: %1 -> %2\n").arg(old, server.url(QStringLiteral("/new.xml")))))
+        << summary.err.toStdString();
+}
+
+TEST_F(RivoraFetchCache, TwoRunsAtOnceLoseNothing)
+{
+    QStringList urls;
+    for (int i = 0; i < 50; ++i) {
+        const QString path = QStringLiteral("/feed/%1.xml").arg(i);
+        const QByteArray tag = "\"t" + QByteArray::number(i) + "\"";
+        server.routes[path] = [tag, i](QTcpSocket *socket) {
+            // Slow enough that both runs are busy at once.
+            QTimer::singleShot(20, socket, [socket, tag, i] {
+                TestServer::respond(socket, "200 OK", "Content-Type: application/rss+xml\r\nETag: " + tag + "\r\n",
+                    itemFeed({{"i" + QByteArray::number(i), "x"}, {"j" + QByteArray::number(i), "y"}}));
+            });
+        };
+        urls.append(server.url(path));
+    }
+    const QStringList arguments = QStringList{QStringLiteral("--cache"), cacheDir, QStringLiteral("--jsonl"),
+                                      QStringLiteral("--jobs"), QStringLiteral("8")}
+        + urls;
+    QProcess runs[2];
+    QEventLoop loop;
+    int running = 2;
+    for (QProcess &process : runs) {
+        QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop, [&] {
+            if (--running == 0)
+                loop.quit();
+        });
+        process.start(QStringLiteral(RIVORA_TOOL_PATH), arguments);
+    }
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    for (QProcess &process : runs) {
+        ASSERT_EQ(process.state(), QProcess::NotRunning);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const QHash<QString, QJsonObject> lines = linesBySource(QString::fromUtf8(process.readAllStandardOutput()));
+        EXPECT_EQ(lines.size(), 50);
+        for (const QJsonObject &line : lines)
+            EXPECT_TRUE(line.value(QLatin1String("warnings")).toArray().isEmpty());
+    }
+    EXPECT_EQ(server.requests.size(), 100);
+
+    // Every source and every item is in the database.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(QDir(cacheDir).filePath(QStringLiteral("state.sqlite")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery sources(QStringLiteral("SELECT url, etag, status, failures FROM sources ORDER BY url"), db);
+        QStringList rows;
+        while (sources.next())
+            rows.append(sources.value(0).toString() + QLatin1Char(' ') + sources.value(1).toString() + QLatin1Char(' ')
+                + sources.value(2).toString() + QLatin1Char(' ') + sources.value(3).toString());
+        QStringList expected;
+        for (int i = 0; i < 50; ++i)
+            expected.append(QStringLiteral("%1 \"t%2\" 200 0").arg(urls.at(i)).arg(i));
+        expected.sort();
+        EXPECT_EQ(rows, expected);
+        QSqlQuery items(QStringLiteral("SELECT source, key FROM items"), db);
+        QSet<QString> keys;
+        while (items.next())
+            keys.insert(items.value(0).toString() + QLatin1Char(' ') + items.value(1).toString());
+        EXPECT_EQ(keys.size(), 100);
+        for (int i = 0; i < 50; ++i) {
+            EXPECT_TRUE(keys.contains(QStringLiteral("%1 i%2").arg(urls.at(i)).arg(i)));
+            EXPECT_TRUE(keys.contains(QStringLiteral("%1 j%2").arg(urls.at(i)).arg(i)));
+        }
+        QSqlQuery check(QStringLiteral("PRAGMA integrity_check"), db);
+        ASSERT_TRUE(check.next());
+        EXPECT_EQ(check.value(0).toString(), QStringLiteral("ok"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
