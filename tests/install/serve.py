@@ -1,7 +1,8 @@
 """Serves one file on a loopback port and runs a program with its URL.
 
-usage: serve.py FILE PROGRAM [ARG...]; "{url}" in an ARG becomes the file's
-URL. Prints the program's output and exits with its status.
+usage: serve.py [--twice] FILE PROGRAM [ARG...]; "{url}" in an ARG becomes
+the file's URL. Prints the program's output and exits with its status;
+--twice runs it twice against the same URL, the outputs apart by a line "--".
 """
 import http.server
 import subprocess
@@ -10,7 +11,11 @@ import threading
 
 
 def main():
-    path, command = sys.argv[1], sys.argv[2:]
+    arguments = sys.argv[1:]
+    runs = 1
+    if arguments[0] == '--twice':
+        runs, arguments = 2, arguments[1:]
+    path, command = arguments[0], arguments[1:]
     with open(path, 'rb') as f:
         body = f.read()
 
@@ -30,11 +35,17 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = 'http://127.0.0.1:%d/feed.xml' % server.server_address[1]
     try:
-        done = subprocess.run([a.replace('{url}', url) for a in command], capture_output=True, text=True, timeout=60)
+        for run in range(runs):
+            done = subprocess.run([a.replace('{url}', url) for a in command], capture_output=True, text=True,
+                                  timeout=60)
+            if run:
+                sys.stdout.write('--\n')
+            sys.stdout.write(done.stdout)
+            sys.stderr.write(done.stderr)
+            if done.returncode:
+                break
     finally:
         server.shutdown()
-    sys.stdout.write(done.stdout)
-    sys.stderr.write(done.stderr)
     sys.exit(done.returncode)
 
 
