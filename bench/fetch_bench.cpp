@@ -4,13 +4,23 @@
 //   bomb     a gzip body of about 2 MB that inflates to 2 GiB
 //   endless  a chunked body that never ends
 //   endless-gzip  the same, gzip-compressed
-// fetch_bench [--max-bytes N] [feeds|bomb|endless|endless-gzip ...] (all by default)
+//   cached   10,000 feeds with ETags, twice with --cache: the second run is
+//            all 304
+//   due      --due over 100,000 sources of a state database, none due: the
+//            time to decide that no request is needed
+// fetch_bench [--max-bytes N] [feeds|bomb|endless|endless-gzip|cached|due ...] (all by default)
 // RIVORA_TOOL names another build of the tool to compare with.
+#include <rivora/network/sqlitestatestore.h>
+
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -113,7 +123,18 @@ private:
                 return;
             socket->setProperty("answered", true);
             const QByteArray path = request.split(' ').value(1);
-            if (path.startsWith("/feed/")) {
+            if (path.startsWith("/etag/")) {
+                const QByteArray tag = "\"e" + path.mid(6) + "\"";
+                if (request.contains("If-None-Match: " + tag + "\r\n")) {
+                    socket->write("HTTP/1.1 304 Not Modified\r\nConnection: close\r\nETag: " + tag + "\r\n\r\n");
+                } else {
+                    const QByteArray body = smallFeed(path.mid(6).toInt());
+                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/rss+xml\r\n"
+                                  "ETag: "
+                        + tag + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                }
+                socket->disconnectFromHost();
+            } else if (path.startsWith("/feed/")) {
                 const QByteArray body = smallFeed(path.mid(6).toInt());
                 socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/rss+xml\r\n"
                               "Content-Length: "
@@ -218,6 +239,43 @@ QByteArray readAll(const QString &path)
     return file.readAll();
 }
 
+QString writeSources(const QTemporaryDir &dir, const QStringList &urls)
+{
+    const QString path = dir.filePath(QStringLiteral("sources.txt"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(urls.join(QLatin1Char('\n')).toUtf8() + '\n');
+    return path;
+}
+
+// A state database in dir whose count sources are due in a day.
+void fillDatabase(const QString &dir, const QStringList &urls)
+{
+    {
+        Rivora::SqliteStateStore store;
+        QString error;
+        if (!store.open(dir, &error))
+            qFatal("%s", qPrintable(error));
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(QDir(dir).filePath(Rivora::SqliteStateStore::fileName()));
+        db.open();
+        db.transaction();
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO sources(url, status, checked, due) VALUES(?, 200, ?, ?)"));
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        for (const QString &url : urls) {
+            insert.bindValue(0, url);
+            insert.bindValue(1, now);
+            insert.bindValue(2, now + 24 * 3600);
+            insert.exec();
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -230,8 +288,8 @@ int main(int argc, char **argv)
         modes = modes.mid(2);
     }
     if (modes.isEmpty())
-        modes = QStringList{
-            QStringLiteral("feeds"), QStringLiteral("bomb"), QStringLiteral("endless"), QStringLiteral("endless-gzip")};
+        modes = QStringList{QStringLiteral("feeds"), QStringLiteral("bomb"), QStringLiteral("endless"),
+            QStringLiteral("endless-gzip"), QStringLiteral("cached"), QStringLiteral("due")};
 
     QThread thread;
     Server server;
@@ -244,7 +302,40 @@ int main(int argc, char **argv)
     const QString out = dir.filePath(QStringLiteral("out"));
     const QString err = dir.filePath(QStringLiteral("err"));
     for (const QString &mode : modes) {
-        if (mode == QLatin1String("feeds")) {
+        if (mode == QLatin1String("cached")) {
+            constexpr int count = 10000;
+            QStringList urls;
+            for (int i = 0; i < count; ++i)
+                urls.append(server.url(i % hostCount, QStringLiteral("/etag/%1").arg(i)));
+            const QString sources = writeSources(dir, urls);
+            const QString cache = dir.filePath(QStringLiteral("cache"));
+            const QStringList arguments{QStringLiteral("--jsonl"), QStringLiteral("--jobs"), QStringLiteral("16"),
+                QStringLiteral("--cache"), cache, QStringLiteral("--sources"), sources};
+            const Outcome first = runTool(arguments, out, err);
+            const int shown = readAll(out).count("\"outcome\":\"Success\"");
+            const Outcome second = runTool(arguments, out, err);
+            const int notModified = readAll(out).count("\"outcome\":\"NotModified\"");
+            std::printf("cached   first run: %d of %d shown, exit %d, %.2f s, %.0f feeds/s, peak %ld MiB\n"
+                        "         second run: %d not modified, exit %d, %.2f s, %.0f feeds/s, peak %ld MiB\n",
+                shown, count, first.status, first.seconds, count / first.seconds, first.peakKiB / 1024, notModified,
+                second.status, second.seconds, count / second.seconds, second.peakKiB / 1024);
+            QDir(cache).removeRecursively();
+        } else if (mode == QLatin1String("due")) {
+            constexpr int count = 100000;
+            QStringList urls;
+            for (int i = 0; i < count; ++i)
+                urls.append(server.url(i % hostCount, QStringLiteral("/feed/%1.xml").arg(i)));
+            const QString sources = writeSources(dir, urls);
+            const QString cache = dir.filePath(QStringLiteral("due"));
+            fillDatabase(cache, urls);
+            const Outcome run = runTool({QStringLiteral("--jsonl"), QStringLiteral("--due"), QStringLiteral("--cache"),
+                                            cache, QStringLiteral("--sources"), sources},
+                out, err);
+            const int notDue = readAll(out).count("\"outcome\":\"NotDue\"");
+            std::printf("due      %d of %d not due, exit %d, %.2f s, %.0f sources/s, peak %ld MiB\n", notDue, count,
+                run.status, run.seconds, count / run.seconds, run.peakKiB / 1024);
+            QDir(cache).removeRecursively();
+        } else if (mode == QLatin1String("feeds")) {
             QByteArray list;
             for (int i = 0; i < feedCount; ++i)
                 list += server.url(i % hostCount, QStringLiteral("/feed/%1.xml").arg(i)).toUtf8() + '\n';

@@ -6,8 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-// Exit statuses, as documented in --help and the README.
-enum ExitStatus { ExitSuccess = 0, ExitUsage = 2, ExitRetrieval = 3, ExitNotAFeed = 4, ExitFeedNotFollowed = 5 };
+// Exit statuses, as --help lists them. A fetched source's comes from its
+// outcome (Rivora::fetchOutcomeExitStatus()); --discover uses these names.
+enum ExitStatus { ExitSuccess = 0, ExitUsage = 2, ExitRetrieval = 3, ExitNotAFeed = 4 };
 
 enum class Output { Summary, Json, JsonLines, Dump, Specific };
 

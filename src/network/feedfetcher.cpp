@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Rivora {
@@ -579,7 +580,11 @@ void SourceFetch::finish(FetchOutcome outcome, const QString &error, bool notFol
     if (!m_result.movedTo.isEmpty())
         m_result.messages.append(
             QStringLiteral("%1 moved to %2").arg(m_current, m_result.movedTo.toString(QUrl::FullyEncoded)));
-    m_done(m_result);
+    // The result, feed and all, is the receiver's now: kept here it would
+    // hold every feed's DOM until the whole fetch ends.
+    FetchResult result;
+    std::swap(result, m_result);
+    m_done(result);
 }
 
 } // namespace
