@@ -296,6 +296,15 @@ public:
     {
     }
 
+    // A load still running is aborted, unheard: its report would come to
+    // a fetch that is gone.
+    ~SourceFetch()
+    {
+        QObject::disconnect(m_completion);
+        if (m_loader)
+            m_loader->abort();
+    }
+
     void start();
 
 private:
@@ -320,6 +329,8 @@ private:
     RetrievalReport m_report;
     FetchResult m_result;
     bool m_followed = false;
+    QPointer<Loader> m_loader;
+    QMetaObject::Connection m_completion;
 };
 
 void SourceFetch::start()
@@ -374,7 +385,8 @@ void SourceFetch::transfer(const QString &name, const QUrl &url, bool web)
     m_scheduler->request(m_host, [this, url, web] {
         Loader *loader = Loader::create();
         loader->setRecovery(m_settings.recovery);
-        QObject::connect(loader, &Loader::loadingComplete,
+        m_loader = loader;
+        m_completion = QObject::connect(loader, &Loader::loadingComplete,
             [this](Loader *done, FeedPtr feed, ErrorCode error) { complete(done, feed, error); });
         loader->loadFrom(url, retriever(web));
     });

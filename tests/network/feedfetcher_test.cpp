@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -158,6 +159,43 @@ TEST_F(FeedFetcherTest, ManySourcesWithAStoreOfTheApplications)
     EXPECT_EQ(calls, QStringList({"claim /a.xml", "claim /busy.xml", "commit /a.xml", "release /busy.xml"}));
     // A fetch with nothing to do finishes too.
     EXPECT_TRUE(fetchAll(&fetcher, {}).empty());
+}
+
+TEST_F(FeedFetcherTest, DeletedWhileFetching)
+{
+    TestServer server;
+    QList<QPointer<QTcpSocket>> waiting;
+    for (const QString &path : {QStringLiteral("/slow.xml"), QStringLiteral("/slow2.xml")})
+        server.routes[path] = [&waiting](QTcpSocket *socket) { waiting.append(socket); };
+    MemoryStore store;
+    int results = 0;
+    {
+        FeedFetcher fetcher;
+        fetcher.setStateStore(&store);
+        QObject::connect(&fetcher, &FeedFetcher::sourceFinished, [&results] { ++results; });
+        ASSERT_TRUE(fetcher.fetch(
+            {source(server.url(QStringLiteral("/slow.xml"))), source(server.url(QStringLiteral("/slow2.xml")))}));
+        QEventLoop loop;
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (waiting.size() == 2)
+                loop.quit();
+        });
+        poll.start(5);
+        loop.exec();
+        ASSERT_EQ(waiting.size(), 2);
+    }
+    // The answers come after the fetcher is gone, and are heard by no one.
+    for (const QPointer<QTcpSocket> &socket : waiting) {
+        if (socket)
+            TestServer::respond(socket, "200 OK", "", "<rss version=\"2.0\"/>");
+    }
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(results, 0);
+    EXPECT_EQ(store.calls.filter(QStringLiteral("commit")), QStringList());
 }
 
 class SqliteStateStoreTest : public ::testing::Test
