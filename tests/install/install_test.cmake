@@ -15,6 +15,8 @@ set(installed lib/librivora.so include/rivora/rivora.h include/rivora/documentso
     lib/cmake/Rivora/RivoraConfig.cmake lib/cmake/Rivora/RivoraConfigVersion.cmake lib/pkgconfig/rivora.pc)
 if(WITH_NETWORK)
     list(APPEND installed lib/librivora-network.so include/rivora/network/networkretriever.h
+        include/rivora/network/feedfetcher.h include/rivora/network/fetchdiagnostics.h
+        include/rivora/network/sqlitestatestore.h
         lib/pkgconfig/rivora-network.pc)
 endif()
 foreach(path IN LISTS installed)
