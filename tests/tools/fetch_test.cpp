@@ -347,6 +347,24 @@ TEST_F(RivoraFetchCache, SecondRunAsksConditionallyAndDefersWhereAskedTo)
     EXPECT_EQ(cron.exitCode, 0);
     EXPECT_EQ(cron.out, QStringLiteral(""));
     EXPECT_EQ(cron.err, QStringLiteral(""));
+    // The folder was made for the tool's user alone.
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(cacheDir).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+TEST_F(RivoraFetchCache, ValidatorOverOneKilobyteIsNeitherStoredNorSent)
+{
+    const QByteArray tag = "\"" + QByteArray(2000, 'x') + "\"";
+    server.routes[QStringLiteral("/long.xml")] = serve(rssFeed("Long"), "ETag: " + tag + "\r\n");
+    const QString url = server.url(QStringLiteral("/long.xml"));
+    EXPECT_EQ(fetch({url}).exitCode, 0);
+    server.requests.clear();
+    const ToolRun second = fetch({url});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.err, QString());
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_FALSE(server.requests.front().headers.contains("if-none-match"));
 }
 
 TEST_F(RivoraFetchCache, FolderOfJsonEntriesIsReadOnce)
