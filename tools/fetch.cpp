@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QNetworkAccessManager>
 
 int fetchSources(const Options &options, const QList<Source> &sources)
 {
@@ -24,7 +23,6 @@ int fetchSources(const Options &options, const QList<Source> &sources)
             writeError(QStringLiteral("warning: %1").arg(warning));
     }
 
-    QNetworkAccessManager manager;
     Rivora::FeedFetcher fetcher;
     fetcher.setJobs(options.jobs);
     fetcher.setPerHost(Options::jobsPerHost);
@@ -33,7 +31,6 @@ int fetchSources(const Options &options, const QList<Source> &sources)
     fetcher.setUserAgent(toolUserAgent());
     fetcher.setRecovery(!options.strict);
     fetcher.setFollowDiscovery(options.follow);
-    fetcher.setNetworkAccessManager(&manager);
     fetcher.setLocalRetrieverFactory([&options](const QUrl &, Rivora::RetrievalReport *report) {
         return new FileRetriever(options.maxBytes, report);
     });

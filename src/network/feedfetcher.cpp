@@ -607,7 +607,7 @@ public:
     Settings settings;
     int jobs = defaultJobs;
     int perHost = defaultPerHost;
-    std::unique_ptr<QNetworkAccessManager> ownManager;
+    std::unique_ptr<QNetworkAccessManager> manager;
     std::unique_ptr<Scheduler> scheduler;
     std::vector<std::unique_ptr<SourceFetch>> fetches;
     int remaining = 0;
@@ -656,11 +656,6 @@ void FeedFetcher::setFollowDiscovery(bool on)
     d->settings.follow = on;
 }
 
-void FeedFetcher::setNetworkAccessManager(QNetworkAccessManager *manager)
-{
-    d->settings.manager = manager;
-}
-
 void FeedFetcher::setLocalRetrieverFactory(
     const std::function<DataRetriever *(const QUrl &, RetrievalReport *)> &factory)
 {
@@ -692,10 +687,10 @@ bool FeedFetcher::fetch(const QList<FetchSource> &sources)
     if (isRunning())
         return false;
     d->fetches.clear();
-    if (!d->settings.manager && !d->ownManager)
-        d->ownManager.reset(new QNetworkAccessManager);
-    if (!d->settings.manager)
-        d->settings.manager = d->ownManager.get();
+    // One manager for all transfers, so that they share its connections.
+    if (!d->manager)
+        d->manager.reset(new QNetworkAccessManager);
+    d->settings.manager = d->manager.get();
     d->scheduler.reset(new Scheduler(d->jobs, d->perHost));
     d->remaining = sources.size();
     for (int i = 0; i < sources.size(); ++i) {

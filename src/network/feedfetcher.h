@@ -19,8 +19,6 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
-
 namespace Rivora {
 
 class DataRetriever;
@@ -214,9 +212,6 @@ public:
     void setRecovery(bool on);
     // Load the feed a page advertises (on by default).
     void setFollowDiscovery(bool on);
-    // Transfers go through manager (it must outlive the fetcher), else
-    // through one of the fetcher's own.
-    void setNetworkAccessManager(QNetworkAccessManager *manager);
     // Makes the retriever of a URL that is not http or https, which fills
     // report before it reports (the loader deletes it then); without one
     // such sources fail as refused.
