@@ -379,8 +379,10 @@ bool SqliteStateStore::Private::initialise(const QString &dir, QString *error)
     warnings.clear();
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     // WAL lets readers and one writer work at once; NORMAL syncs at
-    // checkpoints only, which WAL keeps consistent.
-    if (!exec(QStringLiteral("PRAGMA journal_mode = WAL"), error)
+    // checkpoints only, which WAL keeps consistent. A file someone else
+    // made may hold triggers and views: they run no function of ours.
+    if (!exec(QStringLiteral("PRAGMA trusted_schema = OFF"), error)
+        || !exec(QStringLiteral("PRAGMA journal_mode = WAL"), error)
         || !exec(QStringLiteral("PRAGMA synchronous = NORMAL"), error)
         || !exec(QStringLiteral("BEGIN IMMEDIATE"), error) || !migrate(error))
         return false;
