@@ -1,24 +1,17 @@
 #include "feedfetcher.h"
 
 #include "fetchdiagnostics.h"
+#include "fetchschedule_p.h"
 #include "scheduler_p.h"
 
 #include "../documentsource.h"
-#include "../documentvisitor.h"
 #include "../feed.h"
 #include "../item.h"
 #include "../loader.h"
 #include "../pagediscovery.h"
 #include "../podcastinfo.h"
-#include "../rdf/document.h"
-#include "../rdf/resource.h"
-#include "../rdf/rivorainfo.h"
-#include "../rdf/rivoravocab.h"
-#include "../rss2/document.h"
-#include "../specificdocument.h"
 
 #include <QCryptographicHash>
-#include <QDomElement>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTimer>
@@ -47,117 +40,6 @@ const struct {
     {FetchOutcome::NoParserAccepted, "NoParserAccepted", 4},
     {FetchOutcome::InvalidDocument, "InvalidDocument", 4},
 };
-
-// How far ahead the server's and the feed's words may put a source.
-constexpr qint64 maximumServerDelay = 7 * 24 * 3600;
-constexpr qint64 maximumFeedDelay = 24 * 3600;
-
-const QString syndication = QStringLiteral("http://purl.org/rss/1.0/modules/syndication/");
-
-// Statuses that come with a Retry-After worth keeping.
-bool asksToWait(int status)
-{
-    return status == 429 || status == 503;
-}
-
-// The later of two instants, either possibly invalid.
-QDateTime later(const QDateTime &a, const QDateTime &b)
-{
-    if (!a.isValid())
-        return b;
-    return b.isValid() && b > a ? b : a;
-}
-
-QDateTime capped(const QDateTime &when, const QDateTime &now, qint64 seconds)
-{
-    return when.isValid() ? qMin(when, now.addSecs(seconds)) : when;
-}
-
-// Seconds of an update period ("hourly", ...) divided by its frequency.
-qint64 periodSeconds(const QString &period, int frequency)
-{
-    static const struct {
-        const char *name;
-        qint64 seconds;
-    } periods[] = {{"hourly", 3600}, {"daily", 24 * 3600}, {"weekly", 7 * 24 * 3600}, {"monthly", 30 * 24 * 3600},
-        {"yearly", 365 * 24 * 3600}};
-    for (const auto &entry : periods) {
-        if (period.trimmed() == QLatin1String(entry.name))
-            return entry.seconds / qMax(1, frequency);
-    }
-    return 0;
-}
-
-// The feed's own hints of when to ask again.
-class HintVisitor : public DocumentVisitor
-{
-public:
-    bool visitRSS2Document(RSS2::Document *document) override
-    {
-        if (document->ttl() > 0)
-            interval = qint64(document->ttl()) * 60;
-        for (int hour : document->skipHours()) {
-            if (hour >= 0 && hour < 24)
-                skipHours |= 1 << hour;
-        }
-        for (RSS2::Document::Weekday day : document->skipDays())
-            skipDays |= 1 << int(day);
-        return true;
-    }
-
-    bool visitRDFDocument(RDF::Document *document) override
-    {
-        const RDF::RivoraInfo info = document->riv();
-        const RDF::RivoraVocab *vocab = RDF::RivoraVocab::self();
-        if (info.resource()->hasProperty(vocab->updatePeriod())
-            || info.resource()->hasProperty(vocab->updateFrequency()))
-            interval = periodSeconds(RDF::RivoraInfo::periodToString(info.updatePeriod()), info.updateFrequency());
-        return true;
-    }
-
-    qint64 interval = 0;
-    int skipHours = 0;
-    int skipDays = 0;
-};
-
-void readHints(const FeedPtr &feed, SourceState *state)
-{
-    HintVisitor visitor;
-    if (const SpecificDocumentPtr document = feed->specificDocument())
-        document->accept(&visitor);
-    const QMultiMap<QString, QDomElement> extensions = feed->extensionElements();
-    const QDomElement period = extensions.value(syndication + QLatin1String("updatePeriod"));
-    const QDomElement frequency = extensions.value(syndication + QLatin1String("updateFrequency"));
-    if (!period.isNull() || !frequency.isNull()) {
-        const int perPeriod = frequency.isNull() ? 1 : frequency.text().trimmed().toInt();
-        const qint64 seconds =
-            periodSeconds(period.isNull() ? QStringLiteral("daily") : period.text(), perPeriod > 0 ? perPeriod : 1);
-        visitor.interval = qMax(visitor.interval, seconds);
-    }
-    state->feedInterval = visitor.interval;
-    state->skipHours = visitor.skipHours;
-    state->skipDays = visitor.skipDays;
-}
-
-// When the feed's hints allow the next look, from now.
-QDateTime feedDue(const SourceState &state, const QDateTime &now)
-{
-    if (state.feedInterval <= 0 && !state.skipHours && !state.skipDays)
-        return QDateTime();
-    QDateTime due = now.addSecs(state.feedInterval);
-    // Skipped hours and days are in UTC; step to the first full hour that is
-    // neither, within the cap.
-    for (int hours = 0; hours <= 24; ++hours) {
-        const QDateTime utc = due.toUTC();
-        const bool skipped =
-            (state.skipHours & (1 << utc.time().hour())) || (state.skipDays & (1 << (utc.date().dayOfWeek() - 1)));
-        if (!skipped)
-            break;
-        const QDateTime hour(utc.date(), QTime(utc.time().hour(), 0), Qt::UTC);
-        due = hour.addSecs(3600);
-    }
-    return capped(due, now, maximumFeedDelay);
-}
 
 // A validator we send again: printable, and not absurdly long.
 QByteArray sendable(const QByteArray &validator)
@@ -541,7 +423,7 @@ void SourceFetch::remember(
         if (feed) {
             state.title = feed->title();
             state.siteLink = feed->link();
-            readHints(feed, &state);
+            readFeedHints(feed, &state);
             const QUrl newFeed(feed->podcast().newFeedUrl().trimmed(), QUrl::StrictMode);
             if (isWebUrl(newFeed) && newFeed != m_url)
                 state.movedTo = newFeed;
@@ -552,19 +434,9 @@ void SourceFetch::remember(
     } else {
         ++state.failures;
         state.lastError = m_report.reason;
-        if (asksToWait(http.status) && http.retryAt.isValid())
-            state.retryAt = capped(http.retryAt, now, maximumServerDelay);
+        state.retryAt = retryAt(http, now);
     }
-    // Freshness counts only for an answer we can use again.
-    QDateTime fresh;
-    if (http.notModified || read) {
-        if (http.maxAge)
-            fresh = now.addSecs(qMin(*http.maxAge, maximumServerDelay));
-        fresh = later(fresh, capped(http.expires, now, maximumServerDelay));
-    }
-    state.due = later(later(state.retryAt, fresh), feedDue(state, now));
-    if (!state.due.isValid() || state.due < now)
-        state.due = now;
+    state.due = nextDue(state, http, http.notModified || read, now);
     m_result.nextFetch = state.due;
     m_result.movedTo = state.movedTo;
     QString problem;
