@@ -754,8 +754,11 @@ TEST_F(RivoraFetchCache, NextFetchByEachRule)
     // With --due only the source due now is asked for; the others are
     // NotDue without a request. Without it, all are asked for.
     server.requests.clear();
-    const ToolRun due = fetch(QStringList{QStringLiteral("--due"), QStringLiteral("--jsonl")} + urls);
+    const ToolRun due =
+        fetch(QStringList{QStringLiteral("--due"), QStringLiteral("--jsonl"), QStringLiteral("--quiet")} + urls);
     EXPECT_EQ(due.exitCode, 0);
+    // As the README's cron line runs it: nothing on standard error.
+    EXPECT_EQ(due.err, QString());
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_EQ(server.requests.front().path, QStringLiteral("/due/none.xml"));
     const QHash<QString, QJsonObject> dueLines = linesBySource(due.out);
