@@ -166,6 +166,37 @@ TEST_F(NetworkRetrieverTest, ConditionalRequestAndNotModified)
     }
 }
 
+TEST_F(NetworkRetrieverTest, PermanentUrlOnlyWhileEveryRedirectIsPermanent)
+{
+    TestServer server;
+    const auto redirect = [](const QByteArray &status, const QByteArray &to) {
+        return
+            [status, to](QTcpSocket *socket) { TestServer::respond(socket, status, "Location: " + to + "\r\n", ""); };
+    };
+    server.routes[QStringLiteral("/p1")] = redirect("308 Permanent Redirect", "/p2");
+    server.routes[QStringLiteral("/p2")] = redirect("301 Moved Permanently", "/feed.xml");
+    server.routes[QStringLiteral("/t1")] = redirect("302 Found", "/t2");
+    server.routes[QStringLiteral("/t2")] = redirect("301 Moved Permanently", "/feed.xml");
+    server.routes[QStringLiteral("/m1")] = redirect("301 Moved Permanently", "/m2");
+    server.routes[QStringLiteral("/m2")] = redirect("307 Temporary Redirect", "/feed.xml");
+    server.routes[QStringLiteral("/feed.xml")] = [](QTcpSocket *socket) {
+        TestServer::respond(socket, "200 OK", "", "<rss version=\"2.0\"/>");
+    };
+    const struct {
+        const char *path;
+        const char *permanent;
+    } cases[] = {{"/p1", "/feed.xml"}, {"/t1", ""}, {"/m1", "/m2"}, {"/feed.xml", ""}};
+    for (const auto &redirects : cases) {
+        SCOPED_TRACE(redirects.path);
+        NetworkRetriever retriever;
+        const Retrieval got = retrieve(&retriever, server.url(QLatin1String(redirects.path)));
+        EXPECT_TRUE(got.success);
+        EXPECT_EQ(got.response.url, QUrl(server.url(QStringLiteral("/feed.xml"))));
+        EXPECT_EQ(got.response.permanentUrl,
+            *redirects.permanent ? QUrl(server.url(QLatin1String(redirects.permanent))) : QUrl());
+    }
+}
+
 TEST_F(NetworkRetrieverTest, ValidatorsThatCannotBeSentAreRefused)
 {
     TestServer server;
