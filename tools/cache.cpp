@@ -1,5 +1,7 @@
 #include "cache.h"
 
+#include <rivora/network/networkretriever.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -13,9 +15,10 @@ namespace {
 // Entries beyond this are not ours.
 constexpr qint64 maximumEntrySize = 64 * 1024;
 
+// Two spellings of one URL share their entry.
 QString key(const QUrl &url)
 {
-    return url.toString(QUrl::FullyEncoded);
+    return Rivora::normalizedUrl(url).toString(QUrl::FullyEncoded);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "options.h"
 #include "subscriptions.h"
 
+#include <rivora/network/networkretriever.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -36,7 +38,7 @@ Source toSource(const QString &given, bool webOnly)
     source.name = given;
     const QString notWeb = QStringLiteral("only http:// and https:// URLs are read, not '%1'").arg(given);
     if (urlLike.match(given).hasMatch()) {
-        source.url = QUrl(given, QUrl::StrictMode);
+        source.url = Rivora::normalizedUrl(QUrl(given, QUrl::StrictMode));
         source.web = true;
         if (!isWebUrl(source.url))
             source.refused = notWeb;
@@ -53,12 +55,15 @@ Source toSource(const QString &given, bool webOnly)
 
 int collectSources(const Options &options, QList<Source> *sources)
 {
+    // Sources are told apart by their normalised URL (or path), so that two
+    // spellings of one feed are fetched once.
     QSet<QString> seen;
     const auto add = [&](const QString &given, bool listed, bool webOnly = false) {
-        if (seen.contains(given))
-            return true;
-        seen.insert(given);
         const Source source = toSource(given, webOnly);
+        const QString key = source.url.isEmpty() ? source.name : source.url.toString(QUrl::FullyEncoded);
+        if (seen.contains(key))
+            return true;
+        seen.insert(key);
         // A bad argument is the user's mistake; a bad entry of a list is
         // reported with that source and the others are still fetched.
         if (!listed && !source.refused.isEmpty()) {

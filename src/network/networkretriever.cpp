@@ -327,6 +327,20 @@ const NetworkResponse &NetworkRetriever::response() const
     return d->response;
 }
 
+QUrl normalizedUrl(const QUrl &url)
+{
+    // QUrl itself lowers the scheme and host and decodes percent-encoded
+    // unreserved characters.
+    QUrl normal = url.adjusted(QUrl::RemoveFragment);
+    const QString scheme = normal.scheme();
+    if ((scheme == QLatin1String("http") && normal.port() == 80)
+        || (scheme == QLatin1String("https") && normal.port() == 443))
+        normal.setPort(-1);
+    if (!normal.host().isEmpty() && normal.path().isEmpty())
+        normal.setPath(QStringLiteral("/"));
+    return normal;
+}
+
 void NetworkRetriever::Private::get(const QUrl &url)
 {
     QNetworkRequest request(url);

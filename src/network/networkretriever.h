@@ -49,6 +49,11 @@ struct NetworkResponse {
     qint64 bytes = 0;
 };
 
+// url in the one spelling used to tell URLs apart (de-duplication, cache
+// keys): scheme and host in lower case, percent-encoded unreserved
+// characters decoded, no default port, no fragment, "/" for an empty path.
+RIVORA_NETWORK_EXPORT QUrl normalizedUrl(const QUrl &url);
+
 // A DataRetriever on QNetworkAccessManager for http and https URLs.
 // Redirects are followed to http and https only; the whole retrieval has a
 // deadline, and the body (counted after decompression) a size limit that

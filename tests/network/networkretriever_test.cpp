@@ -165,4 +165,24 @@ TEST_F(NetworkRetrieverTest, ConditionalRequestAndNotModified)
     }
 }
 
+TEST(NormalizedUrl, OneSpellingPerResource)
+{
+    const struct {
+        const char *given;
+        const char *normal;
+    } cases[] = {
+        {"HTTP://Example.ORG/Feed.xml", "http://example.org/Feed.xml"},
+        {"http://example.org/%66eed/%7Euser%2Fx", "http://example.org/feed/~user%2Fx"},
+        {"http://example.org:80/a?q=1#top", "http://example.org/a?q=1"},
+        {"https://example.org:443", "https://example.org/"},
+        {"https://example.org:80/", "https://example.org:80/"},
+        {"http://example.org:8080/a%20b", "http://example.org:8080/a%20b"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(normalizedUrl(QUrl(QString::fromLatin1(c.given))).toString(QUrl::FullyEncoded),
+            QString::fromLatin1(c.normal));
+    }
+}
+
 } // namespace

@@ -323,6 +323,28 @@ TEST_F(RivoraFetchCache, SecondRunAsksConditionallyAndDefersWhereAskedTo)
     EXPECT_EQ(cron.err, QStringLiteral(""));
 }
 
+TEST_F(RivoraFetchCache, SpellingsOfOneUrlAreFetchedOnceAndShareTheirEntry)
+{
+    const QString plain = server.url(QStringLiteral("/cached.xml"));
+    QString shouted = plain;
+    shouted.replace(QLatin1String("http://"), QLatin1String("HTTP://"));
+    const QString encoded = server.url(QStringLiteral("/%63ached.xml#top"));
+    const ToolRun first = fetch({QStringLiteral("--jsonl"), shouted, encoded, plain});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    // The first spelling given names the source.
+    EXPECT_EQ(linesBySource(first.out).keys(), QStringList({shouted}));
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests.front().path, QStringLiteral("/cached.xml"));
+
+    // Another spelling finds the copy of the first.
+    const ToolRun second = fetch({QStringLiteral("--jsonl"), encoded});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(linesBySource(second.out).value(encoded).value(QLatin1String("outcome")).toString(),
+        QStringLiteral("NotModified"));
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(server.requests.back().headers.value("if-none-match"), QByteArray("\"v1\""));
+}
+
 TEST_F(RivoraFetchCache, DamagedEntryIsIgnoredWithAWarning)
 {
     const QString cached = server.url(QStringLiteral("/cached.xml"));
