@@ -47,7 +47,6 @@ struct Loaded {
     Rivora::FeedPtr feed;
     Rivora::DocumentSource source;
     Rivora::PageDiscovery page;
-    int retrieverError = 0;
     QString reason;
     // Where the bytes came from, after redirects.
     QUrl url;
@@ -66,8 +65,7 @@ Loaded load(const Options &options, QNetworkAccessManager *manager, const QUrl &
         network->setMaximumSize(options.maxBytes);
         network->setUserAgent(toolUserAgent());
         QObject::connect(
-            network, &Rivora::NetworkRetriever::finished, [&result, &report](const Rivora::NetworkResponse &response) {
-                report.reason = response.errorString;
+            network, &Rivora::NetworkRetriever::finished, [&result](const Rivora::NetworkResponse &response) {
                 if (response.url.isValid())
                     result.url = response.url;
             });
@@ -85,14 +83,13 @@ Loaded load(const Options &options, QNetworkAccessManager *manager, const QUrl &
             result.feed = feed;
             result.source = finished->documentSource();
             result.page = finished->discovery();
-            result.retrieverError = finished->retrieverError();
+            result.reason = finished->errorString();
             done = true;
             loop.quit();
         });
     loader->loadFrom(url, retriever);
     if (!done)
         loop.exec();
-    result.reason = report.reason;
     return result;
 }
 
@@ -175,9 +172,8 @@ int runDiscover(const Options &options, const Source &source, QNetworkAccessMana
     }
     const Loaded loaded = load(options, manager, source.url, source.web);
     if (loaded.error == Rivora::RetrieverError) {
-        writeError(QStringLiteral("RetrieverError: %1: %2 (retriever error %3)")
-                       .arg(source.name, loaded.reason.isEmpty() ? QStringLiteral("failed") : loaded.reason)
-                       .arg(loaded.retrieverError));
+        writeError(QStringLiteral("RetrieverError: %1: %2")
+                       .arg(source.name, loaded.reason.isEmpty() ? QStringLiteral("failed") : loaded.reason));
         return ExitRetrieval;
     }
     if (loaded.error == Rivora::Success && loaded.feed) {
@@ -189,7 +185,8 @@ int runDiscover(const Options &options, const Source &source, QNetworkAccessMana
     if (loaded.page.isNull()) {
         const QString what = describeNonFeed(loaded.error, loaded.source, loaded.page,
             loaded.error == Rivora::MalformedXml ? parseErrorText(loaded.source) : QString());
-        const QString name = errorName(loaded.error == Rivora::Success ? Rivora::InvalidDocument : loaded.error);
+        const QString name =
+            Rivora::errorCodeName(loaded.error == Rivora::Success ? Rivora::InvalidDocument : loaded.error);
         writeError(what.isEmpty() ? QStringLiteral("%1: %2: not an HTML page").arg(name, source.name)
                                   : QStringLiteral("%1: %2: %3").arg(name, source.name, what));
         return ExitNotAFeed;

@@ -33,7 +33,7 @@ void Fetch::start()
 {
     if (!m_source.refused.isEmpty()) {
         m_current = m_source.name;
-        finish(errorName(Rivora::RetrieverError), ExitRetrieval, m_source.refused);
+        finish(Rivora::errorCodeName(Rivora::RetrieverError), ExitRetrieval, m_source.refused);
         return;
     }
     transfer(m_source.name, m_source.url, m_source.web);
@@ -85,7 +85,6 @@ Rivora::DataRetriever *Fetch::retriever(bool web)
     QObject::connect(retriever, &Rivora::NetworkRetriever::finished, [this](const Rivora::NetworkResponse &response) {
         m_result.hasHttp = true;
         m_result.http = response;
-        m_report.reason = response.errorString;
         m_report.bytes = response.bytes;
     });
     return retriever;
@@ -103,7 +102,7 @@ void Fetch::complete(Rivora::Loader *loader, const Rivora::FeedPtr &feed, Rivora
         // would only be noise.
         for (const QString &warning : repairWarnings(loader->documentSource()))
             warn(warning);
-        finish(errorName(error), ExitSuccess);
+        finish(Rivora::errorCodeName(error), ExitSuccess);
         return;
     }
     if (error == Rivora::RetrieverError) {
@@ -115,14 +114,12 @@ void Fetch::complete(Rivora::Loader *loader, const Rivora::FeedPtr &feed, Rivora
                 finish(notModified, ExitSuccess);
             return;
         }
-        finish(errorName(error), ExitRetrieval,
-            QStringLiteral("%1 (retriever error %2)")
-                .arg(m_report.reason.isEmpty() ? QStringLiteral("failed") : m_report.reason)
-                .arg(loader->retrieverError()));
+        const QString reason = loader->errorString();
+        finish(Rivora::errorCodeName(error), ExitRetrieval, reason.isEmpty() ? QStringLiteral("failed") : reason);
         return;
     }
     // A success without a feed cannot be shown; it is reported as invalid.
-    const QString name = errorName(error == Rivora::Success ? Rivora::InvalidDocument : error);
+    const QString name = Rivora::errorCodeName(error == Rivora::Success ? Rivora::InvalidDocument : error);
     // Where and why bytes that are no XML did not parse.
     const QString parseError = error == Rivora::MalformedXml ? parseErrorText(loader->documentSource()) : QString();
     if (discovered.isEmpty())
@@ -199,25 +196,6 @@ void Fetch::finish(const QString &outcome, int exitStatus, const QString &error)
     else if (exitStatus != ExitSuccess)
         m_result.messages.append(QStringLiteral("%1: %2 (%3)").arg(outcome, m_current, error));
     m_done(m_result);
-}
-
-QString errorName(Rivora::ErrorCode error)
-{
-    switch (error) {
-    case Rivora::Success:
-        return QStringLiteral("Success");
-    case Rivora::Aborted:
-        return QStringLiteral("Aborted");
-    case Rivora::RetrieverError:
-        return QStringLiteral("RetrieverError");
-    case Rivora::MalformedXml:
-        return QStringLiteral("MalformedXml");
-    case Rivora::NoParserAccepted:
-        return QStringLiteral("NoParserAccepted");
-    case Rivora::InvalidDocument:
-        return QStringLiteral("InvalidDocument");
-    }
-    return QString::number(int(error));
 }
 
 QByteArray toolUserAgent()

@@ -81,9 +81,6 @@ private:
     bool m_followed = false;
 };
 
-// The name of an ErrorCode, as the tool prints it.
-QString errorName(Rivora::ErrorCode error);
-
 // The tool's User-Agent.
 QByteArray toolUserAgent();
 

@@ -46,8 +46,11 @@ int main(int argc, char **argv)
 
     Cache cache(options.cacheDir);
     QString problem;
-    if (!options.cacheDir.isEmpty() && !cache.open(&problem))
-        return usageError(QStringLiteral("--cache: %1").arg(problem));
+    if (!options.cacheDir.isEmpty() && !cache.open(&problem)) {
+        const QString refusal = folderRefusal(options.cacheDir);
+        return usageError(
+            QStringLiteral("--cache: %1: %2").arg(problem, refusal.isEmpty() ? QStringLiteral("refused") : refusal));
+    }
     Scheduler scheduler(options.jobs, Options::jobsPerHost);
     QNetworkAccessManager manager;
     if (options.discover)

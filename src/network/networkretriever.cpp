@@ -58,6 +58,32 @@ std::optional<qint64> deltaSeconds(const QByteArray &text)
     return text.toLongLong();
 }
 
+// A failure of the transfer in words a person reads; Qt's own texts name
+// its internals ("Error transferring ... - server replied: ...").
+QString networkFailure(const QNetworkReply *reply, int timeout)
+{
+    const QString host = reply->url().host();
+    switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("connection refused by %1").arg(host);
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("connection closed by %1 before the answer was complete").arg(host);
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("host not found: %1").arg(host);
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("timed out after %1 s").arg(timeout / 1000.0);
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("TLS failure with %1: %2").arg(host, reply->errorString());
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("the network is not available");
+    case QNetworkReply::ProtocolFailure:
+        return QStringLiteral("malformed HTTP answer from %1").arg(host);
+    default:
+        return QStringLiteral("network failure: %1").arg(reply->errorString());
+    }
+}
+
 QDateTime httpDate(const QByteArray &text)
 {
     const uint seconds = parseRFCDate(QString::fromLatin1(text));
@@ -421,7 +447,7 @@ void NetworkRetriever::Private::onHeaders()
     }
     if (status < 200 || status > 299) {
         const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        fail(status, QStringLiteral("HTTP status %1 %2").arg(status).arg(phrase).trimmed());
+        fail(status, QStringLiteral("HTTP %1 %2").arg(status).arg(phrase).trimmed());
         return;
     }
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -480,7 +506,7 @@ void NetworkRetriever::Private::onFinished()
     if (done || !reply)
         return;
     if (reply->error() != QNetworkReply::NoError || !headersSeen) {
-        fail(NetworkFailure, reply->errorString());
+        fail(NetworkFailure, networkFailure(reply, timeout));
         return;
     }
     read();

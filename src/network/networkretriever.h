@@ -113,7 +113,8 @@ public:
 
     void retrieve(const QUrl &url) override;
     int errorCode() const override;
-    // The response's errorString.
+    // The response's errorString: why the retrieval failed, in words
+    // ("HTTP 404 Not Found", "connection refused by example.org").
     QString errorString() const override;
     // The response, as a Rivora::NetworkResponse.
     QVariant details() const override;

@@ -100,7 +100,7 @@ TEST_F(NetworkRetrieverTest, LearnsValidatorsAndHintsFromTheAnswer)
             EXPECT_EQ(result.response.bytes, result.data.size());
         } else {
             EXPECT_EQ(result.response.errorCode, 503);
-            EXPECT_EQ(result.response.errorString, QStringLiteral("HTTP status 503 Service Unavailable"));
+            EXPECT_EQ(result.response.errorString, QStringLiteral("HTTP 503 Service Unavailable"));
             EXPECT_EQ(result.data, QByteArray());
         }
     }

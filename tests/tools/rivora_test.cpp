@@ -10,6 +10,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -456,14 +457,12 @@ TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
             QStringLiteral("rivora: MalformedXml: -: line 1, column 42: unexpected end of file\n")},
         {"InvalidDocument", {QStringLiteral("-")}, "<rss version=\"2.0\"/>", 4,
             QStringLiteral("rivora: InvalidDocument: -\n")},
-        {"MissingFile", {missing}, {}, 3,
-            QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)\n").arg(missing)},
+        {"MissingFile", {missing}, {}, 3, QStringLiteral("rivora: RetrieverError: %1: no such file\n").arg(missing)},
         {"Directory", {QStringLiteral(RIVORA_SAMPLES_DIR)}, {}, 3,
-            QStringLiteral("rivora: RetrieverError: %1: file to open is a directory (retriever error 1)\n")
+            QStringLiteral("rivora: RetrieverError: %1: a folder, not a file\n")
                 .arg(QStringLiteral(RIVORA_SAMPLES_DIR))},
         {"FileBeyondMaxBytes", {QStringLiteral("--max-bytes"), QStringLiteral("100"), sample}, {}, 3,
-            QStringLiteral("rivora: RetrieverError: %1: larger than the limit of 100 bytes (retriever error 2)\n")
-                .arg(sample)},
+            QStringLiteral("rivora: RetrieverError: %1: larger than the limit of 100 bytes\n").arg(sample)},
         // A file page's feed link is a file URL, which is not followed.
         {"LocalPageAdvertisingAFeed", {page}, {}, 5,
             QStringLiteral("rivora: %1 advertises the feed file:///feed.xml\n"
@@ -496,6 +495,64 @@ TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
     }
 }
 
+TEST_F(RivoraTool, RefusalsOfFilesAndFoldersSayWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("plain"));
+    const QString locked = dir.filePath(QStringLiteral("locked.xml"));
+    const QString empty = dir.filePath(QStringLiteral("empty.txt"));
+    const QString ftpOnly = dir.filePath(QStringLiteral("ftp.opml"));
+    const auto write = [](const QString &path, const QByteArray &data) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data);
+    };
+    write(file, "x");
+    write(locked, "<rss version=\"2.0\"/>");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    write(empty, "# nothing yet\n\n");
+    write(ftpOnly, "<opml version=\"2.0\"><body><outline xmlUrl=\"ftp://example.org/f\"/></body></opml>");
+    const QString help = QStringLiteral("rivora: try 'rivora --help'\n");
+    std::vector<FailureCase> cases = {
+        {"HostNameWithoutScheme", {QStringLiteral("example.org/feed.xml")}, {}, 3,
+            QStringLiteral("rivora: RetrieverError: example.org/feed.xml: no such file; did you mean "
+                           "http://example.org/feed.xml?\n")},
+        {"FileForAFolder", {file + QStringLiteral("/feed.xml")}, {}, 3,
+            QStringLiteral("rivora: RetrieverError: %1/feed.xml: %1 is a file where a folder is expected\n").arg(file)},
+        {"CacheIsAFile", {QStringLiteral("--cache"), file, samplePath()}, {}, 2,
+            QStringLiteral("rivora: --cache: cannot create or write to the folder %1: a file where a folder is "
+                           "expected\n")
+                    .arg(file)
+                + help},
+        {"CacheUnderAFile", {QStringLiteral("--cache"), file + QStringLiteral("/sub"), samplePath()}, {}, 2,
+            QStringLiteral("rivora: --cache: cannot create or write to the folder %1/sub: %1 is a file where a "
+                           "folder is expected\n")
+                    .arg(file)
+                + help},
+        {"SourcesFolder", {QStringLiteral("--sources"), dir.path()}, {}, 2,
+            QStringLiteral("rivora: --sources %1: a folder, not a file\n").arg(dir.path()) + help},
+        {"EmptySourceList", {QStringLiteral("--sources"), empty}, {}, 2,
+            QStringLiteral("rivora: no feeds in %1\n").arg(empty) + help},
+        {"NoWebOutline", {QStringLiteral("--opml"), ftpOnly}, {}, 2,
+            QStringLiteral("rivora: warning: %1: skipping an outline: only http:// and https:// URLs are read, not "
+                           "'ftp://example.org/f'\nrivora: no feeds in %1\n")
+                    .arg(ftpOnly)
+                + help},
+    };
+    // A superuser reads the file whatever its permissions.
+    if (!QFileInfo(locked).isReadable())
+        cases.push_back({"NoPermission", {locked}, {}, 3,
+            QStringLiteral("rivora: RetrieverError: %1: permission denied\n").arg(locked)});
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.arguments, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, QStringLiteral(""));
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
 TEST_F(RivoraTool, SeveralSourcesInTheOrderGivenWithTheFirstFailuresStatus)
 {
     const QString sample = samplePath();
@@ -511,8 +568,7 @@ TEST_F(RivoraTool, SeveralSourcesInTheOrderGivenWithTheFirstFailuresStatus)
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(
         lines.at(0), QStringLiteral("rivora: NoParserAccepted: %1: an HTML page that advertises no feed").arg(notFeed));
-    EXPECT_EQ(lines.at(1),
-        QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)").arg(missing));
+    EXPECT_EQ(lines.at(1), QStringLiteral("rivora: RetrieverError: %1: no such file").arg(missing));
     // The table: a repeated source counts once.
     for (const char *row : {"\nsources                        4\n", "\nshown                          2\n",
              "\nfailed                         2\n", "\n  NoParserAccepted             1\n",
@@ -536,14 +592,13 @@ TEST_F(RivoraTool, QuietFailuresAndOneJsonDocument)
         << quiet.out.toStdString();
     EXPECT_TRUE(quiet.out.contains(QStringLiteral("\n\n==> %1 <==\n%2").arg(sample, QString::fromUtf8(sampleSummary))));
     EXPECT_EQ(quiet.err,
-        QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)\n"
+        QStringLiteral("rivora: RetrieverError: %1: no such file\n"
                        "rivora: NoParserAccepted: %2: an HTML page that advertises no feed\n"
                        "rivora: MalformedXml: %3 (not following the feed: not an http or https URL)\n")
             .arg(missing, notFeed, page));
     // Without --quiet the table is only for a terminal or --summary.
     const ToolRun plain = runTool({missing, sample});
-    EXPECT_EQ(plain.err,
-        QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)\n").arg(missing));
+    EXPECT_EQ(plain.err, QStringLiteral("rivora: RetrieverError: %1: no such file\n").arg(missing));
     EXPECT_TRUE(plain.out.startsWith(QLatin1String("==> "))) << plain.out.toStdString();
 
     const ToolRun json = runTool({QStringLiteral("--json"), sample, notFeed, fixture("rdf_two_items.xml")});
@@ -877,20 +932,17 @@ TEST_F(RivoraToolHttp, TransferFailures)
         QString reason;
         int requests;
     } cases[] = {
-        {"NotFound", {}, server.url(QStringLiteral("/missing.xml")),
-            QStringLiteral("HTTP status 404 Not Found (retriever error 404)"), 1},
+        {"NotFound", {}, server.url(QStringLiteral("/missing.xml")), QStringLiteral("HTTP 404 Not Found"), 1},
         {"RedirectToFile", {}, server.url(QStringLiteral("/to-file")),
-            QStringLiteral("refused redirect to file:///etc/passwd (retriever error 4)"), 1},
-        {"RedirectLoop", {}, server.url(QStringLiteral("/loop")),
-            QStringLiteral("more than 5 redirects (retriever error 4)"), 6},
+            QStringLiteral("refused redirect to file:///etc/passwd"), 1},
+        {"RedirectLoop", {}, server.url(QStringLiteral("/loop")), QStringLiteral("more than 5 redirects"), 6},
         {"Slow", {QStringLiteral("--timeout"), QStringLiteral("1")}, server.url(QStringLiteral("/slow")),
-            QStringLiteral("timed out after 1 s (retriever error 3)"), 1},
+            QStringLiteral("timed out after 1 s"), 1},
         {"BigBody", {QStringLiteral("--max-bytes"), QStringLiteral("100000")}, server.url(QStringLiteral("/big")),
-            QStringLiteral("larger than the limit of 100000 bytes (retriever error 2)"), 1},
+            QStringLiteral("larger than the limit of 100000 bytes"), 1},
         {"BigDeclaredBody", {QStringLiteral("--max-bytes"), QStringLiteral("100000")},
-            server.url(QStringLiteral("/big-declared")),
-            QStringLiteral("larger than the limit of 100000 bytes (retriever error 2)"), 1},
-        {"ConnectionRefused", {}, refusedUrl, QStringLiteral("Connection refused (retriever error 5)"), 0},
+            server.url(QStringLiteral("/big-declared")), QStringLiteral("larger than the limit of 100000 bytes"), 1},
+        {"ConnectionRefused", {}, refusedUrl, QStringLiteral("connection refused by 127.0.0.1"), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
