@@ -553,6 +553,30 @@ TEST_F(RivoraTool, RefusalsOfFilesAndFoldersSayWhy)
     }
 }
 
+// The libraries the tool loads on its own (plugins), as the dynamic loader
+// lists them.
+QString loadedLibraries(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(RIVORA_TOOL_PATH), arguments);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return QString::fromLocal8Bit(process.readAllStandardError());
+}
+
+TEST_F(RivoraTool, FilesAloneStartNothingOfTheNetworkStack)
+{
+    // Qt Network's bearer plugins (and D-Bus with them) come with its first
+    // access manager; a run over files makes none.
+    const QString files = loadedLibraries({samplePath()});
+    ASSERT_TRUE(files.contains(QLatin1String("file="))) << "the dynamic loader lists nothing here";
+    EXPECT_FALSE(files.contains(QLatin1String("/bearer/"))) << files.toStdString();
+    EXPECT_FALSE(files.contains(QLatin1String("libQt5DBus"))) << files.toStdString();
+}
+
 TEST_F(RivoraTool, SeveralSourcesInTheOrderGivenWithTheFirstFailuresStatus)
 {
     const QString sample = samplePath();
