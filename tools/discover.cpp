@@ -20,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 
 namespace {
 
@@ -53,14 +52,14 @@ struct Loaded {
 };
 
 // One load, waited for.
-Loaded load(const Options &options, QNetworkAccessManager *manager, const QUrl &url, bool web)
+Loaded load(const Options &options, const QUrl &url, bool web)
 {
     Loaded result;
     result.url = url;
     RetrievalReport report;
     Rivora::DataRetriever *retriever = nullptr;
     if (web) {
-        auto *network = new Rivora::NetworkRetriever(manager);
+        auto *network = new Rivora::NetworkRetriever;
         network->setTimeout(options.timeoutMs);
         network->setMaximumSize(options.maxBytes);
         network->setUserAgent(toolUserAgent());
@@ -164,13 +163,13 @@ QString describeNonFeed(Rivora::ErrorCode error, const Rivora::DocumentSource &s
     return QStringLiteral("XML whose root element <%1> is no feed").arg(root.tagName());
 }
 
-int runDiscover(const Options &options, const Source &source, QNetworkAccessManager *manager)
+int runDiscover(const Options &options, const Source &source)
 {
     if (!source.refused.isEmpty()) {
         writeError(QStringLiteral("RetrieverError: %1: %2").arg(source.name, source.refused));
         return ExitRetrieval;
     }
-    const Loaded loaded = load(options, manager, source.url, source.web);
+    const Loaded loaded = load(options, source.url, source.web);
     if (loaded.error == Rivora::RetrieverError) {
         writeError(QStringLiteral("RetrieverError: %1: %2")
                        .arg(source.name, loaded.reason.isEmpty() ? QStringLiteral("failed") : loaded.reason));
@@ -204,7 +203,7 @@ int runDiscover(const Options &options, const Source &source, QNetworkAccessMana
                 candidate.setQuery(QString());
                 candidate.setFragment(QString());
                 probed << candidate.toString(QUrl::FullyEncoded);
-                const Loaded tried = load(options, manager, candidate, true);
+                const Loaded tried = load(options, candidate, true);
                 if (tried.error == Rivora::Success && tried.feed)
                     feeds << Rivora::DiscoveredLink(candidate, feedType(tried.feed), tried.feed->title());
             }

@@ -7,7 +7,6 @@
 
 struct Options;
 struct Source;
-class QNetworkAccessManager;
 
 namespace Rivora {
 class DocumentSource;
@@ -18,7 +17,7 @@ class PageDiscovery;
 // feed lists itself) on standard output, as text or with --json; with
 // --probe, tries the common feed paths of the site when the page advertises
 // none. Returns the exit status.
-int runDiscover(const Options &options, const Source &source, QNetworkAccessManager *manager);
+int runDiscover(const Options &options, const Source &source);
 
 // What bytes that are no feed were, for the error line: a page that
 // advertises no feed; JSON that does not parse or is no JSON Feed; else

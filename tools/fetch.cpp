@@ -75,7 +75,7 @@ Rivora::DataRetriever *Fetch::retriever(bool web)
     const Options &options = *m_context.options;
     if (!web)
         return new FileRetriever(options.maxBytes, &m_report);
-    auto *retriever = new Rivora::NetworkRetriever(m_context.manager);
+    auto *retriever = new Rivora::NetworkRetriever;
     retriever->setTimeout(options.timeoutMs);
     retriever->setMaximumSize(options.maxBytes);
     retriever->setUserAgent(toolUserAgent());

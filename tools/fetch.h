@@ -14,7 +14,6 @@
 
 struct Options;
 class Scheduler;
-class QNetworkAccessManager;
 
 namespace Rivora {
 class Loader;
@@ -24,7 +23,6 @@ class Loader;
 struct FetchContext {
     const Options *options = nullptr;
     Scheduler *scheduler = nullptr;
-    QNetworkAccessManager *manager = nullptr;
     // Null without --cache.
     const Cache *cache = nullptr;
 };

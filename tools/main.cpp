@@ -8,9 +8,7 @@
 #include "sources.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -53,15 +51,9 @@ int main(int argc, char **argv)
             QStringLiteral("--cache: %1: %2").arg(problem, refusal.isEmpty() ? QStringLiteral("refused") : refusal));
     }
     Scheduler scheduler(options.jobs, Options::jobsPerHost);
-    // Qt Network loads its bearer plugins and D-Bus with the first manager:
-    // a run over files only makes none (a page's feed link to the web, rare,
-    // gets a manager of its retriever's own).
-    std::unique_ptr<QNetworkAccessManager> manager;
-    if (std::any_of(sources.cbegin(), sources.cend(), [](const Source &source) { return source.web; }))
-        manager.reset(new QNetworkAccessManager);
     if (options.discover)
-        return runDiscover(options, sources.value(0), manager.get());
-    const FetchContext context{&options, &scheduler, manager.get(), options.cacheDir.isEmpty() ? nullptr : &cache};
+        return runDiscover(options, sources.value(0));
+    const FetchContext context{&options, &scheduler, options.cacheDir.isEmpty() ? nullptr : &cache};
     Report report(options, sources);
     std::vector<std::unique_ptr<Fetch>> fetches;
     for (int i = 0; i < sources.size(); ++i) {

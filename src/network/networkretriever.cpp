@@ -3,9 +3,9 @@
 #include "../tools.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QNetworkProxy>
 #include <QPointer>
+#include <QSslSocket>
 #include <QTimer>
 
 #include <zlib.h>
@@ -16,7 +16,7 @@ namespace Rivora {
 
 namespace {
 
-// Bytes read from the reply, and made by the inflater, at a time: Qt
+// Bytes read from the socket, and made by the inflater, at a time: Qt
 // buffers no more than this ahead of us.
 constexpr int chunkSize = 64 * 1024;
 
@@ -58,36 +58,61 @@ std::optional<qint64> deltaSeconds(const QByteArray &text)
     return text.toLongLong();
 }
 
-// A failure of the transfer in words a person reads; Qt's own texts name
-// its internals ("Error transferring ... - server replied: ...").
-QString networkFailure(const QNetworkReply *reply, int timeout)
-{
-    const QString host = reply->url().host();
-    switch (reply->error()) {
-    case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("connection refused by %1").arg(host);
-    case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("connection closed by %1 before the answer was complete").arg(host);
-    case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("host not found: %1").arg(host);
-    case QNetworkReply::TimeoutError:
-        return QStringLiteral("timed out after %1 s").arg(timeout / 1000.0);
-    case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("TLS failure with %1: %2").arg(host, reply->errorString());
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return QStringLiteral("the network is not available");
-    case QNetworkReply::ProtocolFailure:
-        return QStringLiteral("malformed HTTP answer from %1").arg(host);
-    default:
-        return QStringLiteral("network failure: %1").arg(reply->errorString());
-    }
-}
-
 QDateTime httpDate(const QByteArray &text)
 {
     const uint seconds = parseRFCDate(QString::fromLatin1(text));
     return seconds ? QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC) : QDateTime();
+}
+
+// Bounds on what precedes a body, so that an endless status line, header
+// block or chunk line ends the transfer instead of filling memory.
+constexpr int maximumLine = 8 * 1024;
+constexpr int maximumHeaderBlock = 64 * 1024;
+constexpr int maximumChunkLine = 1024;
+constexpr int maximumInterimAnswers = 8;
+
+// The port of url, or the scheme's.
+int portOf(const QUrl &url)
+{
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+// One line of buffer from from, without its end (CRLF or a bare LF); false
+// when no whole line is there yet. *next is where the line after starts.
+bool takeLine(const QByteArray &buffer, int from, QByteArray *line, int *next)
+{
+    const int end = buffer.indexOf('\n', from);
+    if (end < 0)
+        return false;
+    const int stop = end > from && buffer.at(end - 1) == '\r' ? end - 1 : end;
+    *line = buffer.mid(from, stop - from);
+    *next = end + 1;
+    return true;
+}
+
+// value without line breaks, which would end the header it is sent in.
+QByteArray headerValue(QByteArray value)
+{
+    return value.replace('\r', ' ').replace('\n', ' ');
+}
+
+// A chunk size: hexadecimal digits before any extension; -1 when malformed.
+qint64 parseChunkSize(const QByteArray &line)
+{
+    const QByteArray digits = line.left(line.indexOf(';') < 0 ? line.size() : line.indexOf(';')).trimmed();
+    if (digits.isEmpty() || digits.size() > 15)
+        return -1;
+    qint64 size = 0;
+    for (char c : digits) {
+        const int value = c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                               : -1;
+        if (value < 0)
+            return -1;
+        size = size * 16 + value;
+    }
+    return size;
 }
 
 // Inflates a gzip or deflate body piece by piece, so that a small body
@@ -111,17 +136,34 @@ public:
         if (m_started)
             inflateEnd(&m_stream);
         m_pending.clear();
-        m_wanted = m_started = m_ended = false;
+        m_wanted = m_started = m_ended = m_between = false;
     }
 
     bool wanted() const { return m_wanted; }
+
+    // The stream came to its end, or no byte of it came at all (an empty
+    // body); otherwise the body was cut short.
+    bool complete() const { return m_ended || m_between || (!m_started && m_pending.isEmpty()); }
 
     // Appends what input inflates to to out, which may not pass limit.
     Result feed(const QByteArray &input, QByteArray *out, qint64 limit)
     {
         if (m_ended)
-            return Ok; // trailing bytes after the stream are ignored
+            return Ok;
         m_pending += input;
+        if (m_between) {
+            // A member ended; what comes next is another or is ignored.
+            if (m_pending.size() < 2)
+                return Ok;
+            m_between = false;
+            if (!startsMember(reinterpret_cast<const uchar *>(m_pending.constData()), m_pending.size())) {
+                m_ended = true;
+                m_pending.clear();
+                return Ok;
+            }
+            if (inflateReset(&m_stream) != Z_OK)
+                return Broken;
+        }
         if (!m_started) {
             // "deflate" means a zlib stream, but some servers send raw
             // deflate data; the zlib header tells them apart.
@@ -151,11 +193,23 @@ public:
                 break;
             }
             if (status == Z_STREAM_END) {
-                // Concatenated gzip members make one body.
-                if (m_gzip && m_stream.avail_in > 0 && inflateReset(&m_stream) == Z_OK)
-                    continue;
-                m_ended = true;
-                break;
+                // Concatenated gzip members make one body; any other bytes
+                // after the stream are ignored, as browsers do. What follows
+                // is only judged once its first two bytes are here, so the
+                // verdict is the same however the body was cut into pieces.
+                const int left = int(m_stream.avail_in);
+                if (!m_gzip || left == 0 || !startsMember(m_stream.next_in, left)) {
+                    m_between = m_gzip && left < 2 && (left == 0 || m_stream.next_in[0] == 0x1f);
+                    m_ended = !m_between;
+                    if (m_between)
+                        m_pending = QByteArray(reinterpret_cast<const char *>(m_stream.next_in), left);
+                    break;
+                }
+                if (inflateReset(&m_stream) != Z_OK) {
+                    result = Broken;
+                    break;
+                }
+                continue;
             }
             if (status == Z_BUF_ERROR && m_stream.avail_out > 0)
                 break; // needs more input
@@ -164,17 +218,22 @@ public:
                 break;
             }
         }
-        m_pending.clear();
+        if (!m_between)
+            m_pending.clear();
         return result;
     }
 
 private:
+    static bool startsMember(const uchar *bytes, int size) { return size >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b; }
+
     z_stream m_stream;
     QByteArray m_pending;
     bool m_gzip = false;
     bool m_wanted = false;
     bool m_started = false;
     bool m_ended = false;
+    // A gzip member ended and fewer than two bytes followed so far.
+    bool m_between = false;
 };
 
 } // namespace
@@ -187,14 +246,25 @@ public:
     {
     }
 
+    // Where the bytes of the answer stand.
+    enum Stage { StatusLine, Headers, FixedBody, BodyToClose, ChunkLine, ChunkData, ChunkEnd, Trailers };
+
     void get(const QUrl &url);
+    void onReadable();
+    void onClosed();
+    void onSocketError(QAbstractSocket::SocketError error);
+    bool parseStatusLine(const QByteArray &line);
+    bool parseHeaderLine(const QByteArray &line);
     void onHeaders();
-    void onReadyRead();
-    void onFinished();
-    void read();
+    void startBody();
+    void deliver(const QByteArray &bytes);
+    void complete();
+    QByteArray rawHeader(const QByteArray &name) const;
+    QString malformed(const QString &what) const;
+    QString cutShort() const;
     void fail(int code, const QString &reason);
     void report(bool success);
-    void dropReply();
+    void dropSocket();
 
     NetworkRetriever *q;
     QNetworkAccessManager *manager = nullptr;
@@ -205,7 +275,20 @@ public:
     QByteArray eTag;
     QByteArray lastModified;
 
-    QNetworkReply *reply = nullptr;
+    // One connection per request, in this thread: ending a transfer closes
+    // it at once, and no other thread is left reading.
+    QAbstractSocket *socket = nullptr;
+    QUrl current;
+    QByteArray buffer;
+    Stage stage = StatusLine;
+    int status = 0;
+    QString phrase;
+    // Header names in lower case, in the order sent.
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int headerBytes = 0;
+    int interimAnswers = 0;
+    qint64 remaining = 0;
+
     QTimer deadline;
     Inflater inflater;
     NetworkResponse response;
@@ -215,10 +298,8 @@ public:
     // Counts retrievals, so that a report still queued for an earlier one
     // is dropped.
     int generation = 0;
-    bool headersSeen = false;
     bool done = false;
 };
-
 // finished() may be connected across threads: registered when the library
 // is loaded, and by every retriever for programs that link it statically.
 static void registerNetworkMetaTypes()
@@ -234,7 +315,7 @@ NetworkRetriever::NetworkRetriever(QNetworkAccessManager *manager)
     : d(new Private(this))
 {
     registerNetworkMetaTypes();
-    d->manager = manager ? manager : new QNetworkAccessManager(this);
+    d->manager = manager;
     // A child, so that it follows the retriever to another thread.
     d->deadline.setParent(this);
     d->deadline.setSingleShot(true);
@@ -244,8 +325,8 @@ NetworkRetriever::NetworkRetriever(QNetworkAccessManager *manager)
 
 NetworkRetriever::~NetworkRetriever()
 {
-    // Aborting reports the reply as finished; nobody must hear of it now.
-    d->dropReply();
+    // Nobody must hear of a transfer ended now.
+    d->dropSocket();
 }
 
 void NetworkRetriever::setTimeout(int milliseconds)
@@ -311,7 +392,7 @@ QByteArray NetworkRetriever::lastModified() const
 void NetworkRetriever::retrieve(const QUrl &url)
 {
     // A retriever may be used again; a retrieval still running is dropped.
-    d->dropReply();
+    d->dropSocket();
     d->inflater.reset();
     d->response = NetworkResponse();
     d->data.clear();
@@ -369,47 +450,290 @@ QUrl normalizedUrl(const QUrl &url)
 
 void NetworkRetriever::Private::get(const QUrl &url)
 {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
-    request.setRawHeader("Accept",
-        "application/rss+xml, application/atom+xml, application/rdf+xml, application/xml;q=0.9, text/xml;q=0.9, "
-        "application/feed+json, */*;q=0.8");
-    // Asked for here, so that Qt leaves the body compressed and the
-    // inflater can stop it at the limit.
-    request.setRawHeader("Accept-Encoding", "gzip, deflate");
+    current = url;
+    buffer.clear();
+    stage = StatusLine;
+    status = 0;
+    phrase.clear();
+    headers.clear();
+    headerBytes = 0;
+    interimAnswers = 0;
+    const QString scheme = url.scheme().toLower();
+    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
+        fail(NetworkFailure, QStringLiteral("not an http or https URL: %1").arg(url.toString()));
+        return;
+    }
+    const bool tls = scheme == QLatin1String("https");
+    if (tls && !QSslSocket::supportsSsl()) {
+        fail(NetworkFailure, QStringLiteral("TLS failure with %1: no TLS library available").arg(url.host()));
+        return;
+    }
+    socket = tls ? new QSslSocket(q) : new QTcpSocket(q);
+    // Qt reads no more than this ahead of us.
+    socket->setReadBufferSize(chunkSize);
+    if (manager && manager->proxy().type() != QNetworkProxy::DefaultProxy)
+        socket->setProxy(manager->proxy());
+
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (url.port() != -1 && url.port() != (tls ? 443 : 80))
+        host += ':' + QByteArray::number(url.port());
+    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nUser-Agent: " + headerValue(userAgent)
+        + "\r\nAccept: application/rss+xml, application/atom+xml, application/rdf+xml, application/xml;q=0.9, "
+          "text/xml;q=0.9, application/feed+json, */*;q=0.8\r\n"
+          // Decompressed here, so that the inflater can stop a body at the limit.
+          "Accept-Encoding: gzip, deflate\r\nConnection: close\r\n";
     if (!eTag.isEmpty())
-        request.setRawHeader("If-None-Match", eTag);
+        request += "If-None-Match: " + headerValue(eTag) + "\r\n";
     if (!lastModified.isEmpty())
-        request.setRawHeader("If-Modified-Since", lastModified);
-    // Redirects are checked here: only to http or https, and only a few.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    headersSeen = false;
-    reply = manager->get(request);
-    reply->setReadBufferSize(chunkSize);
-    connect(reply, &QNetworkReply::metaDataChanged, q, [this] { onHeaders(); });
-    connect(reply, &QNetworkReply::readyRead, q, [this] { onReadyRead(); });
-    connect(reply, &QNetworkReply::finished, q, [this] { onFinished(); });
+        request += "If-Modified-Since: " + headerValue(lastModified) + "\r\n";
+    request += "\r\n";
+
+    connect(socket, &QAbstractSocket::readyRead, q, [this] { onReadable(); });
+    connect(socket, &QAbstractSocket::disconnected, q, [this] { onClosed(); });
+    connect(socket, &QAbstractSocket::errorOccurred, q,
+        [this](QAbstractSocket::SocketError error) { onSocketError(error); });
+    if (tls) {
+        auto *secure = static_cast<QSslSocket *>(socket);
+        connect(secure, &QSslSocket::encrypted, q, [this, request] { socket->write(request); });
+        secure->connectToHostEncrypted(url.host(), quint16(portOf(url)));
+    } else {
+        connect(socket, &QAbstractSocket::connected, q, [this, request] { socket->write(request); });
+        socket->connectToHost(url.host(), quint16(portOf(url)));
+    }
+}
+
+QString NetworkRetriever::Private::malformed(const QString &what) const
+{
+    return QStringLiteral("malformed HTTP answer from %1: %2").arg(current.host(), what);
+}
+
+QString NetworkRetriever::Private::cutShort() const
+{
+    return QStringLiteral("connection closed by %1 before the answer was complete").arg(current.host());
+}
+
+QByteArray NetworkRetriever::Private::rawHeader(const QByteArray &name) const
+{
+    // Repeated headers read as one, joined with commas.
+    QByteArray value;
+    for (const auto &header : headers) {
+        if (header.first == name)
+            value += (value.isEmpty() ? QByteArray() : QByteArrayLiteral(", ")) + header.second;
+    }
+    return value;
+}
+
+bool NetworkRetriever::Private::parseStatusLine(const QByteArray &line)
+{
+    // HTTP/1.x SP 3DIGIT [SP reason]
+    if (!line.startsWith("HTTP/1.") || line.size() < 12 || line.at(8) != ' ') {
+        fail(NetworkFailure, malformed(QStringLiteral("not an HTTP/1 status line")));
+        return false;
+    }
+    bool ok = false;
+    status = line.mid(9, 3).toInt(&ok);
+    if (!ok || status < 100 || (line.size() > 12 && line.at(12) != ' ')) {
+        fail(NetworkFailure, malformed(QStringLiteral("no status code")));
+        return false;
+    }
+    phrase = QString::fromLatin1(line.mid(13)).trimmed();
+    return true;
+}
+
+bool NetworkRetriever::Private::parseHeaderLine(const QByteArray &line)
+{
+    if ((line.startsWith(' ') || line.startsWith('\t')) && !headers.isEmpty()) {
+        // An obsolete folded line continues the header before.
+        headers.last().second += ' ' + line.trimmed();
+        return true;
+    }
+    const int colon = line.indexOf(':');
+    if (colon <= 0) {
+        fail(NetworkFailure, malformed(QStringLiteral("a header line without a name")));
+        return false;
+    }
+    headers.append(qMakePair(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()));
+    return true;
+}
+
+void NetworkRetriever::Private::onReadable()
+{
+    if (done || !socket)
+        return;
+    buffer += socket->readAll();
+    int from = 0;
+    QByteArray line;
+    int next = 0;
+    // A redirect replaces the socket, and what is left belongs to the old one.
+    const QAbstractSocket *const reading = socket;
+    while (!done && socket == reading) {
+        const int left = buffer.size() - from;
+        if (stage == StatusLine || stage == Headers || stage == Trailers) {
+            if (!takeLine(buffer, from, &line, &next)) {
+                if (stage == StatusLine && left > maximumLine)
+                    fail(NetworkFailure,
+                        malformed(QStringLiteral("a status line longer than %1 bytes").arg(maximumLine)));
+                else if (stage != StatusLine && headerBytes + left > maximumHeaderBlock)
+                    fail(NetworkFailure,
+                        malformed(QStringLiteral("headers longer than %1 bytes").arg(maximumHeaderBlock)));
+                break;
+            }
+            from = next;
+            if (stage == StatusLine) {
+                if (line.size() > maximumLine) {
+                    fail(NetworkFailure,
+                        malformed(QStringLiteral("a status line longer than %1 bytes").arg(maximumLine)));
+                } else if (parseStatusLine(line)) {
+                    stage = Headers;
+                    headers.clear();
+                    headerBytes = 0;
+                }
+                continue;
+            }
+            headerBytes += line.size() + 2;
+            if (headerBytes > maximumHeaderBlock) {
+                fail(NetworkFailure, malformed(QStringLiteral("headers longer than %1 bytes").arg(maximumHeaderBlock)));
+                continue;
+            }
+            if (!line.isEmpty()) {
+                if (stage == Headers)
+                    parseHeaderLine(line);
+                continue; // trailers are read and dropped
+            }
+            if (stage == Trailers) {
+                complete();
+                continue;
+            }
+            if (status < 200) {
+                // 100 Continue and other interim answers precede the real one.
+                if (status == 101 || ++interimAnswers > maximumInterimAnswers) {
+                    fail(NetworkFailure,
+                        malformed(status == 101
+                                ? QStringLiteral("a protocol switch")
+                                : QStringLiteral("more than %1 interim answers").arg(maximumInterimAnswers)));
+                    continue;
+                }
+                stage = StatusLine;
+                continue;
+            }
+            onHeaders();
+            if (!done && socket == reading)
+                startBody();
+            continue;
+        }
+        if (left == 0)
+            break;
+        if (stage == ChunkLine) {
+            if (!takeLine(buffer, from, &line, &next)) {
+                if (left > maximumChunkLine)
+                    fail(ContentDecodingFailed,
+                        QStringLiteral("malformed chunked body: a chunk line longer than %1 bytes")
+                            .arg(maximumChunkLine));
+                break;
+            }
+            from = next;
+            if (line.size() > maximumChunkLine) {
+                fail(ContentDecodingFailed,
+                    QStringLiteral("malformed chunked body: a chunk line longer than %1 bytes").arg(maximumChunkLine));
+                continue;
+            }
+            remaining = parseChunkSize(line);
+            if (remaining < 0)
+                fail(ContentDecodingFailed,
+                    QStringLiteral("malformed chunked body: bad chunk size '%1'")
+                        .arg(QString::fromLatin1(line.left(40))));
+            else
+                stage = remaining == 0 ? Trailers : ChunkData;
+            continue;
+        }
+        if (stage == ChunkEnd) {
+            if (left < 2 && buffer.at(from) == '\r')
+                break;
+            const int end =
+                buffer.at(from) == '\n' ? 1 : (buffer.at(from) == '\r' && buffer.at(from + 1) == '\n' ? 2 : 0);
+            if (end == 0) {
+                fail(ContentDecodingFailed, QStringLiteral("malformed chunked body: a chunk longer than its size"));
+                continue;
+            }
+            from += end;
+            stage = ChunkLine;
+            continue;
+        }
+        // The body itself.
+        const int take = stage == BodyToClose ? left : int(qMin<qint64>(remaining, left));
+        deliver(buffer.mid(from, take));
+        from += take;
+        remaining -= take;
+        if (done || stage == BodyToClose || remaining > 0)
+            continue;
+        if (stage == ChunkData)
+            stage = ChunkEnd;
+        else
+            complete();
+    }
+    if (!done && socket == reading)
+        buffer.remove(0, from);
+}
+
+void NetworkRetriever::Private::onClosed()
+{
+    if (done || !socket)
+        return;
+    onReadable();
+    if (done)
+        return;
+    if (stage == BodyToClose)
+        complete();
+    else
+        fail(NetworkFailure, cutShort());
+}
+
+void NetworkRetriever::Private::onSocketError(QAbstractSocket::SocketError error)
+{
+    if (done || !socket)
+        return;
+    const QString host = current.host();
+    switch (error) {
+    case QAbstractSocket::RemoteHostClosedError:
+        onClosed();
+        return;
+    case QAbstractSocket::ConnectionRefusedError:
+        fail(NetworkFailure, QStringLiteral("connection refused by %1").arg(host));
+        return;
+    case QAbstractSocket::HostNotFoundError:
+        fail(NetworkFailure, QStringLiteral("host not found: %1").arg(host));
+        return;
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
+        fail(NetworkFailure, QStringLiteral("TLS failure with %1: %2").arg(host, socket->errorString()));
+        return;
+    case QAbstractSocket::NetworkError:
+        fail(NetworkFailure, QStringLiteral("the network is not available: %1").arg(socket->errorString()));
+        return;
+    default:
+        fail(NetworkFailure, QStringLiteral("network failure with %1: %2").arg(host, socket->errorString()));
+        return;
+    }
 }
 
 void NetworkRetriever::Private::onHeaders()
 {
-    if (done || headersSeen || !reply)
-        return;
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid())
-        return; // no answer yet (a connection failure finishes without one)
-    headersSeen = true;
-    const int status = statusAttribute.toInt();
     response.status = status;
-    response.url = reply->url();
+    response.url = current;
 
     if (isRedirect(status)) {
-        QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        if (target.isEmpty())
-            target = QUrl(QString::fromLatin1(reply->rawHeader("Location")));
-        const QUrl next = reply->url().resolved(target);
+        const QByteArray location = rawHeader("location");
+        const QUrl next = current.resolved(QUrl(QString::fromUtf8(location)));
         const QString scheme = next.scheme().toLower();
-        if (target.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        if (location.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
             fail(RedirectRefused, QStringLiteral("refused redirect to %1").arg(next.toString()));
             return;
         }
@@ -418,24 +742,31 @@ void NetworkRetriever::Private::onHeaders()
             return;
         }
         // The body of a redirect is not wanted.
-        dropReply();
+        dropSocket();
         get(next);
         return;
     }
 
-    response.contentType = reply->rawHeader("Content-Type");
+    response.contentType = rawHeader("content-type");
     response.charset = headerParameter(response.contentType, "charset", ';');
-    response.eTag = reply->rawHeader("ETag");
-    response.lastModified = reply->rawHeader("Last-Modified");
-    response.maxAge = deltaSeconds(headerParameter(reply->rawHeader("Cache-Control"), "max-age", ','));
-    if (reply->hasRawHeader("Expires"))
-        response.expires = httpDate(reply->rawHeader("Expires"));
-    response.retryAfter = reply->rawHeader("Retry-After").trimmed();
+    response.eTag = rawHeader("etag");
+    response.lastModified = rawHeader("last-modified");
+    response.maxAge = deltaSeconds(headerParameter(rawHeader("cache-control"), "max-age", ','));
+    const QByteArray expires = rawHeader("expires");
+    if (!expires.isNull())
+        response.expires = httpDate(expires);
+    response.retryAfter = rawHeader("retry-after").trimmed();
     if (!response.retryAfter.isEmpty()) {
         const std::optional<qint64> seconds = deltaSeconds(response.retryAfter);
         response.retryAt = seconds ? QDateTime::currentDateTimeUtc().addSecs(*seconds) : httpDate(response.retryAfter);
     }
 
+    if (status == 304 && eTag.isEmpty() && lastModified.isEmpty()) {
+        // Nothing was asked conditionally: there is no copy this answer
+        // could stand for.
+        fail(NetworkFailure, QStringLiteral("HTTP 304 Not Modified to a request that was not conditional"));
+        return;
+    }
     if (status == 304) {
         response.notModified = true;
         if (response.eTag.isEmpty())
@@ -446,16 +777,10 @@ void NetworkRetriever::Private::onHeaders()
         return;
     }
     if (status < 200 || status > 299) {
-        const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         fail(status, QStringLiteral("HTTP %1 %2").arg(status).arg(phrase).trimmed());
         return;
     }
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > maximumSize) {
-        fail(SizeLimitExceeded, sizeLimitReason(maximumSize));
-        return;
-    }
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    const QByteArray encoding = rawHeader("content-encoding").trimmed().toLower();
     if (encoding == "gzip" || encoding == "x-gzip")
         inflater.begin(true);
     else if (encoding == "deflate")
@@ -465,56 +790,84 @@ void NetworkRetriever::Private::onHeaders()
             QStringLiteral("unsupported Content-Encoding %1").arg(QString::fromLatin1(encoding)));
 }
 
-void NetworkRetriever::Private::onReadyRead()
+void NetworkRetriever::Private::startBody()
 {
-    onHeaders();
-    if (!done && reply && headersSeen)
-        read();
+    if (status == 204) {
+        complete();
+        return;
+    }
+    const QByteArray transferEncoding = rawHeader("transfer-encoding").trimmed().toLower();
+    if (!transferEncoding.isEmpty()) {
+        // Chunked comes last when it is used; a length sent beside it is
+        // ignored. Any other coding runs to the end of the connection.
+        stage = transferEncoding.endsWith("chunked") ? ChunkLine : BodyToClose;
+        if (transferEncoding != "chunked" && stage == ChunkLine) {
+            fail(ContentDecodingFailed,
+                QStringLiteral("unsupported Transfer-Encoding %1").arg(QString::fromLatin1(transferEncoding)));
+        }
+        return;
+    }
+    const QByteArray lengths = rawHeader("content-length");
+    if (lengths.isNull()) {
+        stage = BodyToClose;
+        return;
+    }
+    // Two lengths that differ leave the body's end unknown.
+    std::optional<qint64> length;
+    for (const QByteArray &text : lengths.split(',')) {
+        const std::optional<qint64> value = deltaSeconds(text.trimmed());
+        if (!value || (length && *value != *length)) {
+            fail(NetworkFailure,
+                value ? QStringLiteral("conflicting Content-Length headers")
+                      : malformed(QStringLiteral("a bad Content-Length")));
+            return;
+        }
+        length = value;
+    }
+    if (*length > maximumSize) {
+        fail(SizeLimitExceeded, sizeLimitReason(maximumSize));
+        return;
+    }
+    remaining = *length;
+    stage = FixedBody;
+    if (remaining == 0)
+        complete();
 }
 
-void NetworkRetriever::Private::read()
+void NetworkRetriever::Private::deliver(const QByteArray &bytes)
 {
-    while (!done && reply->bytesAvailable() > 0) {
-        const QByteArray chunk = reply->read(chunkSize);
-        if (chunk.isEmpty())
-            break;
-        wireBytes += chunk.size();
-        if (wireBytes > maximumSize) {
-            fail(SizeLimitExceeded, sizeLimitReason(maximumSize));
-            return;
-        }
-        if (!inflater.wanted()) {
-            data += chunk;
-            continue;
-        }
-        switch (inflater.feed(chunk, &data, maximumSize)) {
-        case Inflater::Ok:
-            break;
-        case Inflater::TooLarge:
-            fail(SizeLimitExceeded, sizeLimitReason(maximumSize));
-            return;
-        case Inflater::Broken:
-            fail(ContentDecodingFailed, QStringLiteral("damaged compressed body"));
-            return;
-        }
+    wireBytes += bytes.size();
+    if (wireBytes > maximumSize) {
+        fail(SizeLimitExceeded, sizeLimitReason(maximumSize));
+        return;
+    }
+    if (!inflater.wanted()) {
+        data += bytes;
+        return;
+    }
+    switch (inflater.feed(bytes, &data, maximumSize)) {
+    case Inflater::Ok:
+        break;
+    case Inflater::TooLarge:
+        fail(SizeLimitExceeded, sizeLimitReason(maximumSize));
+        break;
+    case Inflater::Broken:
+        fail(ContentDecodingFailed, QStringLiteral("damaged compressed body"));
+        break;
     }
 }
 
-void NetworkRetriever::Private::onFinished()
+void NetworkRetriever::Private::complete()
 {
-    onHeaders();
-    if (done || !reply)
-        return;
-    if (reply->error() != QNetworkReply::NoError || !headersSeen) {
-        fail(NetworkFailure, networkFailure(reply, timeout));
-        return;
-    }
-    read();
     if (done)
         return;
+    if (inflater.wanted() && !inflater.complete()) {
+        fail(ContentDecodingFailed, QStringLiteral("compressed body cut short"));
+        return;
+    }
     done = true;
     deadline.stop();
-    dropReply();
+    dropSocket();
     response.bytes = data.size();
     report(true);
 }
@@ -528,15 +881,16 @@ void NetworkRetriever::Private::fail(int code, const QString &reason)
     response.errorString = reason;
     deadline.stop();
     data.clear();
-    dropReply();
+    dropSocket();
     report(false);
 }
 
-void NetworkRetriever::Private::dropReply()
+void NetworkRetriever::Private::dropSocket()
 {
-    if (QNetworkReply *old = reply) {
-        reply = nullptr;
+    if (QAbstractSocket *old = socket) {
+        socket = nullptr;
         old->disconnect(q);
+        // Closed now: nothing reads what the server still sends.
         old->abort();
         old->deleteLater();
     }
@@ -544,7 +898,7 @@ void NetworkRetriever::Private::dropReply()
 
 void NetworkRetriever::Private::report(bool success)
 {
-    // From the event loop, with no reply code on the stack: a Loader
+    // From the event loop, with no socket code on the stack: a Loader
     // deletes this retriever, its manager and replies during the emission.
     QTimer::singleShot(0, q, [this, success, generation = generation] {
         if (generation != this->generation)

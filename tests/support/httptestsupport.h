@@ -17,6 +17,9 @@ class QTcpSocket;
 namespace Rivora {
 namespace TestSupport {
 
+// data compressed as gzip (windowBits 15 + 16) or as a zlib stream (15).
+QByteArray gzip(const QByteArray &data, int windowBits = 15 + 16);
+
 struct ToolRun {
     int exitCode = -1;
     QString out;

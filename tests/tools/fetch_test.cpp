@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <memory>
 
 using namespace Rivora::TestSupport;
@@ -29,21 +27,6 @@ QByteArray rssFeed(const QByteArray &title)
     return "<rss version=\"2.0\"><channel><title>" + title
         + "</title><link>http://example.org/</link><description>d</description>"
           "<item><title>One</title><link>http://example.org/1</link></item></channel></rss>";
-}
-
-QByteArray gzip(const QByteArray &data, int windowBits = 15 + 16)
-{
-    z_stream stream = {};
-    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(int(stream.total_out));
-    deflateEnd(&stream);
-    return out;
 }
 
 TestServer::Handler serve(const QByteArray &body, const QByteArray &headers = QByteArray())

@@ -735,6 +735,22 @@ protected:
                 TestServer::respond(socket, "200 OK", "Content-Type: application/rss+xml\r\n", feed);
             });
         };
+        // Header lines for ever.
+        server.routes[QStringLiteral("/flood")] = [](QTcpSocket *socket) {
+            auto *timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket] {
+                if (socket->bytesToWrite() < 64 * 1024)
+                    socket->write(QByteArray("X-Filler: 0123456789\r\n").repeated(2000));
+            });
+            timer->start(5);
+            socket->write("HTTP/1.1 200 OK\r\n");
+        };
+        server.routes[QStringLiteral("/bad-chunk")] = [](QTcpSocket *socket) {
+            TestServer::respond(socket, "200 OK", "Transfer-Encoding: chunked\r\n", "zz\r\n<rss/>\r\n0\r\n\r\n", false);
+        };
+        server.routes[QStringLiteral("/two-lengths")] = [](QTcpSocket *socket) {
+            TestServer::respond(socket, "200 OK", "Content-Length: 3\r\n", "<rss version=\"2.0\"/>");
+        };
         server.routes[QStringLiteral("/big")] = [](QTcpSocket *socket) {
             TestServer::respond(
                 socket, "200 OK", "Content-Type: application/rss+xml\r\n", QByteArray(300 * 1000, ' '), false);
@@ -967,6 +983,12 @@ TEST_F(RivoraToolHttp, TransferFailures)
         {"BigDeclaredBody", {QStringLiteral("--max-bytes"), QStringLiteral("100000")},
             server.url(QStringLiteral("/big-declared")), QStringLiteral("larger than the limit of 100000 bytes"), 1},
         {"ConnectionRefused", {}, refusedUrl, QStringLiteral("connection refused by 127.0.0.1"), 0},
+        {"HeaderFlood", {}, server.url(QStringLiteral("/flood")),
+            QStringLiteral("malformed HTTP answer from 127.0.0.1: headers longer than 65536 bytes"), 1},
+        {"MalformedChunks", {}, server.url(QStringLiteral("/bad-chunk")),
+            QStringLiteral("malformed chunked body: bad chunk size 'zz'"), 1},
+        {"ConflictingLengths", {}, server.url(QStringLiteral("/two-lengths")),
+            QStringLiteral("conflicting Content-Length headers"), 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -975,9 +997,8 @@ TEST_F(RivoraToolHttp, TransferFailures)
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_EQ(run.out, QStringLiteral(""));
         EXPECT_EQ(run.err, QStringLiteral("rivora: RetrieverError: %1: %2\n").arg(c.source, c.reason));
-        // Only the source itself is asked for (Qt may resend an interrupted
-        // request, so this counts at least, not exactly).
-        EXPECT_GE(server.paths.size(), c.requests);
+        // Only the source itself is asked for, and never again.
+        EXPECT_EQ(server.paths.size(), c.requests);
         EXPECT_EQ(server.paths.count(QUrl(c.source).path()), server.paths.size())
             << server.paths.join(QLatin1Char(' ')).toStdString();
     }
