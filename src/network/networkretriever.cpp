@@ -1,6 +1,7 @@
 #include "networkretriever.h"
 
 #include "../tools.h"
+#include "httpreader_p.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -11,6 +12,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
 
 namespace Rivora {
 
@@ -64,55 +66,16 @@ QDateTime httpDate(const QByteArray &text)
     return seconds ? QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC) : QDateTime();
 }
 
-// Bounds on what precedes a body, so that an endless status line, header
-// block or chunk line ends the transfer instead of filling memory.
-constexpr int maximumLine = 8 * 1024;
-constexpr int maximumHeaderBlock = 64 * 1024;
-constexpr int maximumChunkLine = 1024;
-constexpr int maximumInterimAnswers = 8;
-
 // The port of url, or the scheme's.
 int portOf(const QUrl &url)
 {
     return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
 }
 
-// One line of buffer from from, without its end (CRLF or a bare LF); false
-// when no whole line is there yet. *next is where the line after starts.
-bool takeLine(const QByteArray &buffer, int from, QByteArray *line, int *next)
-{
-    const int end = buffer.indexOf('\n', from);
-    if (end < 0)
-        return false;
-    const int stop = end > from && buffer.at(end - 1) == '\r' ? end - 1 : end;
-    *line = buffer.mid(from, stop - from);
-    *next = end + 1;
-    return true;
-}
-
 // value without line breaks, which would end the header it is sent in.
 QByteArray headerValue(QByteArray value)
 {
     return value.replace('\r', ' ').replace('\n', ' ');
-}
-
-// A chunk size: hexadecimal digits before any extension; -1 when malformed.
-qint64 parseChunkSize(const QByteArray &line)
-{
-    const QByteArray digits = line.left(line.indexOf(';') < 0 ? line.size() : line.indexOf(';')).trimmed();
-    if (digits.isEmpty() || digits.size() > 15)
-        return -1;
-    qint64 size = 0;
-    for (char c : digits) {
-        const int value = c >= '0' && c <= '9' ? c - '0'
-            : c >= 'a' && c <= 'f'             ? c - 'a' + 10
-            : c >= 'A' && c <= 'F'             ? c - 'A' + 10
-                                               : -1;
-        if (value < 0)
-            return -1;
-        size = size * 16 + value;
-    }
-    return size;
 }
 
 // Inflates a gzip or deflate body piece by piece, so that a small body
@@ -246,22 +209,13 @@ public:
     {
     }
 
-    // Where the bytes of the answer stand.
-    enum Stage { StatusLine, Headers, FixedBody, BodyToClose, ChunkLine, ChunkData, ChunkEnd, Trailers };
-
     void get(const QUrl &url);
     void onReadable();
     void onClosed();
     void onSocketError(QAbstractSocket::SocketError error);
-    bool parseStatusLine(const QByteArray &line);
-    bool parseHeaderLine(const QByteArray &line);
     void onHeaders();
-    void startBody();
     void deliver(const QByteArray &bytes);
     void complete();
-    QByteArray rawHeader(const QByteArray &name) const;
-    QString malformed(const QString &what) const;
-    QString cutShort() const;
     void fail(int code, const QString &reason);
     void report(bool success);
     void dropSocket();
@@ -279,15 +233,7 @@ public:
     // it at once, and no other thread is left reading.
     QAbstractSocket *socket = nullptr;
     QUrl current;
-    QByteArray buffer;
-    Stage stage = StatusLine;
-    int status = 0;
-    QString phrase;
-    // Header names in lower case, in the order sent.
-    QList<QPair<QByteArray, QByteArray>> headers;
-    int headerBytes = 0;
-    int interimAnswers = 0;
-    qint64 remaining = 0;
+    std::unique_ptr<HttpReader> reader;
 
     QTimer deadline;
     Inflater inflater;
@@ -300,6 +246,7 @@ public:
     int generation = 0;
     bool done = false;
 };
+
 // finished() may be connected across threads: registered when the library
 // is loaded, and by every retriever for programs that link it statically.
 static void registerNetworkMetaTypes()
@@ -451,13 +398,7 @@ QUrl normalizedUrl(const QUrl &url)
 void NetworkRetriever::Private::get(const QUrl &url)
 {
     current = url;
-    buffer.clear();
-    stage = StatusLine;
-    status = 0;
-    phrase.clear();
-    headers.clear();
-    headerBytes = 0;
-    interimAnswers = 0;
+    reader.reset(new HttpReader(url.host()));
     const QString scheme = url.scheme().toLower();
     if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()) {
         fail(NetworkFailure, QStringLiteral("not an http or https URL: %1").arg(url.toString()));
@@ -509,177 +450,37 @@ void NetworkRetriever::Private::get(const QUrl &url)
     }
 }
 
-QString NetworkRetriever::Private::malformed(const QString &what) const
-{
-    return QStringLiteral("malformed HTTP answer from %1: %2").arg(current.host(), what);
-}
-
-QString NetworkRetriever::Private::cutShort() const
-{
-    return QStringLiteral("connection closed by %1 before the answer was complete").arg(current.host());
-}
-
-QByteArray NetworkRetriever::Private::rawHeader(const QByteArray &name) const
-{
-    // Repeated headers read as one, joined with commas.
-    QByteArray value;
-    for (const auto &header : headers) {
-        if (header.first == name)
-            value += (value.isEmpty() ? QByteArray() : QByteArrayLiteral(", ")) + header.second;
-    }
-    return value;
-}
-
-bool NetworkRetriever::Private::parseStatusLine(const QByteArray &line)
-{
-    // HTTP/1.x SP 3DIGIT [SP reason]
-    if (!line.startsWith("HTTP/1.") || line.size() < 12 || line.at(8) != ' ') {
-        fail(NetworkFailure, malformed(QStringLiteral("not an HTTP/1 status line")));
-        return false;
-    }
-    bool ok = false;
-    status = line.mid(9, 3).toInt(&ok);
-    if (!ok || status < 100 || (line.size() > 12 && line.at(12) != ' ')) {
-        fail(NetworkFailure, malformed(QStringLiteral("no status code")));
-        return false;
-    }
-    phrase = QString::fromLatin1(line.mid(13)).trimmed();
-    return true;
-}
-
-bool NetworkRetriever::Private::parseHeaderLine(const QByteArray &line)
-{
-    if ((line.startsWith(' ') || line.startsWith('\t')) && !headers.isEmpty()) {
-        // An obsolete folded line continues the header before.
-        headers.last().second += ' ' + line.trimmed();
-        return true;
-    }
-    const int colon = line.indexOf(':');
-    if (colon <= 0) {
-        fail(NetworkFailure, malformed(QStringLiteral("a header line without a name")));
-        return false;
-    }
-    headers.append(qMakePair(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()));
-    return true;
-}
-
 void NetworkRetriever::Private::onReadable()
 {
     if (done || !socket)
         return;
-    buffer += socket->readAll();
-    int from = 0;
-    QByteArray line;
-    int next = 0;
-    // A redirect replaces the socket, and what is left belongs to the old one.
-    const QAbstractSocket *const reading = socket;
-    while (!done && socket == reading) {
-        const int left = buffer.size() - from;
-        if (stage == StatusLine || stage == Headers || stage == Trailers) {
-            if (!takeLine(buffer, from, &line, &next)) {
-                if (stage == StatusLine && left > maximumLine)
-                    fail(NetworkFailure,
-                        malformed(QStringLiteral("a status line longer than %1 bytes").arg(maximumLine)));
-                else if (stage != StatusLine && headerBytes + left > maximumHeaderBlock)
-                    fail(NetworkFailure,
-                        malformed(QStringLiteral("headers longer than %1 bytes").arg(maximumHeaderBlock)));
-                break;
-            }
-            from = next;
-            if (stage == StatusLine) {
-                if (line.size() > maximumLine) {
-                    fail(NetworkFailure,
-                        malformed(QStringLiteral("a status line longer than %1 bytes").arg(maximumLine)));
-                } else if (parseStatusLine(line)) {
-                    stage = Headers;
-                    headers.clear();
-                    headerBytes = 0;
-                }
-                continue;
-            }
-            headerBytes += line.size() + 2;
-            if (headerBytes > maximumHeaderBlock) {
-                fail(NetworkFailure, malformed(QStringLiteral("headers longer than %1 bytes").arg(maximumHeaderBlock)));
-                continue;
-            }
-            if (!line.isEmpty()) {
-                if (stage == Headers)
-                    parseHeaderLine(line);
-                continue; // trailers are read and dropped
-            }
-            if (stage == Trailers) {
-                complete();
-                continue;
-            }
-            if (status < 200) {
-                // 100 Continue and other interim answers precede the real one.
-                if (status == 101 || ++interimAnswers > maximumInterimAnswers) {
-                    fail(NetworkFailure,
-                        malformed(status == 101
-                                ? QStringLiteral("a protocol switch")
-                                : QStringLiteral("more than %1 interim answers").arg(maximumInterimAnswers)));
-                    continue;
-                }
-                stage = StatusLine;
-                continue;
-            }
+    reader->append(socket->readAll());
+    // A redirect replaces the socket and its reader.
+    const HttpReader *const reading = reader.get();
+    QByteArray body;
+    while (!done && reader.get() == reading) {
+        switch (reader->next(&body)) {
+        case HttpReader::NeedMore:
+            return;
+        case HttpReader::HeadersRead:
             onHeaders();
-            if (!done && socket == reading)
-                startBody();
-            continue;
-        }
-        if (left == 0)
+            if (!done && reader.get() == reading)
+                reader->readBody();
+            if (!done && reader.get() == reading && reader->length() > maximumSize)
+                fail(SizeLimitExceeded, sizeLimitReason(maximumSize));
             break;
-        if (stage == ChunkLine) {
-            if (!takeLine(buffer, from, &line, &next)) {
-                if (left > maximumChunkLine)
-                    fail(ContentDecodingFailed,
-                        QStringLiteral("malformed chunked body: a chunk line longer than %1 bytes")
-                            .arg(maximumChunkLine));
-                break;
-            }
-            from = next;
-            if (line.size() > maximumChunkLine) {
-                fail(ContentDecodingFailed,
-                    QStringLiteral("malformed chunked body: a chunk line longer than %1 bytes").arg(maximumChunkLine));
-                continue;
-            }
-            remaining = parseChunkSize(line);
-            if (remaining < 0)
-                fail(ContentDecodingFailed,
-                    QStringLiteral("malformed chunked body: bad chunk size '%1'")
-                        .arg(QString::fromLatin1(line.left(40))));
-            else
-                stage = remaining == 0 ? Trailers : ChunkData;
-            continue;
-        }
-        if (stage == ChunkEnd) {
-            if (left < 2 && buffer.at(from) == '\r')
-                break;
-            const int end =
-                buffer.at(from) == '\n' ? 1 : (buffer.at(from) == '\r' && buffer.at(from + 1) == '\n' ? 2 : 0);
-            if (end == 0) {
-                fail(ContentDecodingFailed, QStringLiteral("malformed chunked body: a chunk longer than its size"));
-                continue;
-            }
-            from += end;
-            stage = ChunkLine;
-            continue;
-        }
-        // The body itself.
-        const int take = stage == BodyToClose ? left : int(qMin<qint64>(remaining, left));
-        deliver(buffer.mid(from, take));
-        from += take;
-        remaining -= take;
-        if (done || stage == BodyToClose || remaining > 0)
-            continue;
-        if (stage == ChunkData)
-            stage = ChunkEnd;
-        else
+        case HttpReader::BodyRead:
+            deliver(body);
+            break;
+        case HttpReader::Finished:
             complete();
+            break;
+        case HttpReader::Failed:
+            fail(reader->failure() == HttpReader::BadChunks ? ContentDecodingFailed : NetworkFailure,
+                reader->errorString());
+            break;
+        }
     }
-    if (!done && socket == reading)
-        buffer.remove(0, from);
 }
 
 void NetworkRetriever::Private::onClosed()
@@ -689,10 +490,11 @@ void NetworkRetriever::Private::onClosed()
     onReadable();
     if (done)
         return;
-    if (stage == BodyToClose)
+    if (reader->closed() == HttpReader::Finished)
         complete();
     else
-        fail(NetworkFailure, cutShort());
+        fail(
+            reader->failure() == HttpReader::BadChunks ? ContentDecodingFailed : NetworkFailure, reader->errorString());
 }
 
 void NetworkRetriever::Private::onSocketError(QAbstractSocket::SocketError error)
@@ -726,11 +528,12 @@ void NetworkRetriever::Private::onSocketError(QAbstractSocket::SocketError error
 
 void NetworkRetriever::Private::onHeaders()
 {
+    const int status = reader->status();
     response.status = status;
     response.url = current;
 
     if (isRedirect(status)) {
-        const QByteArray location = rawHeader("location");
+        const QByteArray location = reader->header("location");
         const QUrl next = current.resolved(QUrl(QString::fromUtf8(location)));
         const QString scheme = next.scheme().toLower();
         if (location.isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
@@ -747,15 +550,15 @@ void NetworkRetriever::Private::onHeaders()
         return;
     }
 
-    response.contentType = rawHeader("content-type");
+    response.contentType = reader->header("content-type");
     response.charset = headerParameter(response.contentType, "charset", ';');
-    response.eTag = rawHeader("etag");
-    response.lastModified = rawHeader("last-modified");
-    response.maxAge = deltaSeconds(headerParameter(rawHeader("cache-control"), "max-age", ','));
-    const QByteArray expires = rawHeader("expires");
+    response.eTag = reader->header("etag");
+    response.lastModified = reader->header("last-modified");
+    response.maxAge = deltaSeconds(headerParameter(reader->header("cache-control"), "max-age", ','));
+    const QByteArray expires = reader->header("expires");
     if (!expires.isNull())
         response.expires = httpDate(expires);
-    response.retryAfter = rawHeader("retry-after").trimmed();
+    response.retryAfter = reader->header("retry-after").trimmed();
     if (!response.retryAfter.isEmpty()) {
         const std::optional<qint64> seconds = deltaSeconds(response.retryAfter);
         response.retryAt = seconds ? QDateTime::currentDateTimeUtc().addSecs(*seconds) : httpDate(response.retryAfter);
@@ -777,10 +580,10 @@ void NetworkRetriever::Private::onHeaders()
         return;
     }
     if (status < 200 || status > 299) {
-        fail(status, QStringLiteral("HTTP %1 %2").arg(status).arg(phrase).trimmed());
+        fail(status, QStringLiteral("HTTP %1 %2").arg(status).arg(reader->phrase()).trimmed());
         return;
     }
-    const QByteArray encoding = rawHeader("content-encoding").trimmed().toLower();
+    const QByteArray encoding = reader->header("content-encoding").trimmed().toLower();
     if (encoding == "gzip" || encoding == "x-gzip")
         inflater.begin(true);
     else if (encoding == "deflate")
@@ -788,50 +591,6 @@ void NetworkRetriever::Private::onHeaders()
     else if (!encoding.isEmpty() && encoding != "identity")
         fail(ContentDecodingFailed,
             QStringLiteral("unsupported Content-Encoding %1").arg(QString::fromLatin1(encoding)));
-}
-
-void NetworkRetriever::Private::startBody()
-{
-    if (status == 204) {
-        complete();
-        return;
-    }
-    const QByteArray transferEncoding = rawHeader("transfer-encoding").trimmed().toLower();
-    if (!transferEncoding.isEmpty()) {
-        // Chunked comes last when it is used; a length sent beside it is
-        // ignored. Any other coding runs to the end of the connection.
-        stage = transferEncoding.endsWith("chunked") ? ChunkLine : BodyToClose;
-        if (transferEncoding != "chunked" && stage == ChunkLine) {
-            fail(ContentDecodingFailed,
-                QStringLiteral("unsupported Transfer-Encoding %1").arg(QString::fromLatin1(transferEncoding)));
-        }
-        return;
-    }
-    const QByteArray lengths = rawHeader("content-length");
-    if (lengths.isNull()) {
-        stage = BodyToClose;
-        return;
-    }
-    // Two lengths that differ leave the body's end unknown.
-    std::optional<qint64> length;
-    for (const QByteArray &text : lengths.split(',')) {
-        const std::optional<qint64> value = deltaSeconds(text.trimmed());
-        if (!value || (length && *value != *length)) {
-            fail(NetworkFailure,
-                value ? QStringLiteral("conflicting Content-Length headers")
-                      : malformed(QStringLiteral("a bad Content-Length")));
-            return;
-        }
-        length = value;
-    }
-    if (*length > maximumSize) {
-        fail(SizeLimitExceeded, sizeLimitReason(maximumSize));
-        return;
-    }
-    remaining = *length;
-    stage = FixedBody;
-    if (remaining == 0)
-        complete();
 }
 
 void NetworkRetriever::Private::deliver(const QByteArray &bytes)
