@@ -1002,6 +1002,22 @@ TEST_F(RivoraToolHttp, TransferFailures)
         EXPECT_EQ(server.paths.count(QUrl(c.source).path()), server.paths.size())
             << server.paths.join(QLatin1Char(' ')).toStdString();
     }
+    // TLS to a server that answers in plain HTTP: the handshake fails, in
+    // words (the TLS library's own reason follows).
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+    QObject::connect(&plain, &QTcpServer::newConnection, [&plain] {
+        while (QTcpSocket *socket = plain.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        }
+    });
+    const QString tls = QStringLiteral("https://127.0.0.1:%1/feed.xml").arg(plain.serverPort());
+    const ToolRun run = runTool({tls});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("rivora: RetrieverError: %1: TLS failure with 127.0.0.1: ").arg(tls)))
+        << run.err.toStdString();
 }
 
 // A reader's "add subscription" from a page's address: relative links
