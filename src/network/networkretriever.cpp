@@ -4,6 +4,7 @@
 #include "httpreader_p.h"
 
 #include <QNetworkAccessManager>
+#include <QHostAddress>
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QSslSocket>
@@ -13,6 +14,10 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+#include <netdb.h>
 
 namespace Rivora {
 
@@ -76,6 +81,27 @@ int portOf(const QUrl &url)
 QByteArray headerValue(QByteArray value)
 {
     return value.replace('\r', ' ').replace('\n', ' ');
+}
+
+// The addresses of name (in ACE form), in the resolver's order; none when
+// it has none. Blocks for as long as the resolver takes.
+QList<QHostAddress> resolve(const QByteArray &name)
+{
+    addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_ADDRCONFIG;
+    addrinfo *result = nullptr;
+    QList<QHostAddress> found;
+    if (getaddrinfo(name.constData(), nullptr, &hints, &result) != 0)
+        return found;
+    for (const addrinfo *entry = result; entry; entry = entry->ai_next) {
+        const QHostAddress address(entry->ai_addr);
+        if (!address.isNull() && !found.contains(address))
+            found.append(address);
+    }
+    freeaddrinfo(result);
+    return found;
 }
 
 // Inflates a gzip or deflate body piece by piece, so that a small body
@@ -201,6 +227,19 @@ private:
 
 } // namespace
 
+// A name lookup runs on a thread that nothing waits for: the resolver cannot
+// be interrupted, and a lookup that hangs past the deadline must not hold
+// the process at its exit, as a pool of lookup threads would.
+struct Lookup {
+    // Null once the retrieval no longer wants the answer; read and written
+    // under lookupMutex.
+    NetworkRetriever *receiver = nullptr;
+};
+
+// Also taken by the answer when it arrives, so that the hand-over through
+// Qt's event queue is ordered by a lock every tool sees.
+std::mutex lookupMutex;
+
 class NetworkRetriever::Private
 {
 public:
@@ -210,6 +249,9 @@ public:
     }
 
     void get(const QUrl &url);
+    void connectTo(const QString &hostOrAddress, const QNetworkProxy &proxy);
+    void onResolved(const std::shared_ptr<struct Lookup> &token, const QList<QHostAddress> &found);
+    void cancelLookup();
     void onReadable();
     void onClosed();
     void onSocketError(QAbstractSocket::SocketError error);
@@ -233,7 +275,12 @@ public:
     // it at once, and no other thread is left reading.
     QAbstractSocket *socket = nullptr;
     QUrl current;
+    bool tls = false;
+    QByteArray request;
     std::unique_ptr<HttpReader> reader;
+    // The name lookup running, and the addresses not tried yet.
+    std::shared_ptr<Lookup> lookup;
+    QList<QHostAddress> addresses;
 
     QTimer deadline;
     Inflater inflater;
@@ -273,6 +320,7 @@ NetworkRetriever::NetworkRetriever(QNetworkAccessManager *manager)
 NetworkRetriever::~NetworkRetriever()
 {
     // Nobody must hear of a transfer ended now.
+    d->cancelLookup();
     d->dropSocket();
 }
 
@@ -339,6 +387,7 @@ QByteArray NetworkRetriever::lastModified() const
 void NetworkRetriever::retrieve(const QUrl &url)
 {
     // A retriever may be used again; a retrieval still running is dropped.
+    d->cancelLookup();
     d->dropSocket();
     d->inflater.reset();
     d->response = NetworkResponse();
@@ -404,28 +453,22 @@ void NetworkRetriever::Private::get(const QUrl &url)
         fail(NetworkFailure, QStringLiteral("not an http or https URL: %1").arg(url.toString()));
         return;
     }
-    const bool tls = scheme == QLatin1String("https");
+    tls = scheme == QLatin1String("https");
     if (tls && !QSslSocket::supportsSsl()) {
         fail(NetworkFailure, QStringLiteral("TLS failure with %1: no TLS library available").arg(url.host()));
         return;
     }
-    socket = tls ? new QSslSocket(q) : new QTcpSocket(q);
-    // Qt reads no more than this ahead of us.
-    socket->setReadBufferSize(chunkSize);
-    if (manager && manager->proxy().type() != QNetworkProxy::DefaultProxy)
-        socket->setProxy(manager->proxy());
-
     QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())
         target = "/";
     if (url.hasQuery())
         target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
+    QByteArray hostHeader = url.host(QUrl::FullyEncoded).toLatin1();
+    if (hostHeader.contains(':'))
+        hostHeader = '[' + hostHeader + ']';
     if (url.port() != -1 && url.port() != (tls ? 443 : 80))
-        host += ':' + QByteArray::number(url.port());
-    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\nUser-Agent: " + headerValue(userAgent)
+        hostHeader += ':' + QByteArray::number(url.port());
+    request = "GET " + target + " HTTP/1.1\r\nHost: " + hostHeader + "\r\nUser-Agent: " + headerValue(userAgent)
         + "\r\nAccept: application/rss+xml, application/atom+xml, application/rdf+xml, application/xml;q=0.9, "
           "text/xml;q=0.9, application/feed+json, */*;q=0.8\r\n"
           // Decompressed here, so that the inflater can stop a body at the limit.
@@ -436,17 +479,80 @@ void NetworkRetriever::Private::get(const QUrl &url)
         request += "If-Modified-Since: " + headerValue(lastModified) + "\r\n";
     request += "\r\n";
 
+    addresses.clear();
+    const QString host = url.host();
+    QNetworkProxy proxy = manager ? manager->proxy() : QNetworkProxy(QNetworkProxy::DefaultProxy);
+    if (proxy.type() == QNetworkProxy::DefaultProxy) {
+        const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(
+            QNetworkProxyQuery(host, portOf(url), QString(), QNetworkProxyQuery::TcpSocket));
+        proxy = proxies.value(0, QNetworkProxy(QNetworkProxy::NoProxy));
+    }
+    const bool direct = proxy.type() == QNetworkProxy::NoProxy || proxy.type() == QNetworkProxy::DefaultProxy;
+    if (!direct || !QHostAddress(host).isNull()) {
+        // A proxy looks the name up itself; an address needs no lookup.
+        connectTo(host, direct ? QNetworkProxy(QNetworkProxy::NoProxy) : proxy);
+        return;
+    }
+    lookup = std::make_shared<Lookup>();
+    lookup->receiver = q;
+    std::thread([lookup = lookup, name = QUrl::toAce(host)] {
+        const QList<QHostAddress> found = resolve(name);
+        const std::lock_guard<std::mutex> locker(lookupMutex);
+        if (NetworkRetriever *receiver = lookup->receiver) {
+            QMetaObject::invokeMethod(
+                receiver,
+                [receiver, lookup, found] {
+                    std::unique_lock<std::mutex> handedOver(lookupMutex);
+                    handedOver.unlock();
+                    receiver->d->onResolved(lookup, found);
+                },
+                Qt::QueuedConnection);
+        }
+    }).detach();
+}
+
+void NetworkRetriever::Private::onResolved(const std::shared_ptr<Lookup> &token, const QList<QHostAddress> &found)
+{
+    if (done || token != lookup)
+        return;
+    lookup.reset();
+    if (found.isEmpty()) {
+        fail(NetworkFailure, QStringLiteral("host not found: %1").arg(current.host()));
+        return;
+    }
+    addresses = found;
+    connectTo(addresses.takeFirst().toString(), QNetworkProxy(QNetworkProxy::NoProxy));
+}
+
+void NetworkRetriever::Private::cancelLookup()
+{
+    if (lookup) {
+        const std::lock_guard<std::mutex> locker(lookupMutex);
+        lookup->receiver = nullptr;
+    }
+    lookup.reset();
+    addresses.clear();
+}
+
+void NetworkRetriever::Private::connectTo(const QString &hostOrAddress, const QNetworkProxy &proxy)
+{
+    socket = tls ? new QSslSocket(q) : new QTcpSocket(q);
+    // Qt reads no more than this ahead of us.
+    socket->setReadBufferSize(chunkSize);
+    socket->setProxy(proxy);
     connect(socket, &QAbstractSocket::readyRead, q, [this] { onReadable(); });
     connect(socket, &QAbstractSocket::disconnected, q, [this] { onClosed(); });
     connect(socket, &QAbstractSocket::errorOccurred, q,
         [this](QAbstractSocket::SocketError error) { onSocketError(error); });
+    const quint16 port = quint16(portOf(current));
     if (tls) {
         auto *secure = static_cast<QSslSocket *>(socket);
-        connect(secure, &QSslSocket::encrypted, q, [this, request] { socket->write(request); });
-        secure->connectToHostEncrypted(url.host(), quint16(portOf(url)));
+        connect(secure, &QSslSocket::encrypted, q, [this] { socket->write(request); });
+        // The certificate is checked against the name, whatever the address.
+        secure->connectToHostEncrypted(hostOrAddress, port, current.host());
     } else {
-        connect(socket, &QAbstractSocket::connected, q, [this, request] { socket->write(request); });
-        socket->connectToHost(url.host(), quint16(portOf(url)));
+        connect(socket, &QAbstractSocket::connected, q, [this] { socket->write(request); });
+        socket->connectToHost(hostOrAddress, port);
     }
 }
 
@@ -502,6 +608,13 @@ void NetworkRetriever::Private::onSocketError(QAbstractSocket::SocketError error
     if (done || !socket)
         return;
     const QString host = current.host();
+    if (!addresses.isEmpty()
+        && (error == QAbstractSocket::ConnectionRefusedError || error == QAbstractSocket::NetworkError)) {
+        // The name has other addresses to try.
+        dropSocket();
+        connectTo(addresses.takeFirst().toString(), QNetworkProxy(QNetworkProxy::NoProxy));
+        return;
+    }
     switch (error) {
     case QAbstractSocket::RemoteHostClosedError:
         onClosed();
@@ -640,6 +753,7 @@ void NetworkRetriever::Private::fail(int code, const QString &reason)
     response.errorString = reason;
     deadline.stop();
     data.clear();
+    cancelLookup();
     dropSocket();
     report(false);
 }

@@ -57,7 +57,10 @@ RIVORA_NETWORK_EXPORT QUrl normalizedUrl(const QUrl &url);
 // A DataRetriever for http and https URLs, speaking HTTP/1.1 over a socket
 // of its own in the retriever's thread, one connection per request: ending
 // a retrieval (deadline, size limit, abort, a malformed answer) closes the
-// connection at once, and no other thread is left reading.
+// connection at once, and no other thread is left reading. A host name is
+// looked up on a thread nothing waits for, so a lookup that hangs past the
+// deadline holds neither the retrieval nor the process's exit; each of its
+// addresses is tried in turn.
 // Redirects are followed to http and https only; the whole retrieval has a
 // deadline, and the body (counted after decompression) a size limit that
 // ends it at once, so memory stays near that limit. The status line, the

@@ -341,4 +341,30 @@ TEST_F(NetworkRetrieverTest, AnswersReadExactlyOrRefusedWithAReason)
     }
 }
 
+TEST_F(NetworkRetrieverTest, NameLookedUpAndEachAddressTried)
+{
+    // localhost may name ::1 before 127.0.0.1, where alone the server listens.
+    TestServer server;
+    server.routes[QStringLiteral("/feed.xml")] = [](QTcpSocket *socket) {
+        TestServer::respond(socket, "200 OK", "", "<rss version=\"2.0\"/>");
+    };
+    QString url = server.url(QStringLiteral("/feed.xml"));
+    url.replace(QLatin1String("127.0.0.1"), QLatin1String("localhost"));
+    NetworkRetriever retriever;
+    const Retrieval result = retrieve(&retriever, url);
+    EXPECT_TRUE(result.success) << result.response.errorString.toStdString();
+    EXPECT_EQ(result.data, QByteArray("<rss version=\"2.0\"/>"));
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(
+        server.requests.front().headers.value("host"), url.mid(7, url.indexOf(QLatin1Char('/'), 7) - 7).toLatin1());
+
+    // A retriever deleted while its lookup runs hears nothing of it.
+    auto *gone = new NetworkRetriever;
+    gone->retrieve(QUrl(url));
+    delete gone;
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 } // namespace
