@@ -313,6 +313,8 @@ NetworkRetriever::NetworkRetriever(QNetworkAccessManager *manager)
     // A child, so that it follows the retriever to another thread.
     d->deadline.setParent(this);
     d->deadline.setSingleShot(true);
+    // Not early: a coarse timer may fire 5% before "timed out after N s".
+    d->deadline.setTimerType(Qt::PreciseTimer);
     connect(&d->deadline, &QTimer::timeout, this,
         [this] { d->fail(TimedOut, QStringLiteral("timed out after %1 s").arg(d->timeout / 1000.0)); });
 }
