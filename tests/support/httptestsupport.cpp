@@ -14,11 +14,13 @@
 namespace Rivora {
 namespace TestSupport {
 
-ToolRun runTool(const QStringList &arguments, const QByteArray &input)
+ToolRun runTool(const QStringList &arguments, const QByteArray &input, const QMap<QString, QString> &extra)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        environment.insert(it.key(), it.value());
     for (const char *proxy :
         {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"})
         environment.remove(QLatin1String(proxy));

@@ -27,8 +27,10 @@ struct ToolRun {
 };
 
 // Runs the built tool in the C locale and without proxies, waiting in an
-// event loop so that servers of this thread keep serving.
-ToolRun runTool(const QStringList &arguments, const QByteArray &input = QByteArray());
+// event loop so that servers of this thread keep serving; environment is
+// added to the process's.
+ToolRun runTool(const QStringList &arguments, const QByteArray &input = QByteArray(),
+    const QMap<QString, QString> &environment = QMap<QString, QString>());
 
 // One request as the server read it; header names in lower case.
 struct Request {

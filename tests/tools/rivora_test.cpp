@@ -9,6 +9,7 @@
 #include "httptestsupport.h"
 
 #include <QEventLoop>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -575,6 +576,25 @@ TEST_F(RivoraTool, FilesAloneStartNothingOfTheNetworkStack)
     ASSERT_TRUE(files.contains(QLatin1String("file="))) << "the dynamic loader lists nothing here";
     EXPECT_FALSE(files.contains(QLatin1String("/bearer/"))) << files.toStdString();
     EXPECT_FALSE(files.contains(QLatin1String("libQt5DBus"))) << files.toStdString();
+}
+
+TEST_F(RivoraTool, HangingNameLookupHoldsNeitherResultNorExit)
+{
+    // The resolver answers after a minute; the tool's deadline is a second,
+    // and it must not wait for the lookup at its exit either (this run
+    // would then take the minute).
+    QMap<QString, QString> environment;
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RIVORA_SLOW_RESOLVER));
+    // A sanitised tool lets the preloaded library come before its runtime.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
+    QElapsedTimer clock;
+    clock.start();
+    const ToolRun run =
+        runTool({QStringLiteral("--timeout"), QStringLiteral("1"), QStringLiteral("http://hangs.example/feed")}, {},
+            environment);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, QStringLiteral("rivora: RetrieverError: http://hangs.example/feed: timed out after 1 s\n"));
+    EXPECT_LT(clock.elapsed(), 30000) << "the tool waited for the lookup";
 }
 
 TEST_F(RivoraTool, SeveralSourcesInTheOrderGivenWithTheFirstFailuresStatus)
