@@ -15,10 +15,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = Rivora::Fuzz::bytes(data, size);
-    QStringList urls;
-    QString error;
-    if (readOpml(bytes, &urls, &error) && !error.isEmpty())
-        __builtin_trap(); // an accepted document carries no error
-    (void)readSourceList(bytes);
+    for (bool recovery : {false, true}) {
+        QStringList urls;
+        QStringList warnings;
+        QString error;
+        if (readOpml(bytes, recovery, &urls, &warnings, &error) && !error.isEmpty())
+            __builtin_trap(); // an accepted document carries no error
+        (void)readSourceList(bytes, recovery, &warnings);
+    }
     return 0;
 }

@@ -20,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 
 namespace {
 
@@ -45,27 +44,25 @@ struct Loaded {
     Rivora::FeedPtr feed;
     Rivora::DocumentSource source;
     Rivora::PageDiscovery page;
-    int retrieverError = 0;
     QString reason;
     // Where the bytes came from, after redirects.
     QUrl url;
 };
 
 // One load, waited for.
-Loaded load(const Options &options, QNetworkAccessManager *manager, const QUrl &url, bool web)
+Loaded load(const Options &options, const QUrl &url, bool web)
 {
     Loaded result;
     result.url = url;
     RetrievalReport report;
     Rivora::DataRetriever *retriever = nullptr;
     if (web) {
-        auto *network = new Rivora::NetworkRetriever(manager);
+        auto *network = new Rivora::NetworkRetriever;
         network->setTimeout(options.timeoutMs);
         network->setMaximumSize(options.maxBytes);
         network->setUserAgent(toolUserAgent());
         QObject::connect(
-            network, &Rivora::NetworkRetriever::finished, [&result, &report](const Rivora::NetworkResponse &response) {
-                report.reason = response.errorString;
+            network, &Rivora::NetworkRetriever::finished, [&result](const Rivora::NetworkResponse &response) {
                 if (response.url.isValid())
                     result.url = response.url;
             });
@@ -83,14 +80,13 @@ Loaded load(const Options &options, QNetworkAccessManager *manager, const QUrl &
             result.feed = feed;
             result.source = finished->documentSource();
             result.page = finished->discovery();
-            result.retrieverError = finished->retrieverError();
+            result.reason = finished->errorString();
             done = true;
             loop.quit();
         });
     loader->loadFrom(url, retriever);
     if (!done)
         loop.exec();
-    result.reason = report.reason;
     return result;
 }
 
@@ -132,17 +128,16 @@ void print(const Options &options, const QString &page, const QList<Rivora::Disc
 
 } // namespace
 
-int runDiscover(const Options &options, const Source &source, QNetworkAccessManager *manager)
+int runDiscover(const Options &options, const Source &source)
 {
     if (!source.refused.isEmpty()) {
         writeError(QStringLiteral("RetrieverError: %1: %2").arg(source.name, source.refused));
         return ExitRetrieval;
     }
-    const Loaded loaded = load(options, manager, source.url, source.web);
+    const Loaded loaded = load(options, source.url, source.web);
     if (loaded.error == Rivora::RetrieverError) {
-        writeError(QStringLiteral("RetrieverError: %1: %2 (retriever error %3)")
-                       .arg(source.name, loaded.reason.isEmpty() ? QStringLiteral("failed") : loaded.reason)
-                       .arg(loaded.retrieverError));
+        writeError(QStringLiteral("RetrieverError: %1: %2")
+                       .arg(source.name, loaded.reason.isEmpty() ? QStringLiteral("failed") : loaded.reason));
         return ExitRetrieval;
     }
     if (loaded.error == Rivora::Success && loaded.feed) {
@@ -173,7 +168,7 @@ int runDiscover(const Options &options, const Source &source, QNetworkAccessMana
                 candidate.setQuery(QString());
                 candidate.setFragment(QString());
                 probed << candidate.toString(QUrl::FullyEncoded);
-                const Loaded tried = load(options, manager, candidate, true);
+                const Loaded tried = load(options, candidate, true);
                 if (tried.error == Rivora::Success && tried.feed)
                     feeds << Rivora::DiscoveredLink(candidate, feedType(tried.feed), tried.feed->title());
             }

@@ -3,12 +3,11 @@
 
 struct Options;
 struct Source;
-class QNetworkAccessManager;
 
 // --discover: lists the feeds and icons the page at source advertises (a
 // feed lists itself) on standard output, as text or with --json; with
 // --probe, tries the common feed paths of the site when the page advertises
 // none. Returns the exit status.
-int runDiscover(const Options &options, const Source &source, QNetworkAccessManager *manager);
+int runDiscover(const Options &options, const Source &source);
 
 #endif

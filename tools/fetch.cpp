@@ -16,8 +16,13 @@ int fetchSources(const Options &options, const QList<Source> &sources)
 {
     Rivora::SqliteStateStore store;
     QString problem;
-    if (!options.cacheDir.isEmpty() && !store.open(options.cacheDir, &problem))
-        return usageError(QStringLiteral("--cache: %1").arg(problem));
+    if (!options.cacheDir.isEmpty() && !store.open(options.cacheDir, &problem)) {
+        // The store says which file it refused and why, but not why a folder
+        // would not do.
+        const QString refusal = folderRefusal(options.cacheDir);
+        return usageError(
+            QStringLiteral("--cache: %1").arg(refusal.isEmpty() ? problem : problem + QStringLiteral(": ") + refusal));
+    }
     if (!options.quiet) {
         for (const QString &warning : store.takeWarnings())
             writeError(QStringLiteral("warning: %1").arg(warning));

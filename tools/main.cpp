@@ -6,7 +6,6 @@
 #include "sources.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +39,7 @@ int main(int argc, char **argv)
     if (status >= 0)
         return status;
 
-    if (options.discover) {
-        QNetworkAccessManager manager;
-        return runDiscover(options, sources.value(0), &manager);
-    }
+    if (options.discover)
+        return runDiscover(options, sources.value(0));
     return fetchSources(options, sources);
 }

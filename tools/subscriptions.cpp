@@ -1,40 +1,57 @@
 #include "subscriptions.h"
 
-#include <QXmlStreamReader>
+#include <rivora/network/fetchdiagnostics.h>
 
-bool readOpml(const QByteArray &data, QStringList *urls, QString *error)
+#include <rivora/documentsource.h>
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNodeList>
+#include <QTextCodec>
+
+bool readOpml(const QByteArray &data, bool recovery, QStringList *urls, QStringList *warnings, QString *error)
 {
-    QXmlStreamReader reader(data);
-    bool root = true;
-    while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (root && reader.name() != QLatin1String("opml")) {
-            *error = QStringLiteral("not an OPML document: the root element is <%1>").arg(reader.name());
-            return false;
-        }
-        root = false;
-        if (reader.name() != QLatin1String("outline"))
-            continue;
-        const QString url = reader.attributes().value(QLatin1String("xmlUrl")).toString().trimmed();
+    Rivora::DocumentSource source(data, QString());
+    source.setRecovery(recovery);
+    const QDomDocument document = source.asDomDocument();
+    if (document.isNull()) {
+        *error = QStringLiteral("not an OPML document: %1").arg(parseErrorText(source));
+        return false;
+    }
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QLatin1String("opml")) {
+        *error = QStringLiteral("not an OPML document: the root element is <%1>").arg(root.tagName());
+        return false;
+    }
+    *warnings += Rivora::repairWarnings(source);
+    const QDomNodeList outlines = document.elementsByTagName(QStringLiteral("outline"));
+    for (int i = 0; i < outlines.size(); ++i) {
+        const QString url = outlines.item(i).toElement().attribute(QStringLiteral("xmlUrl")).trimmed();
         if (!url.isEmpty())
             urls->append(url);
-    }
-    if (reader.hasError()) {
-        *error = QStringLiteral("not an OPML document: line %1, column %2: %3")
-                     .arg(reader.lineNumber())
-                     .arg(reader.columnNumber())
-                     .arg(reader.errorString());
-        return false;
     }
     return true;
 }
 
-QStringList readSourceList(const QByteArray &data)
+QStringList readSourceList(const QByteArray &data, bool recovery, QStringList *warnings)
 {
     QStringList lines;
+    int number = 0;
     for (const QByteArray &line : data.split('\n')) {
-        const QString entry = QString::fromUtf8(line).trimmed();
+        ++number;
+        QTextCodec::ConverterState state;
+        QString entry = QTextCodec::codecForName("UTF-8")->toUnicode(line.constData(), line.size(), &state);
+        if (state.invalidChars > 0) {
+            if (!recovery) {
+                warnings->append(QStringLiteral("line %1: not UTF-8, skipped").arg(number));
+                continue;
+            }
+            entry = QTextCodec::codecForName("windows-1252")->toUnicode(line);
+            warnings->append(QStringLiteral("line %1: not UTF-8, read as windows-1252").arg(number));
+        }
+        if (number == 1 && entry.startsWith(QChar(0xfeff)))
+            entry.remove(0, 1);
+        entry = entry.trimmed();
         if (!entry.isEmpty() && !entry.startsWith(QLatin1Char('#')))
             lines.append(entry);
     }

@@ -12,7 +12,6 @@
 #include "../podcastinfo.h"
 
 #include <QCryptographicHash>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTimer>
 
@@ -160,7 +159,6 @@ struct Settings {
     bool onlyNew = false;
     bool onlyDue = false;
     FetchStateStore *store = nullptr;
-    QNetworkAccessManager *manager = nullptr;
     std::function<DataRetriever *(const QUrl &, RetrievalReport *)> localFactory;
 };
 
@@ -209,6 +207,8 @@ private:
     bool m_claimed = false;
     SourceState m_state;
     RetrievalReport m_report;
+    // Why the last transfer failed, as its retriever said.
+    QString m_reason;
     FetchResult m_result;
     bool m_followed = false;
     QPointer<Loader> m_loader;
@@ -281,7 +281,7 @@ DataRetriever *SourceFetch::retriever(bool web)
     m_result.http = NetworkResponse();
     if (!web)
         return m_settings.localFactory(m_url, &m_report);
-    auto *retriever = new NetworkRetriever(m_settings.manager);
+    auto *retriever = new NetworkRetriever;
     retriever->setTimeout(m_settings.timeout);
     retriever->setMaximumSize(m_settings.maximumSize);
     if (!m_settings.userAgent.isEmpty())
@@ -292,7 +292,6 @@ DataRetriever *SourceFetch::retriever(bool web)
     QObject::connect(retriever, &NetworkRetriever::finished, [this](const NetworkResponse &response) {
         m_result.hasHttp = true;
         m_result.http = response;
-        m_report.reason = response.errorString;
         m_report.bytes = response.bytes;
     });
     return retriever;
@@ -302,6 +301,7 @@ void SourceFetch::complete(Loader *loader, const FeedPtr &feed, ErrorCode error)
 {
     m_scheduler->release(m_host);
     m_result.bytes += m_report.bytes;
+    m_reason = loader->errorString();
     const QUrl discovered = loader->discoveredFeedURL();
     const bool success = error == Success && feed;
     const QVector<ItemRecord> seen = success ? classify(feed) : QVector<ItemRecord>();
@@ -323,10 +323,7 @@ void SourceFetch::complete(Loader *loader, const FeedPtr &feed, ErrorCode error)
                 finish(FetchOutcome::NotModified);
             return;
         }
-        finish(FetchOutcome::RetrieverError,
-            QStringLiteral("%1 (retriever error %2)")
-                .arg(m_report.reason.isEmpty() ? QStringLiteral("failed") : m_report.reason)
-                .arg(loader->retrieverError()));
+        finish(FetchOutcome::RetrieverError, m_reason.isEmpty() ? QStringLiteral("failed") : m_reason);
         return;
     }
     // A success without a feed cannot be shown; it is reported as invalid.
@@ -433,7 +430,7 @@ void SourceFetch::remember(
             state.movedTo = permanent;
     } else {
         ++state.failures;
-        state.lastError = m_report.reason;
+        state.lastError = m_reason;
         state.retryAt = retryAt(http, now);
     }
     state.due = nextDue(state, http, http.notModified || read, now);
@@ -479,7 +476,6 @@ public:
     Settings settings;
     int jobs = defaultJobs;
     int perHost = defaultPerHost;
-    std::unique_ptr<QNetworkAccessManager> manager;
     std::unique_ptr<Scheduler> scheduler;
     std::vector<std::unique_ptr<SourceFetch>> fetches;
     int remaining = 0;
@@ -559,10 +555,6 @@ bool FeedFetcher::fetch(const QList<FetchSource> &sources)
     if (isRunning())
         return false;
     d->fetches.clear();
-    // One manager for all transfers, so that they share its connections.
-    if (!d->manager)
-        d->manager.reset(new QNetworkAccessManager);
-    d->settings.manager = d->manager.get();
     d->scheduler.reset(new Scheduler(d->jobs, d->perHost));
     d->remaining = sources.size();
     for (int i = 0; i < sources.size(); ++i) {

@@ -24,10 +24,9 @@ namespace Rivora {
 class DataRetriever;
 class FetchStateStore;
 
-// What a local retriever read, readable after the loader deleted it.
+// What a local retriever read, readable after the loader deleted it; why it
+// failed is its errorString().
 struct RetrievalReport {
-    // Why it failed; empty when it did not.
-    QString reason;
     qint64 bytes = 0;
 };
 

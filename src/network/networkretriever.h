@@ -52,13 +52,31 @@ struct NetworkResponse {
     qint64 bytes = 0;
 };
 
-// A DataRetriever on QNetworkAccessManager for http and https URLs.
+// url in the one spelling used to tell URLs apart (de-duplication, cache
+// keys): scheme and host in lower case, percent-encoded unreserved
+// characters decoded, no default port, no fragment, "/" for an empty path.
+RIVORA_NETWORK_EXPORT QUrl normalizedUrl(const QUrl &url);
+
+// A DataRetriever for http and https URLs, speaking HTTP/1.1 over a socket
+// of its own in the retriever's thread, one connection per request: ending
+// a retrieval (deadline, size limit, abort, a malformed answer) closes the
+// connection at once, and no other thread is left reading. A host name is
+// looked up on a thread nothing waits for, so a lookup that hangs past the
+// deadline holds neither the retrieval nor the process's exit; each of its
+// addresses is tried in turn.
 // Redirects are followed to http and https only; the whole retrieval has a
 // deadline, and the body (counted after decompression) a size limit that
-// ends it at once, so memory stays near that limit. Only 2xx answers
-// succeed; any other status fails with that status as the error code. Give
-// the ETag and Last-Modified of your last copy to ask conditionally: a 304
-// then fails with errorCode() 304 and response().notModified set.
+// ends it at once, so memory stays near that limit. The status line, the
+// headers and each chunk line are bounded too, and at most 8 interim (1xx)
+// answers are skipped. Only 2xx answers succeed; any other status fails
+// with that status as the error code. Give the ETag and Last-Modified of
+// your last copy to ask conditionally: a 304 then fails with errorCode() 304
+// and response().notModified set; a 304 to a request without either is a
+// NetworkFailure. A body cut short (by its length, its chunks or its
+// compressed stream), conflicting Content-Length headers and a malformed
+// chunked body fail too. After a gzip member, another member is read; any
+// other bytes after the compressed stream are ignored, however the body
+// arrives.
 //
 // A Loader deletes its retriever before it announces the outcome: read the
 // response from finished(), emitted just before the bytes are handed over.
@@ -82,8 +100,9 @@ public:
     static constexpr qint64 defaultMaximumSize = 64 * 1024 * 1024;
     static constexpr int defaultMaximumRedirects = 5;
 
-    // Transfers go through manager when given (it must outlive the
-    // retriever), else through a manager of the retriever's own.
+    // The proxy of manager, when it has one set, is used (manager must then
+    // outlive the retriever); otherwise the application's proxy. Nothing
+    // else of the manager is: transfers do not go through it.
     explicit NetworkRetriever(QNetworkAccessManager *manager = nullptr);
     ~NetworkRetriever() override;
 
@@ -118,7 +137,8 @@ public:
 
     void retrieve(const QUrl &url) override;
     int errorCode() const override;
-    // The response's errorString.
+    // The response's errorString: why the retrieval failed, in words
+    // ("HTTP 404 Not Found", "connection refused by example.org").
     QString errorString() const override;
     // The response, as a Rivora::NetworkResponse.
     QVariant details() const override;

@@ -10,16 +10,33 @@ Scheduler::Scheduler(int jobs, int perHost)
 
 void Scheduler::request(const QString &host, const std::function<void()> &start)
 {
-    m_waiting.append(Waiting{host, start});
+    Host &state = m_hosts[host];
+    state.waiting.push_back(Waiting{m_next++, start});
+    if (state.waiting.size() == 1)
+        offer(host, state);
     dispatchLater();
 }
 
 void Scheduler::release(const QString &host)
 {
     --m_running;
-    if (!host.isEmpty() && --m_hostRunning[host] == 0)
-        m_hostRunning.remove(host);
+    const auto found = m_hosts.find(host);
+    if (found != m_hosts.end()) {
+        Host &state = found.value();
+        const bool wasFull = !host.isEmpty() && state.running >= m_perHost;
+        --state.running;
+        if (state.waiting.empty() && state.running <= 0)
+            m_hosts.erase(found);
+        else if (wasFull)
+            offer(host, state);
+    }
     dispatchLater();
+}
+
+void Scheduler::offer(const QString &host, const Host &state)
+{
+    if (!state.waiting.empty() && (host.isEmpty() || state.running < m_perHost))
+        m_candidates.emplace(state.waiting.front().order, host);
 }
 
 void Scheduler::dispatchLater()
@@ -37,16 +54,16 @@ void Scheduler::dispatchLater()
 
 void Scheduler::dispatch()
 {
-    for (int i = 0; i < m_waiting.size() && m_running < m_jobs;) {
-        const QString host = m_waiting.at(i).host;
-        if (!host.isEmpty() && m_hostRunning.value(host) >= m_perHost) {
-            ++i;
-            continue;
-        }
-        const std::function<void()> start = m_waiting.takeAt(i).start;
+    while (m_running < m_jobs && !m_candidates.empty()) {
+        const QString host = m_candidates.begin()->second;
+        m_candidates.erase(m_candidates.begin());
+        Host &state = m_hosts[host];
+        const std::function<void()> start = std::move(state.waiting.front().start);
+        state.waiting.pop_front();
+        ++state.running;
         ++m_running;
-        if (!host.isEmpty())
-            ++m_hostRunning[host];
+        offer(host, state);
+        // start may request or release; nothing above is held across it.
         start();
     }
 }

@@ -2,13 +2,18 @@
 #define RIVORA_NETWORK_SCHEDULER_P_H
 
 #include <QHash>
-#include <QList>
 #include <QString>
 
+#include <deque>
 #include <functional>
+#include <set>
+#include <utility>
 
 // Starts transfers in the order asked for, at most jobs at once and at most
 // perHost to one host; one that waits for its host lets later ones pass.
+// Each host keeps its own queue, and only the first waiting transfer of a
+// host with a free slot is a candidate, so a start or a release costs a
+// logarithm of the number of hosts, whatever the number of waiting sources.
 class Scheduler
 {
 public:
@@ -24,20 +29,29 @@ public:
     int running() const { return m_running; }
 
 private:
-    void dispatchLater();
-    void dispatch();
-
     struct Waiting {
-        QString host;
+        quint64 order;
         std::function<void()> start;
     };
+    struct Host {
+        std::deque<Waiting> waiting;
+        int running = 0;
+    };
+
+    void dispatchLater();
+    void dispatch();
+    // Makes the first waiting transfer of host a candidate if it may start.
+    void offer(const QString &host, const Host &state);
 
     int m_jobs;
     int m_perHost;
     int m_running = 0;
+    quint64 m_next = 0;
     bool m_dispatchPending = false;
-    QList<Waiting> m_waiting;
-    QHash<QString, int> m_hostRunning;
+    QHash<QString, Host> m_hosts;
+    // (order, host) of the first waiting transfer of each host that has a
+    // free slot; the smallest order starts next.
+    std::set<std::pair<quint64, QString>> m_candidates;
 };
 
 #endif

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <memory>
 
 #include <unistd.h>
@@ -22,11 +24,14 @@ const char *const setpriv = "/usr/bin/setpriv";
 // The user and group "nobody" of Debian.
 constexpr uid_t nobody = 65534;
 
-ToolRun runProgram(const QString &program, const QStringList &arguments, const QByteArray &input)
+ToolRun runProgram(const QString &program, const QStringList &arguments, const QByteArray &input,
+    const QMap<QString, QString> &extra = QMap<QString, QString>())
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        environment.insert(it.key(), it.value());
     for (const char *proxy :
         {"http_proxy", "https_proxy", "all_proxy", "no_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"})
         environment.remove(QLatin1String(proxy));
@@ -57,9 +62,9 @@ ToolRun runProgram(const QString &program, const QStringList &arguments, const Q
 
 } // namespace
 
-ToolRun runTool(const QStringList &arguments, const QByteArray &input)
+ToolRun runTool(const QStringList &arguments, const QByteArray &input, const QMap<QString, QString> &extra)
 {
-    return runProgram(QStringLiteral(RIVORA_TOOL_PATH), arguments, input);
+    return runProgram(QStringLiteral(RIVORA_TOOL_PATH), arguments, input, extra);
 }
 
 bool canRunAsUser(QString *why)
@@ -87,6 +92,21 @@ ToolRun runToolAsUser(const QString &dir, const QStringList &arguments)
             QStringLiteral("--clear-groups"), QStringLiteral(RIVORA_TOOL_PATH)}
             + arguments,
         QByteArray());
+}
+
+QByteArray gzip(const QByteArray &data, int windowBits)
+{
+    z_stream stream = {};
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
 }
 
 TestServer::TestServer(const QHostAddress &address)

@@ -17,6 +17,9 @@ class QTcpSocket;
 namespace Rivora {
 namespace TestSupport {
 
+// data compressed as gzip (windowBits 15 + 16) or as a zlib stream (15).
+QByteArray gzip(const QByteArray &data, int windowBits = 15 + 16);
+
 struct ToolRun {
     int exitCode = -1;
     QString out;
@@ -24,8 +27,10 @@ struct ToolRun {
 };
 
 // Runs the built tool in the C locale and without proxies, waiting in an
-// event loop so that servers of this thread keep serving.
-ToolRun runTool(const QStringList &arguments, const QByteArray &input = QByteArray());
+// event loop so that servers of this thread keep serving; environment is
+// added to the process's.
+ToolRun runTool(const QStringList &arguments, const QByteArray &input = QByteArray(),
+    const QMap<QString, QString> &environment = QMap<QString, QString>());
 
 // Whether runToolAsUser() can run the tool as an ordinary user; *why set
 // when it cannot.

@@ -25,8 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <functional>
 #include <memory>
 
@@ -42,21 +40,6 @@ QByteArray rssFeed(const QByteArray &title)
     return "<rss version=\"2.0\"><channel><title>" + title
         + "</title><link>http://example.org/</link><description>d</description>"
           "<item><title>One</title><link>http://example.org/1</link></item></channel></rss>";
-}
-
-QByteArray gzip(const QByteArray &data, int windowBits = 15 + 16)
-{
-    z_stream stream = {};
-    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    QByteArray out(int(deflateBound(&stream, uLong(data.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef *>(out.data());
-    stream.avail_out = uInt(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(int(stream.total_out));
-    deflateEnd(&stream);
-    return out;
 }
 
 TestServer::Handler serve(const QByteArray &body, const QByteArray &headers = QByteArray())
@@ -166,7 +149,7 @@ TEST_F(RivoraFetch, FortySourcesWithFailuresMixedIn)
         if (source.contains(QLatin1String("/missing/"))) {
             EXPECT_EQ(lineOf(jsonl.out, source),
                 QStringLiteral("{\"source\":\"%1\",\"outcome\":\"RetrieverError\","
-                               "\"error\":\"HTTP status 404 Not Found (retriever error 404)\",\"discovered\":null,"
+                               "\"error\":\"HTTP 404 Not Found\",\"discovered\":null,"
                                "\"feed\":null,\"warnings\":[],\"http\":{\"status\":404,\"etag\":null,"
                                "\"lastModified\":null,\"maxAge\":null,\"retryAfter\":null},\"nextFetch\":null,"
                                "\"movedTo\":null}")
@@ -197,8 +180,7 @@ TEST_F(RivoraFetch, FortySourcesWithFailuresMixedIn)
             headed.append(line.mid(4, line.size() - 8));
     }
     EXPECT_EQ(headed, shown);
-    EXPECT_TRUE(summaries.err.startsWith(QStringLiteral("rivora: RetrieverError: %1: HTTP status 404 Not Found "
-                                                        "(retriever error 404)\n")
+    EXPECT_TRUE(summaries.err.startsWith(QStringLiteral("rivora: RetrieverError: %1: HTTP 404 Not Found\n")
                                              .arg(server.url(QStringLiteral("/missing/5.xml")))))
         << summaries.err.toStdString();
     for (const char *row : {"\nsources                       40\n", "\nshown                         37\n",
@@ -213,7 +195,7 @@ TEST_F(RivoraFetch, OpmlOutlinesAtAnyDepth)
     for (const char *name : {"a", "b", "c"})
         server.routes[QStringLiteral("/%1.xml").arg(QLatin1String(name))] = serve(rssFeed(name));
     const QByteArray opml = "<?xml version=\"1.0\"?>\n<opml version=\"2.0\"><head><title>Subscriptions</title></head>"
-                            "<body><outline text=\"News\"><outline text=\"World\">"
+                            "<body><outline text=\"News & Views\"><outline text=\"World\">"
                             "<outline text=\"A\" type=\"rss\" xmlUrl=\""
         + server.url(QStringLiteral("/a.xml")).toUtf8() + "\"/><outline text=\"Deeper\"><outline text=\"B\" xmlUrl=\" "
         + server.url(QStringLiteral("/b.xml")).toUtf8() + " \"/></outline></outline><outline text=\"C\" xmlUrl=\""
@@ -223,21 +205,41 @@ TEST_F(RivoraFetch, OpmlOutlinesAtAnyDepth)
     const QString path = writeFile(dir, QStringLiteral("subscriptions.opml"), opml);
 
     const ToolRun run = runTool({QStringLiteral("--jsonl"), QStringLiteral("--opml"), path});
-    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.exitCode, 0);
     const QHash<QString, QJsonObject> lines = linesBySource(run.out);
-    EXPECT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.size(), 3);
     for (const char *name : {"a", "b", "c"}) {
         const QJsonObject line = lines.value(server.url(QStringLiteral("/%1.xml").arg(QLatin1String(name))));
         EXPECT_EQ(
             line.value(QLatin1String("feed")).toObject().value(QLatin1String("title")).toString(), QLatin1String(name));
     }
-    EXPECT_EQ(lineOf(run.out, QStringLiteral("file:///etc/passwd")),
-        QStringLiteral("{\"source\":\"file:///etc/passwd\",\"outcome\":\"RetrieverError\",\"error\":\"only http:// "
-                       "and https:// URLs are read, not 'file:///etc/passwd'\",\"discovered\":null,\"feed\":null,"
-                       "\"warnings\":[],\"http\":null,\"nextFetch\":null,\"movedTo\":null}"));
+    // The bare & is repaired as in a feed; the local outline is skipped,
+    // not fetched; both are said.
+    EXPECT_TRUE(run.err.startsWith(
+        QStringLiteral("rivora: warning: %1: line 2, column 88: escaped a '&' that starts no reference\n"
+                       "rivora: warning: %1: skipping an outline: only http:// and https:// URLs are read, not "
+                       "'file:///etc/passwd'\n")
+            .arg(path)))
+        << run.err.toStdString();
     QStringList paths = server.paths;
     paths.sort();
     EXPECT_EQ(paths, QStringList({QStringLiteral("/a.xml"), QStringLiteral("/b.xml"), QStringLiteral("/c.xml")}));
+
+    // Without recovery the bare & refuses the list.
+    const ToolRun strict = runTool({QStringLiteral("--strict"), QStringLiteral("--opml"), path});
+    EXPECT_EQ(strict.exitCode, 2);
+    EXPECT_TRUE(strict.err.startsWith(QStringLiteral("rivora: --opml %1: not an OPML document: line 2").arg(path)))
+        << strict.err.toStdString();
+
+    // A source list: a line that is not UTF-8 is read as windows-1252.
+    const QString list = writeFile(
+        dir, QStringLiteral("sources.txt"), "# caf\xe9 feeds\n" + server.url(QStringLiteral("/a.xml")).toUtf8() + "\n");
+    const ToolRun listed = runTool({QStringLiteral("--jsonl"), QStringLiteral("--sources"), list});
+    EXPECT_EQ(listed.exitCode, 0);
+    EXPECT_EQ(linesBySource(listed.out).size(), 1);
+    EXPECT_TRUE(listed.err.startsWith(
+        QStringLiteral("rivora: warning: %1: line 1: not UTF-8, read as windows-1252\n").arg(list)))
+        << listed.err.toStdString();
 
     // A file that is not OPML is a usage error.
     const QString feed = writeFile(dir, QStringLiteral("feed.xml"), rssFeed("x"));
@@ -299,8 +301,8 @@ TEST_F(RivoraFetchCache, SecondRunAsksConditionallyAndDefersWhereAskedTo)
             R"({"etag":"\"v1\"","lastModified":"Wed, 23 Dec 2026 10:00:00 GMT","maxAge":300,"retryAfter":null,"status":200})"));
     EXPECT_EQ(firstLines.value(cached).value(QLatin1String("outcome")).toString(), QStringLiteral("Success"));
     EXPECT_EQ(withoutInstant(lineOf(first.out, busy)),
-        QStringLiteral("{\"source\":\"%1\",\"outcome\":\"RetrieverError\",\"error\":\"HTTP status 503 Service "
-                       "Unavailable (retriever error 503)\",\"discovered\":null,\"feed\":null,\"warnings\":[],"
+        QStringLiteral("{\"source\":\"%1\",\"outcome\":\"RetrieverError\",\"error\":\"HTTP 503 Service "
+                       "Unavailable\",\"discovered\":null,\"feed\":null,\"warnings\":[],"
                        "\"http\":{\"status\":503,\"etag\":null,\"lastModified\":null,\"maxAge\":null,"
                        "\"retryAfter\":120},\"nextFetch\":\"T\",\"movedTo\":null}")
             .arg(busy));
@@ -365,6 +367,28 @@ TEST_F(RivoraFetchCache, ValidatorOverOneKilobyteIsNeitherStoredNorSent)
     EXPECT_EQ(second.err, QString());
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_FALSE(server.requests.front().headers.contains("if-none-match"));
+}
+
+TEST_F(RivoraFetchCache, SpellingsOfOneUrlAreFetchedOnceAndShareTheirEntry)
+{
+    const QString plain = server.url(QStringLiteral("/cached.xml"));
+    QString shouted = plain;
+    shouted.replace(QLatin1String("http://"), QLatin1String("HTTP://"));
+    const QString encoded = server.url(QStringLiteral("/%63ached.xml#top"));
+    const ToolRun first = fetch({QStringLiteral("--jsonl"), shouted, encoded, plain});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    // The first spelling given names the source.
+    EXPECT_EQ(linesBySource(first.out).keys(), QStringList({shouted}));
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(server.requests.front().path, QStringLiteral("/cached.xml"));
+
+    // Another spelling finds the copy of the first.
+    const ToolRun second = fetch({QStringLiteral("--jsonl"), encoded});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(linesBySource(second.out).value(encoded).value(QLatin1String("outcome")).toString(),
+        QStringLiteral("NotModified"));
+    ASSERT_EQ(server.requests.size(), 2);
+    EXPECT_EQ(server.requests.back().headers.value("if-none-match"), QByteArray("\"v1\""));
 }
 
 TEST_F(RivoraFetchCache, FolderOfJsonEntriesIsReadOnce)
@@ -606,9 +630,8 @@ TEST_F(RivoraFetch, CompressedBombAndEndlessBodyStopAtTheLimit)
         const ToolRun run = runTool({QStringLiteral("--max-bytes"), QStringLiteral("1000000"), url});
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_EQ(run.out, QStringLiteral(""));
-        EXPECT_EQ(run.err,
-            QStringLiteral("rivora: RetrieverError: %1: larger than the limit of 1000000 bytes (retriever error 2)\n")
-                .arg(url));
+        EXPECT_EQ(
+            run.err, QStringLiteral("rivora: RetrieverError: %1: larger than the limit of 1000000 bytes\n").arg(url));
     }
 }
 

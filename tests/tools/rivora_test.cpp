@@ -9,7 +9,9 @@
 #include "httptestsupport.h"
 
 #include <QEventLoop>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -456,14 +458,12 @@ TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
             QStringLiteral("rivora: MalformedXml: -: line 1, column 42: unexpected end of file\n")},
         {"InvalidDocument", {QStringLiteral("-")}, "<rss version=\"2.0\"/>", 4,
             QStringLiteral("rivora: InvalidDocument: -\n")},
-        {"MissingFile", {missing}, {}, 3,
-            QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)\n").arg(missing)},
+        {"MissingFile", {missing}, {}, 3, QStringLiteral("rivora: RetrieverError: %1: no such file\n").arg(missing)},
         {"Directory", {QStringLiteral(RIVORA_SAMPLES_DIR)}, {}, 3,
-            QStringLiteral("rivora: RetrieverError: %1: file to open is a directory (retriever error 1)\n")
+            QStringLiteral("rivora: RetrieverError: %1: a folder, not a file\n")
                 .arg(QStringLiteral(RIVORA_SAMPLES_DIR))},
         {"FileBeyondMaxBytes", {QStringLiteral("--max-bytes"), QStringLiteral("100"), sample}, {}, 3,
-            QStringLiteral("rivora: RetrieverError: %1: larger than the limit of 100 bytes (retriever error 2)\n")
-                .arg(sample)},
+            QStringLiteral("rivora: RetrieverError: %1: larger than the limit of 100 bytes\n").arg(sample)},
         // A file page's feed link is a file URL, which is not followed.
         {"LocalPageAdvertisingAFeed", {page}, {}, 5,
             QStringLiteral("rivora: %1 advertises the feed file:///feed.xml\n"
@@ -496,6 +496,107 @@ TEST_F(RivoraTool, FailuresGiveOneLineAndNoOutput)
     }
 }
 
+TEST_F(RivoraTool, RefusalsOfFilesAndFoldersSayWhy)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("plain"));
+    const QString locked = dir.filePath(QStringLiteral("locked.xml"));
+    const QString empty = dir.filePath(QStringLiteral("empty.txt"));
+    const QString ftpOnly = dir.filePath(QStringLiteral("ftp.opml"));
+    const auto write = [](const QString &path, const QByteArray &data) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data);
+    };
+    write(file, "x");
+    write(locked, "<rss version=\"2.0\"/>");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    write(empty, "# nothing yet\n\n");
+    write(ftpOnly, "<opml version=\"2.0\"><body><outline xmlUrl=\"ftp://example.org/f\"/></body></opml>");
+    const QString help = QStringLiteral("rivora: try 'rivora --help'\n");
+    std::vector<FailureCase> cases = {
+        {"HostNameWithoutScheme", {QStringLiteral("example.org/feed.xml")}, {}, 3,
+            QStringLiteral("rivora: RetrieverError: example.org/feed.xml: no such file; did you mean "
+                           "http://example.org/feed.xml?\n")},
+        {"FileForAFolder", {file + QStringLiteral("/feed.xml")}, {}, 3,
+            QStringLiteral("rivora: RetrieverError: %1/feed.xml: %1 is a file where a folder is expected\n").arg(file)},
+        {"CacheIsAFile", {QStringLiteral("--cache"), file, samplePath()}, {}, 2,
+            QStringLiteral("rivora: --cache: cannot write to the folder %1: a file where a folder is "
+                           "expected\n")
+                    .arg(file)
+                + help},
+        {"CacheUnderAFile", {QStringLiteral("--cache"), file + QStringLiteral("/sub"), samplePath()}, {}, 2,
+            QStringLiteral("rivora: --cache: cannot create the folder %1/sub: %1 is a file where a "
+                           "folder is expected\n")
+                    .arg(file)
+                + help},
+        {"SourcesFolder", {QStringLiteral("--sources"), dir.path()}, {}, 2,
+            QStringLiteral("rivora: --sources %1: a folder, not a file\n").arg(dir.path()) + help},
+        {"EmptySourceList", {QStringLiteral("--sources"), empty}, {}, 2,
+            QStringLiteral("rivora: no feeds in %1\n").arg(empty) + help},
+        {"NoWebOutline", {QStringLiteral("--opml"), ftpOnly}, {}, 2,
+            QStringLiteral("rivora: warning: %1: skipping an outline: only http:// and https:// URLs are read, not "
+                           "'ftp://example.org/f'\nrivora: no feeds in %1\n")
+                    .arg(ftpOnly)
+                + help},
+    };
+    // A superuser reads the file whatever its permissions.
+    if (!QFileInfo(locked).isReadable())
+        cases.push_back({"NoPermission", {locked}, {}, 3,
+            QStringLiteral("rivora: RetrieverError: %1: permission denied\n").arg(locked)});
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runTool(c.arguments, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, QStringLiteral(""));
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+// The libraries the tool loads on its own (plugins), as the dynamic loader
+// lists them.
+QString loadedLibraries(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(RIVORA_TOOL_PATH), arguments);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return QString::fromLocal8Bit(process.readAllStandardError());
+}
+
+TEST_F(RivoraTool, FilesAloneStartNothingOfTheNetworkStack)
+{
+    // Qt Network's bearer plugins (and D-Bus with them) come with its first
+    // access manager; a run over files makes none.
+    const QString files = loadedLibraries({samplePath()});
+    ASSERT_TRUE(files.contains(QLatin1String("file="))) << "the dynamic loader lists nothing here";
+    EXPECT_FALSE(files.contains(QLatin1String("/bearer/"))) << files.toStdString();
+    EXPECT_FALSE(files.contains(QLatin1String("libQt5DBus"))) << files.toStdString();
+}
+
+TEST_F(RivoraTool, HangingNameLookupHoldsNeitherResultNorExit)
+{
+    // The resolver answers after a minute; the tool's deadline is a second,
+    // and it must not wait for the lookup at its exit either (this run
+    // would then take the minute).
+    QMap<QString, QString> environment;
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RIVORA_SLOW_RESOLVER));
+    // A sanitised tool lets the preloaded library come before its runtime.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0:detect_leaks=0"));
+    QElapsedTimer clock;
+    clock.start();
+    const ToolRun run =
+        runTool({QStringLiteral("--timeout"), QStringLiteral("1"), QStringLiteral("http://hangs.example/feed")}, {},
+            environment);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, QStringLiteral("rivora: RetrieverError: http://hangs.example/feed: timed out after 1 s\n"));
+    EXPECT_LT(clock.elapsed(), 30000) << "the tool waited for the lookup";
+}
+
 TEST_F(RivoraTool, SeveralSourcesInTheOrderGivenWithTheFirstFailuresStatus)
 {
     const QString sample = samplePath();
@@ -511,8 +612,7 @@ TEST_F(RivoraTool, SeveralSourcesInTheOrderGivenWithTheFirstFailuresStatus)
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(
         lines.at(0), QStringLiteral("rivora: NoParserAccepted: %1: an HTML page that advertises no feed").arg(notFeed));
-    EXPECT_EQ(lines.at(1),
-        QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)").arg(missing));
+    EXPECT_EQ(lines.at(1), QStringLiteral("rivora: RetrieverError: %1: no such file").arg(missing));
     // The table: a repeated source counts once.
     for (const char *row : {"\nsources                        4\n", "\nshown                          2\n",
              "\nfailed                         2\n", "\n  NoParserAccepted             1\n",
@@ -536,14 +636,13 @@ TEST_F(RivoraTool, QuietFailuresAndOneJsonDocument)
         << quiet.out.toStdString();
     EXPECT_TRUE(quiet.out.contains(QStringLiteral("\n\n==> %1 <==\n%2").arg(sample, QString::fromUtf8(sampleSummary))));
     EXPECT_EQ(quiet.err,
-        QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)\n"
+        QStringLiteral("rivora: RetrieverError: %1: no such file\n"
                        "rivora: NoParserAccepted: %2: an HTML page that advertises no feed\n"
                        "rivora: MalformedXml: %3 (not following the feed: not an http or https URL)\n")
             .arg(missing, notFeed, page));
     // Without --quiet the table is only for a terminal or --summary.
     const ToolRun plain = runTool({missing, sample});
-    EXPECT_EQ(plain.err,
-        QStringLiteral("rivora: RetrieverError: %1: No such file or directory (retriever error 1)\n").arg(missing));
+    EXPECT_EQ(plain.err, QStringLiteral("rivora: RetrieverError: %1: no such file\n").arg(missing));
     EXPECT_TRUE(plain.out.startsWith(QLatin1String("==> "))) << plain.out.toStdString();
 
     const ToolRun json = runTool({QStringLiteral("--json"), sample, notFeed, fixture("rdf_two_items.xml")});
@@ -655,6 +754,22 @@ protected:
             QTimer::singleShot(300, socket, [socket, feed] {
                 TestServer::respond(socket, "200 OK", "Content-Type: application/rss+xml\r\n", feed);
             });
+        };
+        // Header lines for ever.
+        server.routes[QStringLiteral("/flood")] = [](QTcpSocket *socket) {
+            auto *timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket] {
+                if (socket->bytesToWrite() < 64 * 1024)
+                    socket->write(QByteArray("X-Filler: 0123456789\r\n").repeated(2000));
+            });
+            timer->start(5);
+            socket->write("HTTP/1.1 200 OK\r\n");
+        };
+        server.routes[QStringLiteral("/bad-chunk")] = [](QTcpSocket *socket) {
+            TestServer::respond(socket, "200 OK", "Transfer-Encoding: chunked\r\n", "zz\r\n<rss/>\r\n0\r\n\r\n", false);
+        };
+        server.routes[QStringLiteral("/two-lengths")] = [](QTcpSocket *socket) {
+            TestServer::respond(socket, "200 OK", "Content-Length: 3\r\n", "<rss version=\"2.0\"/>");
         };
         server.routes[QStringLiteral("/big")] = [](QTcpSocket *socket) {
             TestServer::respond(
@@ -877,20 +992,23 @@ TEST_F(RivoraToolHttp, TransferFailures)
         QString reason;
         int requests;
     } cases[] = {
-        {"NotFound", {}, server.url(QStringLiteral("/missing.xml")),
-            QStringLiteral("HTTP status 404 Not Found (retriever error 404)"), 1},
+        {"NotFound", {}, server.url(QStringLiteral("/missing.xml")), QStringLiteral("HTTP 404 Not Found"), 1},
         {"RedirectToFile", {}, server.url(QStringLiteral("/to-file")),
-            QStringLiteral("refused redirect to file:///etc/passwd (retriever error 4)"), 1},
-        {"RedirectLoop", {}, server.url(QStringLiteral("/loop")),
-            QStringLiteral("more than 5 redirects (retriever error 4)"), 6},
+            QStringLiteral("refused redirect to file:///etc/passwd"), 1},
+        {"RedirectLoop", {}, server.url(QStringLiteral("/loop")), QStringLiteral("more than 5 redirects"), 6},
         {"Slow", {QStringLiteral("--timeout"), QStringLiteral("1")}, server.url(QStringLiteral("/slow")),
-            QStringLiteral("timed out after 1 s (retriever error 3)"), 1},
+            QStringLiteral("timed out after 1 s"), 1},
         {"BigBody", {QStringLiteral("--max-bytes"), QStringLiteral("100000")}, server.url(QStringLiteral("/big")),
-            QStringLiteral("larger than the limit of 100000 bytes (retriever error 2)"), 1},
+            QStringLiteral("larger than the limit of 100000 bytes"), 1},
         {"BigDeclaredBody", {QStringLiteral("--max-bytes"), QStringLiteral("100000")},
-            server.url(QStringLiteral("/big-declared")),
-            QStringLiteral("larger than the limit of 100000 bytes (retriever error 2)"), 1},
-        {"ConnectionRefused", {}, refusedUrl, QStringLiteral("Connection refused (retriever error 5)"), 0},
+            server.url(QStringLiteral("/big-declared")), QStringLiteral("larger than the limit of 100000 bytes"), 1},
+        {"ConnectionRefused", {}, refusedUrl, QStringLiteral("connection refused by 127.0.0.1"), 0},
+        {"HeaderFlood", {}, server.url(QStringLiteral("/flood")),
+            QStringLiteral("malformed HTTP answer from 127.0.0.1: headers longer than 65536 bytes"), 1},
+        {"MalformedChunks", {}, server.url(QStringLiteral("/bad-chunk")),
+            QStringLiteral("malformed chunked body: bad chunk size 'zz'"), 1},
+        {"ConflictingLengths", {}, server.url(QStringLiteral("/two-lengths")),
+            QStringLiteral("conflicting Content-Length headers"), 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -899,12 +1017,27 @@ TEST_F(RivoraToolHttp, TransferFailures)
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_EQ(run.out, QStringLiteral(""));
         EXPECT_EQ(run.err, QStringLiteral("rivora: RetrieverError: %1: %2\n").arg(c.source, c.reason));
-        // Only the source itself is asked for (Qt may resend an interrupted
-        // request, so this counts at least, not exactly).
-        EXPECT_GE(server.paths.size(), c.requests);
+        // Only the source itself is asked for, and never again.
+        EXPECT_EQ(server.paths.size(), c.requests);
         EXPECT_EQ(server.paths.count(QUrl(c.source).path()), server.paths.size())
             << server.paths.join(QLatin1Char(' ')).toStdString();
     }
+    // TLS to a server that answers in plain HTTP: the handshake fails, in
+    // words (the TLS library's own reason follows).
+    QTcpServer plain;
+    ASSERT_TRUE(plain.listen(QHostAddress::LocalHost));
+    QObject::connect(&plain, &QTcpServer::newConnection, [&plain] {
+        while (QTcpSocket *socket = plain.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        }
+    });
+    const QString tls = QStringLiteral("https://127.0.0.1:%1/feed.xml").arg(plain.serverPort());
+    const ToolRun run = runTool({tls});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("rivora: RetrieverError: %1: TLS failure with 127.0.0.1: ").arg(tls)))
+        << run.err.toStdString();
 }
 
 // A reader's "add subscription" from a page's address: relative links
