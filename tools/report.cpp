@@ -3,6 +3,7 @@
 #include "console.h"
 #include "feedoutput.h"
 #include "options.h"
+#include "resultjson.h"
 
 #include <rivora/feed.h>
 #include <rivora/specificdocument.h>
@@ -11,56 +12,9 @@
 
 namespace {
 
-// A header as sent; null when it was not.
-void header(JsonWriter &out, const QByteArray &value)
-{
-    if (value.isEmpty())
-        out.null();
-    else
-        out.value(QString::fromLatin1(value));
-}
-
-void httpJson(JsonWriter &out, const Rivora::NetworkResponse &http)
-{
-    out.beginObject();
-    out.key("status");
-    out.value(http.status);
-    out.key("etag");
-    header(out, http.eTag);
-    out.key("lastModified");
-    header(out, http.lastModified);
-    out.key("maxAge");
-    out.value(http.maxAge);
-    // Retry-After as sent: a number of seconds, or the text of a date.
-    out.key("retryAfter");
-    bool seconds = false;
-    const qint64 retryAfter = http.retryAfter.toLongLong(&seconds);
-    if (seconds && retryAfter >= 0)
-        out.value(retryAfter);
-    else
-        header(out, http.retryAfter);
-    out.endObject();
-}
-
 bool failed(const FetchResult &result)
 {
     return result.failed();
-}
-
-void instantOrNull(JsonWriter &out, const QDateTime &when)
-{
-    if (when.isValid())
-        out.value(when.toUTC().toString(Qt::ISODate));
-    else
-        out.null();
-}
-
-void urlOrNull(JsonWriter &out, const QUrl &url)
-{
-    if (url.isEmpty())
-        out.null();
-    else
-        out.value(url.toString(QUrl::FullyEncoded));
 }
 
 QString byteCount(qint64 bytes)
@@ -71,40 +25,6 @@ QString byteCount(qint64 bytes)
 }
 
 } // namespace
-
-void writeResultJson(JsonWriter &out, const Source &source, const FetchResult &result, const Rivora::FeedPtr &feed,
-    const OutputSettings &settings)
-{
-    out.beginObject();
-    out.key("source");
-    out.value(source.name);
-    out.key("outcome");
-    out.value(Rivora::fetchOutcomeName(result.outcome));
-    out.key("error");
-    out.value(result.error);
-    out.key("discovered");
-    urlOrNull(out, result.discovered);
-    out.key("feed");
-    if (feed)
-        writeFeedJson(out, feed, settings);
-    else
-        out.null();
-    out.key("warnings");
-    out.beginArray();
-    for (const QString &warning : result.warnings)
-        out.value(warning);
-    out.endArray();
-    out.key("http");
-    if (result.hasHttp && result.http.status != 0)
-        httpJson(out, result.http);
-    else
-        out.null();
-    out.key("nextFetch");
-    instantOrNull(out, result.nextFetch);
-    out.key("movedTo");
-    urlOrNull(out, result.movedTo);
-    out.endObject();
-}
 
 Report::Report(const Options &options, const QList<Source> &sources)
     : m_options(options)
@@ -159,7 +79,7 @@ void Report::print(int index)
     const Source &source = m_sources.at(index);
     const OutputSettings settings = outputSettings(source, result);
     if (m_options.output == Output::JsonLines) {
-        writeResultJson(*m_json, source, result, feed, settings);
+        writeResultJson(*m_json, source.name, result, feed, settings);
         m_json->raw("\n", 1);
         m_json->flush();
         return;
@@ -216,24 +136,7 @@ void Report::printJson(const Rivora::FeedPtr &feed, const OutputSettings &settin
 
 OutputSettings Report::outputSettings(const Source &source, const FetchResult &result) const
 {
-    OutputSettings settings;
-    settings.sanitize = m_options.sanitize;
-    settings.plain = m_options.plain;
-    // Item states are news only to one who asked for the new items.
-    if (m_options.onlyNew) {
-        for (Rivora::ItemState state : result.itemStates)
-            settings.itemStates.append(state == Rivora::ItemState::New ? QStringLiteral("new")
-                    : state == Rivora::ItemState::Updated              ? QStringLiteral("updated")
-                                                                       : QStringLiteral("seen"));
-    }
-    // Relative URLs in the feed are relative to where it came from: the
-    // last answer's URL, after redirects.
-    QUrl from = result.hasHttp ? result.http.url : QUrl();
-    if (from.isEmpty())
-        from = result.discovered.isEmpty() ? source.url : result.discovered;
-    if (isWebUrl(from))
-        settings.baseUrl = from.toString(QUrl::FullyEncoded);
-    return settings;
+    return resultOutputSettings(source.url, result, m_options.sanitize, m_options.plain, m_options.onlyNew);
 }
 
 void Report::showProgress()

@@ -56,8 +56,4 @@ private:
     bool m_wroteOutput = false;
 };
 
-// The --jsonl object of a result, with the keys in their documented order.
-void writeResultJson(JsonWriter &out, const Source &source, const FetchResult &result, const Rivora::FeedPtr &feed,
-    const OutputSettings &settings);
-
 #endif
