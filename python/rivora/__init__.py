@@ -3,14 +3,16 @@ model, with recovery of broken feeds and an HTML sanitiser.
 
 ``rivora.parse`` gives the library's format-neutral model as plain Python
 values; ``rivora.feedparser`` gives feedparser's result shape. The GIL is
-released while the library parses or sanitises, so threads parse at once.
+released while the library parses, sanitises or fetches, so threads parse at
+once. ``rivora.fetch`` fetches many sources at once, as the tool does.
 """
 
+import json
 import os
 
 from . import _rivora
 
-__all__ = ["ParseError", "parse", "sanitize_html", "html_to_plain_text"]
+__all__ = ["ParseError", "parse", "fetch", "sanitize_html", "html_to_plain_text"]
 
 
 class ParseError(ValueError):
@@ -92,3 +94,41 @@ def sanitize_html(html, base_url=None):
 def html_to_plain_text(html):
     """The text of html, markup and entity references resolved."""
     return _rivora.html_to_plain_text(html)
+
+
+def fetch(sources, *, jobs=8, per_host=2, cache=None, new=False, due=False, timeout=30):
+    """Fetches http and https sources at once, yielding one result per source
+    as it finishes: the objects of the tool's --jsonl as Python values
+    ("source", "outcome", "error", "discovered", "feed", "warnings",
+    "http", "nextFetch", "movedTo").
+
+    At most jobs transfers run at once, at most per_host to one host;
+    timeout is in seconds per transfer. cache is the state database's
+    folder, as the tool's --cache: with it requests are conditional, and
+    new keeps only the new and updated items of each feed, due skips the
+    sources not yet due. The fetch starts at once; the GIL is released while
+    it waits. Raises ValueError when the cache cannot be opened.
+    """
+    if isinstance(sources, (str, bytes)):
+        raise TypeError("sources must be a list of URLs, not a single one")
+    sources = [os.fspath(source) if isinstance(source, os.PathLike) else source for source in sources]
+    if not all(isinstance(source, str) for source in sources):
+        raise TypeError("every source must be a str URL")
+    if jobs < 1 or per_host < 1:
+        raise ValueError("jobs and per_host must be at least 1")
+    if timeout <= 0:
+        raise ValueError("timeout must be positive")
+    if (new or due) and cache is None:
+        raise ValueError("new and due need a cache")
+    if not hasattr(_rivora, "fetch"):
+        raise RuntimeError("this build of rivora has no network library")
+    run = _rivora.fetch(sources, jobs, per_host, None if cache is None else os.fspath(cache), new, due, timeout)
+    return _results(run)
+
+
+def _results(run):
+    try:
+        for data in run:
+            yield json.loads(data)
+    finally:
+        run.close()

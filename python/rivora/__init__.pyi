@@ -1,6 +1,6 @@
 import datetime
 import os
-from typing import IO, List, Optional, TypedDict, Union
+from typing import IO, Any, Dict, Iterable, Iterator, List, Optional, TypedDict, Union
 
 Source = Union[bytes, bytearray, memoryview, str, "os.PathLike[str]", IO[bytes]]
 
@@ -186,3 +186,32 @@ def parse(
 ) -> Feed: ...
 def sanitize_html(html: str, base_url: Optional[str] = ...) -> str: ...
 def html_to_plain_text(html: str) -> str: ...
+
+class FetchHttp(TypedDict):
+    status: int
+    etag: Optional[str]
+    lastModified: Optional[str]
+    maxAge: Optional[int]
+    retryAfter: Union[int, str, None]
+
+class FetchResult(TypedDict):
+    source: str
+    outcome: str
+    error: Optional[str]
+    discovered: Optional[str]
+    feed: Optional[Dict[str, Any]]
+    warnings: List[str]
+    http: Optional[FetchHttp]
+    nextFetch: Optional[str]
+    movedTo: Optional[str]
+
+def fetch(
+    sources: Iterable[Union[str, os.PathLike[str]]],
+    *,
+    jobs: int = ...,
+    per_host: int = ...,
+    cache: Union[str, os.PathLike[str], None] = ...,
+    new: bool = ...,
+    due: bool = ...,
+    timeout: float = ...,
+) -> Iterator[FetchResult]: ...

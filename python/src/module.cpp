@@ -3,6 +3,10 @@
 
 #include "model.h"
 
+#ifdef RIVORA_PYTHON_FETCH
+#include "fetch.h"
+#endif
+
 #include <rivora/sanitizer.h>
 #include <rivora/tools.h>
 
@@ -200,6 +204,37 @@ py::object htmlToPlainText(const std::string &html)
     return toPython(result);
 }
 
+#ifdef RIVORA_PYTHON_FETCH
+std::unique_ptr<FetchRun> startFetch(const std::vector<std::string> &sources, int jobs, int perHost,
+    const std::optional<std::string> &cache, bool onlyNew, bool onlyDue, double timeout)
+{
+    QStringList names;
+    for (const std::string &source : sources)
+        names.append(fromPython(source));
+    FetchSettings settings;
+    settings.jobs = jobs;
+    settings.perHost = perHost;
+    settings.timeoutMs = int(qBound(1.0, timeout * 1000, 24 * 3600 * 1000.0));
+    settings.cache = cache ? fromPython(*cache) : QString();
+    settings.onlyNew = onlyNew;
+    settings.onlyDue = onlyDue;
+    LibraryCall call;
+    return std::make_unique<FetchRun>(names, settings);
+}
+
+py::object nextResult(FetchRun &run)
+{
+    std::optional<QByteArray> json;
+    {
+        LibraryCall call;
+        json = run.next();
+    }
+    if (!json)
+        throw py::stop_iteration();
+    return py::bytes(json->constData(), json->size());
+}
+#endif
+
 } // namespace
 
 PYBIND11_MODULE(_rivora, module)
@@ -214,4 +249,17 @@ PYBIND11_MODULE(_rivora, module)
         py::arg("sanitize"), py::arg("base"), py::arg("plain"), py::arg("compat"));
     module.def("sanitize_html", &sanitizeHtml, py::arg("html"), py::arg("base") = py::none());
     module.def("html_to_plain_text", &htmlToPlainText, py::arg("html"));
+#ifdef RIVORA_PYTHON_FETCH
+    py::register_exception<FetchError>(module, "FetchError", PyExc_ValueError);
+    // The results of a fetch as JSON, one bytes object per source.
+    py::class_<FetchRun>(module, "Fetch")
+        .def("__iter__", [](FetchRun &run) -> FetchRun & { return run; })
+        .def("__next__", &nextResult)
+        .def("close", [](FetchRun &run) {
+            LibraryCall call;
+            run.stop();
+        });
+    module.def("fetch", &startFetch, py::arg("sources"), py::arg("jobs"), py::arg("per_host"), py::arg("cache"),
+        py::arg("new"), py::arg("due"), py::arg("timeout"));
+#endif
 }
