@@ -7,6 +7,7 @@
 #include "console.h"
 
 #include <rivora/feed.h>
+#include <rivora/network/postgresstatestore.h>
 #include <rivora/network/sqlitestatestore.h>
 
 #include <QCoreApplication>
@@ -14,17 +15,23 @@
 
 int fetchSources(const Options &options, const QList<Source> &sources)
 {
-    Rivora::SqliteStateStore store;
+    // A folder holds an SQLite database; a database URL names a PostgreSQL
+    // server shared by many fetchers.
+    Rivora::SqliteStateStore sqlite;
+    Rivora::PostgresStateStore postgres;
+    const bool shared = Rivora::PostgresStateStore::isDatabaseUrl(options.cacheDir);
+    Rivora::FetchStateStore &store = shared ? static_cast<Rivora::FetchStateStore &>(postgres) : sqlite;
     QString problem;
-    if (!options.cacheDir.isEmpty() && !store.open(options.cacheDir, &problem)) {
+    if (!options.cacheDir.isEmpty()
+        && !(shared ? postgres.open(options.cacheDir, &problem) : sqlite.open(options.cacheDir, &problem))) {
         // The store says which file it refused and why, but not why a folder
         // would not do.
-        const QString refusal = folderRefusal(options.cacheDir);
+        const QString refusal = shared ? QString() : folderRefusal(options.cacheDir);
         return usageError(
             QStringLiteral("--cache: %1").arg(refusal.isEmpty() ? problem : problem + QStringLiteral(": ") + refusal));
     }
     if (!options.quiet) {
-        for (const QString &warning : store.takeWarnings())
+        for (const QString &warning : sqlite.takeWarnings())
             writeError(QStringLiteral("warning: %1").arg(warning));
     }
 
@@ -63,7 +70,7 @@ int fetchSources(const Options &options, const QList<Source> &sources)
     // Sources not read this run (not modified, not due) keep what the
     // store knows of them.
     QHash<QString, Rivora::SourceState> known;
-    for (const Rivora::SourceState &state : store.sources())
+    for (const Rivora::SourceState &state : shared ? postgres.sources() : sqlite.sources())
         known.insert(state.url.toString(QUrl::FullyEncoded), state);
     for (int i = 0; i < sources.size(); ++i) {
         const Rivora::SourceState state = known.value(sources.at(i).url.toString(QUrl::FullyEncoded));

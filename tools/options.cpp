@@ -87,9 +87,10 @@ int parseCommandLine(const QStringList &arguments, Options *options)
         QStringLiteral("Read sources from <file>, one per line; lines starting with # are comments."),
         QStringLiteral("file"));
     const QCommandLineOption cacheOption(QStringLiteral("cache"),
-        QStringLiteral("Remember each source in a database in <dir>: its validators, when it is due, where it "
-                       "moved, and the items seen. Ask conditionally, report NotModified on 304, and defer sources "
-                       "the server asked to wait."),
+        QStringLiteral("Remember each source in a database in <dir>, or in the PostgreSQL database "
+                       "postgresql://USER@HOST:PORT/DB that many fetchers share: its validators, when it is due, "
+                       "where it moved, and the items seen. Ask conditionally, report NotModified on 304, and defer "
+                       "sources the server asked to wait."),
         QStringLiteral("dir"));
     const QCommandLineOption newOption(QStringLiteral("new"),
         QStringLiteral("Show only the items not seen in an earlier run, and those whose content changed (needs "

@@ -1,5 +1,7 @@
 #include "sqlitestatestore.h"
 
+#include "statestore_p.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,8 +29,6 @@ namespace {
 
 // Entries of the older cache folder beyond this are not ours.
 constexpr qint64 maximumEntrySize = 64 * 1024;
-// Items of one source read back at most; a larger history is not ours.
-constexpr int maximumItemsRead = 50000;
 
 // The schema, one step per version: step n brings version n to n + 1.
 const char *const migrations[] = {
@@ -46,41 +46,7 @@ const char *const migrations[] = {
 static_assert(
     sizeof migrations / sizeof *migrations == SqliteStateStore::schemaVersion, "one migration per schema version");
 
-const char *const sourceColumns = "url, final_url, discovered, etag, last_modified, status, checked, due, retry_at,"
-                                  " moved_to, title, site_link, failures, last_error, feed_interval, skip_hours,"
-                                  " skip_days";
-
-QString key(const QUrl &url)
-{
-    return url.toString(QUrl::FullyEncoded);
-}
-
-QVariant instant(const QDateTime &when)
-{
-    return when.isValid() ? QVariant(when.toSecsSinceEpoch()) : QVariant(QVariant::LongLong);
-}
-
-QDateTime instant(const QVariant &value)
-{
-    return value.isNull() ? QDateTime() : QDateTime::fromSecsSinceEpoch(value.toLongLong(), Qt::UTC);
-}
-
-QVariant text(const QString &value)
-{
-    return value.isEmpty() ? QVariant(QVariant::String) : QVariant(value);
-}
-
-QVariant bytes(const QByteArray &value)
-{
-    return value.isEmpty() ? QVariant(QVariant::ByteArray) : QVariant(value);
-}
-
-// A validator as stored: refused when it could not be sent.
-QByteArray validator(const QVariant &value)
-{
-    const QByteArray bytes = value.toByteArray();
-    return NetworkRetriever::acceptsValidator(bytes) ? bytes : QByteArray();
-}
+using namespace StateColumns;
 
 // Why path must not be used: a link, a FIFO, a device, a hard link (whose
 // other name may be outside the folder); empty when it is missing or a
@@ -180,7 +146,6 @@ public:
     bool migrate(QString *error);
     bool importFolder(const QString &dir, QString *error);
     bool store(const SourceState &state, QString *error);
-    SourceState read(const QSqlQuery &query) const;
     void close();
 
     QString connection;
@@ -289,36 +254,10 @@ bool SqliteStateStore::Private::importFolder(const QString &dir, QString *error)
 bool SqliteStateStore::Private::store(const SourceState &state, QString *error)
 {
     QSqlQuery &query = *source;
-    const QVariantList values{key(state.url), text(key(state.finalUrl)), text(key(state.discovered)),
-        bytes(validator(state.eTag)), bytes(validator(state.lastModified)), state.status, instant(state.checked),
-        instant(state.due), instant(state.retryAt), text(key(state.movedTo)), text(state.title), text(state.siteLink),
-        state.failures, text(state.lastError), state.feedInterval, state.skipHours, state.skipDays};
+    const QVariantList values = StateColumns::values(state);
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     return query.exec() || failed(query.lastError(), error);
-}
-
-SourceState SqliteStateStore::Private::read(const QSqlQuery &query) const
-{
-    SourceState state;
-    state.url = QUrl(query.value(0).toString(), QUrl::StrictMode);
-    state.finalUrl = QUrl(query.value(1).toString(), QUrl::StrictMode);
-    state.discovered = QUrl(query.value(2).toString(), QUrl::StrictMode);
-    state.eTag = validator(query.value(3));
-    state.lastModified = validator(query.value(4));
-    state.status = query.value(5).toInt();
-    state.checked = instant(query.value(6));
-    state.due = instant(query.value(7));
-    state.retryAt = instant(query.value(8));
-    state.movedTo = QUrl(query.value(9).toString(), QUrl::StrictMode);
-    state.title = query.value(10).toString();
-    state.siteLink = query.value(11).toString();
-    state.failures = query.value(12).toInt();
-    state.lastError = query.value(13).toString();
-    state.feedInterval = query.value(14).toLongLong();
-    state.skipHours = query.value(15).toInt();
-    state.skipDays = query.value(16).toInt();
-    return state;
 }
 
 SqliteStateStore::SqliteStateStore()
@@ -390,14 +329,15 @@ bool SqliteStateStore::Private::initialise(const QString &dir, QString *error)
         query->reset(new QSqlQuery(db));
         return (*query)->prepare(statement) || failed((*query)->lastError(), error);
     };
-    return prepare(&claim, QStringLiteral("SELECT %1 FROM sources WHERE url = ?").arg(QLatin1String(sourceColumns)))
+    return prepare(
+               &claim, QStringLiteral("SELECT %1 FROM sources WHERE url = ?").arg(QLatin1String(StateColumns::sources)))
         && prepare(&items,
             QStringLiteral("SELECT key, hash FROM items WHERE source = ? ORDER BY last_seen DESC LIMIT %1")
                 .arg(maximumItemsRead))
         && prepare(&source,
             QStringLiteral("INSERT OR REPLACE INTO sources(%1) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                            "?, ?, ?, ?)")
-                .arg(QLatin1String(sourceColumns)))
+                .arg(QLatin1String(StateColumns::sources)))
         && prepare(&item,
             QStringLiteral("INSERT INTO items(source, key, first_seen, last_seen, hash) VALUES(?, ?, ?, ?, ?) "
                            "ON CONFLICT(source, key) DO UPDATE SET last_seen = excluded.last_seen, "
@@ -423,10 +363,10 @@ QList<SourceState> SqliteStateStore::sources()
         return states;
     QSqlQuery query(QSqlDatabase::database(d->connection, false));
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM sources ORDER BY url").arg(QLatin1String(sourceColumns))))
+    if (!query.exec(QStringLiteral("SELECT %1 FROM sources ORDER BY url").arg(QLatin1String(StateColumns::sources))))
         return states;
     while (query.next())
-        states.append(d->read(query));
+        states.append(StateColumns::read(query));
     return states;
 }
 
@@ -443,7 +383,7 @@ SourceState SqliteStateStore::claim(const QUrl &url, QString *warning)
         return state;
     }
     if (query.next())
-        state = d->read(query);
+        state = StateColumns::read(query);
     query.finish();
     state.url = url;
     return state;
