@@ -104,11 +104,16 @@ def fetch(sources, *, jobs=8, per_host=2, cache=None, new=False, due=False, time
 
     At most jobs transfers run at once, at most per_host to one host;
     timeout is in seconds per transfer. cache is the state database's
-    folder, as the tool's --cache: with it requests are conditional, and
-    new keeps only the new and updated items of each feed, due skips the
-    sources not yet due. The fetch starts at once; the GIL is released while
+    folder or a PostgreSQL database URL (postgresql://USER@HOST:PORT/DB,
+    shared by many fetchers), as the tool's --cache: with it requests are
+    conditional, and new keeps only the new and updated items of each feed,
+    due skips the sources not yet due. The fetch starts at once; the GIL is released while
     it waits. Raises ValueError when the cache cannot be opened.
     """
+    return _fetch(sources, jobs=jobs, per_host=per_host, cache=cache, new=new, due=due, timeout=timeout)
+
+
+def _fetch(sources, *, jobs=8, per_host=2, cache=None, new=False, due=False, timeout=30, run=None):
     if isinstance(sources, (str, bytes)):
         raise TypeError("sources must be a list of URLs, not a single one")
     sources = [os.fspath(source) if isinstance(source, os.PathLike) else source for source in sources]
@@ -122,8 +127,11 @@ def fetch(sources, *, jobs=8, per_host=2, cache=None, new=False, due=False, time
         raise ValueError("new and due need a cache")
     if not hasattr(_rivora, "fetch"):
         raise RuntimeError("this build of rivora has no network library")
-    run = _rivora.fetch(sources, jobs, per_host, None if cache is None else os.fspath(cache), new, due, timeout)
-    return _results(run)
+    # run: see rivora.distributed.
+    results = _rivora.fetch(
+        sources, jobs, per_host, None if cache is None else os.fspath(cache), new, due, timeout, run
+    )
+    return _results(results)
 
 
 def _results(run):

@@ -9,6 +9,7 @@
 #include <QQueue>
 #include <QScopedPointer>
 #include <QStringList>
+#include <QVector>
 #include <QWaitCondition>
 
 #include <memory>
@@ -25,7 +26,14 @@ struct FetchSettings {
     QString cache;
     bool onlyNew = false;
     bool onlyDue = false;
+    // With a PostgreSQL cache: the name of a run that gives the same results
+    // when it is run again. Each source's result is recorded in the
+    // transaction of its state, and a source recorded already gives the
+    // recorded result without a fetch.
+    QString run;
 };
+
+class JournalStore;
 
 // A fetch that cannot start (the cache cannot be opened).
 class FetchError : public std::runtime_error
@@ -65,6 +73,9 @@ private:
     QScopedPointer<QObject> m_context;
     // Made, used and deleted in m_thread.
     std::unique_ptr<Rivora::FetchStateStore> m_store;
+    std::unique_ptr<JournalStore> m_journal;
+    // The index in m_sources of each source fetched.
+    QVector<int> m_fetched;
     std::unique_ptr<Rivora::FeedFetcher> m_fetcher;
 
     QMutex m_mutex;

@@ -206,7 +206,8 @@ py::object htmlToPlainText(const std::string &html)
 
 #ifdef RIVORA_PYTHON_FETCH
 std::unique_ptr<FetchRun> startFetch(const std::vector<std::string> &sources, int jobs, int perHost,
-    const std::optional<std::string> &cache, bool onlyNew, bool onlyDue, double timeout)
+    const std::optional<std::string> &cache, bool onlyNew, bool onlyDue, double timeout,
+    const std::optional<std::string> &run)
 {
     QStringList names;
     for (const std::string &source : sources)
@@ -218,6 +219,7 @@ std::unique_ptr<FetchRun> startFetch(const std::vector<std::string> &sources, in
     settings.cache = cache ? fromPython(*cache) : QString();
     settings.onlyNew = onlyNew;
     settings.onlyDue = onlyDue;
+    settings.run = run ? fromPython(*run) : QString();
     LibraryCall call;
     return std::make_unique<FetchRun>(names, settings);
 }
@@ -260,6 +262,6 @@ PYBIND11_MODULE(_rivora, module)
             run.stop();
         });
     module.def("fetch", &startFetch, py::arg("sources"), py::arg("jobs"), py::arg("per_host"), py::arg("cache"),
-        py::arg("new"), py::arg("due"), py::arg("timeout"));
+        py::arg("new"), py::arg("due"), py::arg("timeout"), py::arg("run") = py::none());
 #endif
 }
