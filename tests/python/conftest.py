@@ -34,3 +34,16 @@ def tool():
 def corpus_files():
     real = CORPUS / "real"
     return sorted(p for p in real.iterdir() if p.is_file()) if real.is_dir() else []
+
+
+@pytest.fixture(scope="module")
+def postgres():
+    """A PostgreSQL server of the module's own, stopped at its end."""
+    import pgserver
+
+    reason = pgserver.missing()
+    if reason:
+        pytest.skip(reason)
+    server = pgserver.Postgres()
+    yield server
+    server.stop()
