@@ -125,6 +125,8 @@ FetchRun::~FetchRun()
 
 QString FetchRun::start()
 {
+    if (m_settings.threadSetup)
+        m_settings.threadSetup();
     QString problem;
     Rivora::PostgresStateStore *postgres = nullptr;
     if (Rivora::PostgresStateStore::isDatabaseUrl(m_settings.cache)) {

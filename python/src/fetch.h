@@ -12,6 +12,7 @@
 #include <QVector>
 #include <QWaitCondition>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -31,6 +32,8 @@ struct FetchSettings {
     // transaction of its state, and a source recorded already gives the
     // recorded result without a fetch.
     QString run;
+    // Called first in the fetch's thread.
+    std::function<void()> threadSetup;
 };
 
 class JournalStore;

@@ -220,6 +220,8 @@ std::unique_ptr<FetchRun> startFetch(const std::vector<std::string> &sources, in
     settings.onlyNew = onlyNew;
     settings.onlyDue = onlyDue;
     settings.run = run ? fromPython(*run) : QString();
+    // All the thread runs is the library's.
+    settings.threadSetup = [] { inLibrary = true; };
     LibraryCall call;
     return std::make_unique<FetchRun>(names, settings);
 }
