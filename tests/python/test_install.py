@@ -17,7 +17,8 @@ CHECK = (
     "import sys, rivora, rivora.feedparser\n"
     "data = sys.stdin.buffer.read()\n"
     "print(rivora.__file__)\n"
-    "print(rivora.parse(data)['title'], rivora.feedparser.parse(data).entries[0].title)\n"
+    "print(rivora.parse(data)['title'], rivora.feedparser.parse(data).entries[0].title,\n"
+    "      [r['outcome'] for r in rivora.fetch(['http://'])])\n"
 )
 
 
@@ -37,7 +38,7 @@ def check(python, env):
     done = subprocess.run([str(python), "-c", CHECK], input=FEED, capture_output=True, env=env, cwd="/")
     assert done.returncode == 0, done.stderr.decode()
     path, values = done.stdout.decode().splitlines()
-    assert values == "Installed One"
+    assert values == "Installed One ['RetrieverError']"
     return path
 
 
@@ -68,9 +69,11 @@ def test_pip_install_in_a_virtual_environment(prefix, tmp_path):
     made = subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)], capture_output=True)
     if made.returncode != 0:
         pytest.skip(f"no venv with pip: {made.stderr.decode()}")
-    # A copy: pip builds in the source folder.
+    # A copy: pip builds in the source folder; rivora.fetch takes the
+    # tool's JSON from the folder beside it.
     source = tmp_path / "python"
     shutil.copytree(ROOT / "python", source, ignore=shutil.ignore_patterns("build", "*.egg-info", "__pycache__"))
+    shutil.copytree(ROOT / "tools", tmp_path / "tools")
     env = clean_environment(PKG_CONFIG_PATH=str(prefix / "lib" / "pkgconfig"), PIP_NO_INDEX="1")
     run([str(venv / "bin" / "pip"), "install", "--no-build-isolation", "--no-index", str(source)], env=env)
     path = check(venv / "bin" / "python", clean_environment())
