@@ -83,6 +83,21 @@ def test_a_source_is_fetched_by_one_fetcher_at_a_time(servers, postgres):
     assert new_items(results) == every_item(servers, source)
 
 
+def test_a_run_again_gives_what_it_gave(servers, postgres):
+    database = postgres.database("again")
+    sources = servers.sources(3)
+    first = sorted(rivora._fetch(sources, cache=database, new=True, run="crawl/0"), key=lambda r: r["source"])
+    served = servers.served
+    again = sorted(rivora._fetch(sources, cache=database, new=True, run="crawl/0"), key=lambda r: r["source"])
+    assert again == first and servers.served == served
+    assert new_items(first) == every_item(servers, sources)
+    # Another run over the same state finds nothing new.
+    other = list(rivora._fetch(sources, cache=database, new=True, run="crawl/1"))
+    assert {r["outcome"] for r in other} == {"NotModified"}
+    with pytest.raises(ValueError, match="PostgreSQL"):
+        rivora._fetch(sources, run="crawl/0")
+
+
 def crawl_sources(servers):
     return servers.sources(FEEDS)
 
