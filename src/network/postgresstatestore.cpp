@@ -77,6 +77,8 @@ public:
     void close();
 
     QString connection;
+    // Of the last statement that failed.
+    QSqlError lastError;
     QString owner;
     qint64 leaseMs = qint64(defaultLease) * 1000;
     QElapsedTimer sinceRenewal;
@@ -90,7 +92,8 @@ bool PostgresStateStore::Private::exec(QSqlQuery &query, const QVariantList &val
         query.bindValue(i, values.at(i));
     if (query.exec())
         return true;
-    *error = query.lastError().text();
+    lastError = query.lastError();
+    *error = lastError.text();
     return false;
 }
 
@@ -99,7 +102,8 @@ bool PostgresStateStore::Private::exec(const QString &statement, QString *error)
     QSqlQuery query(db());
     if (query.exec(statement))
         return true;
-    *error = query.lastError().text();
+    lastError = query.lastError();
+    *error = lastError.text();
     return false;
 }
 
