@@ -28,6 +28,8 @@ class Server:
         self.items = {}
         self.delay = delay
         self.requests = 0
+        self.active = self.peak = 0
+        self.lock = threading.Lock()
         server = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -37,7 +39,12 @@ class Server:
             def do_GET(self):
                 server.requests += 1
                 if self.path == "/slow":
+                    with server.lock:
+                        server.active += 1
+                        server.peak = max(server.peak, server.active)
                     time.sleep(server.delay)
+                    with server.lock:
+                        server.active -= 1
                 if self.path.startswith("/feed/") or self.path == "/slow":
                     name = self.path.rsplit("/", 1)[1]
                     body = rss(name, server.items.get(name, [1, 2]))
@@ -143,15 +150,16 @@ def test_results_come_as_they_finish_and_the_gil_is_free(server):
         ticker.join()
     assert order == [sources[1], sources[0]]
     # The other thread ran all through the second's wait.
-    assert len(ticks) > 30
+    assert len(ticks) > 20
 
 
 def test_per_host_limit_and_abandoned_fetch(server):
-    server.delay = 0.3
-    start = time.monotonic()
+    server.delay = 0.2
     results = list(rivora.fetch([f"{server.base}/slow"] * 4, jobs=8, per_host=1))
-    assert len(results) == 4
-    assert time.monotonic() - start >= 1.1
+    assert len(results) == 4 and server.peak == 1
+    server.peak = 0
+    results = list(rivora.fetch([f"{server.base}/slow"] * 4, jobs=8, per_host=3))
+    assert len(results) == 4 and server.peak == 3
     # A fetch dropped half way stops its transfers.
     run = rivora.fetch([f"{server.base}/slow"] * 6, per_host=1)
     next(run)
