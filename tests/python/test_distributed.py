@@ -7,6 +7,7 @@ import json
 import os
 import signal
 import subprocess
+import sys
 import threading
 import time
 
@@ -161,3 +162,28 @@ def test_partitions_keep_hosts_together():
     hosts = [{rivora.distributed._host(s) for s in part} for part in parts]
     assert all(not (a & b) for i, a in enumerate(hosts) for b in hosts[i + 1 :])
     assert parts == rivora.distributed.partition(list(sources), 2)
+
+
+def test_the_example_crawls_an_opml_list(servers, postgres, cluster, tmp_path):
+    from conftest import ROOT
+
+    sources = servers.sources(3)
+    outlines = "".join(f'<outline text="{i}" xmlUrl="{url}"/>' for i, url in enumerate(sources))
+    opml = tmp_path / "list.opml"
+    opml.write_text(f'<opml version="2.0"><body><outline text="all">{outlines}</outline></body></opml>')
+    out = tmp_path / "out.jsonl"
+    command = [
+        sys.executable,
+        str(ROOT / "examples" / "crawl_opml.py"),
+        cluster.scheduler.address,
+        str(opml),
+        str(out),
+        "--cache",
+        postgres.database("example"),
+        "--new",
+    ]
+    done = subprocess.run(command, capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0, done.stderr
+    lines = [json.loads(line) for line in out.read_text().splitlines()]
+    assert sorted(r["source"] for r in lines) == sorted(sources)
+    assert new_items(lines) == every_item(servers, sources)
