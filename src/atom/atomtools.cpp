@@ -1,6 +1,7 @@
 #include "atomtools_p.h"
 
 #include "../constants.h"
+#include "../elementtext_p.h"
 #include "../tools.h"
 
 namespace Rivora {
@@ -14,14 +15,15 @@ QString readTextConstruct(const ElementWrapper &parent, const QString &localName
     // reads as (null) text.
     const QString type = element.attribute(QStringLiteral("type"), QStringLiteral("text"));
 
+    // Found once above: the text is the same element's.
     if (type == QLatin1String("text")) {
-        QString text = parent.extractElementTextNS(atom1Namespace(), localName);
+        QString text = element.isNull() ? QString() : elementText(element).trimmed();
         if (isCDATA)
             text = resolveEntities(text);
         return escapeSpecialCharacters(text);
     }
     if (type == QLatin1String("html"))
-        return parent.extractElementTextNS(atom1Namespace(), localName);
+        return elementText(element).trimmed();
     if (type == QLatin1String("xhtml"))
         return ElementWrapper::childNodesAsXML(element);
     return QString();
