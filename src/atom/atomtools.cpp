@@ -9,13 +9,16 @@ namespace Atom {
 
 QString readTextConstruct(const ElementWrapper &parent, const QString &localName)
 {
-    const QDomElement element = parent.firstElementByTagNameNS(atom1Namespace(), localName);
+    return readTextConstruct(parent.firstElementByTagNameNS(atom1Namespace(), localName));
+}
+
+QString readTextConstruct(const QDomElement &element)
+{
     const bool isCDATA = element.firstChild().isCDATASection();
     // A null element answers with the default too, so a missing construct
     // reads as (null) text.
     const QString type = element.attribute(QStringLiteral("type"), QStringLiteral("text"));
 
-    // Found once above: the text is the same element's.
     if (type == QLatin1String("text")) {
         QString text = element.isNull() ? QString() : elementText(element).trimmed();
         if (isCDATA)

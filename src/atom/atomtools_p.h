@@ -15,6 +15,8 @@ namespace Atom {
 // The Atom text construct named localName under parent, as HTML: "text"
 // escaped, "html" as written, "xhtml" serialised; null for any other type.
 QString readTextConstruct(const ElementWrapper &parent, const QString &localName);
+// The same for the construct's own element, which may be null.
+QString readTextConstruct(const QDomElement &element);
 
 // raw resolved against the xml:base in effect at wrapper; an empty raw
 // value stays as read, so a missing reference never turns into the base.

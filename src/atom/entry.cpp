@@ -2,12 +2,14 @@
 #include "atomtools_p.h"
 
 #include "../dump_p.h"
-#include "../elementnames_p.h"
+#include "../elementtext_p.h"
 #include "../podcastmedia_p.h"
 
 #include "../constants.h"
 #include "../specificitemvisitor.h"
 #include "../tools.h"
+
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -16,13 +18,44 @@ namespace Atom {
 
 namespace {
 
-const ElementNameSet &handledEntryNames()
+// The Atom children the entry view reads, in the order of childNames.
+enum Child {
+    AuthorChild,
+    ContributorChild,
+    CategoryChild,
+    IdChild,
+    LinkChild,
+    RightsChild,
+    SourceChild,
+    PublishedChild,
+    UpdatedChild,
+    SummaryChild,
+    TitleChild,
+    ContentChild,
+    ChildCount,
+    // Any other child element.
+    UnhandledChild = ChildCount
+};
+
+const QLatin1String childNames[ChildCount] = {QLatin1String("author"), QLatin1String("contributor"),
+    QLatin1String("category"), QLatin1String("id"), QLatin1String("link"), QLatin1String("rights"),
+    QLatin1String("source"), QLatin1String("published"), QLatin1String("updated"), QLatin1String("summary"),
+    QLatin1String("title"), QLatin1String("content")};
+
+Child childOf(const QDomNode &node)
 {
-    static const ElementNameSet names(atom1Namespace(),
-        {"author", "contributor", "category", "id", "link", "rights", "source", "published", "updated", "summary",
-            "title", "content"});
-    return names;
+    const QString localName = node.localName();
+    for (int i = 0; i < ChildCount; ++i) {
+        if (localName == childNames[i])
+            return node.namespaceURI() == atom1Namespace() ? Child(i) : UnhandledChild;
+    }
+    return UnhandledChild;
 }
+
+struct IndexedChild {
+    Child child;
+    QDomElement element;
+};
 
 } // namespace
 
@@ -30,6 +63,50 @@ class Entry::Private
 {
 public:
     std::optional<QList<MediaContent>> media;
+    // The child elements with what each is to the view, in document order,
+    // found in one pass on first use: the neutral item reads some fifteen
+    // of them, and a search by name for each walked the children again.
+    std::optional<QVarLengthArray<IndexedChild, 16>> children;
+
+    const QVarLengthArray<IndexedChild, 16> &index(const QDomElement &entry)
+    {
+        if (!children) {
+            children.emplace();
+            // Plain sibling steps cost fewer reference-count updates than
+            // nextSiblingElement().
+            for (QDomNode node = entry.firstChild(); !node.isNull(); node = node.nextSibling()) {
+                if (node.isElement())
+                    children->append({childOf(node), node.toElement()});
+            }
+        }
+        return *children;
+    }
+
+    QDomElement first(const QDomElement &entry, Child child)
+    {
+        for (const IndexedChild &indexed : index(entry)) {
+            if (indexed.child == child)
+                return indexed.element;
+        }
+        return QDomElement();
+    }
+
+    template<class Record>
+    QList<Record> all(const QDomElement &entry, Child child)
+    {
+        QList<Record> records;
+        for (const IndexedChild &indexed : index(entry)) {
+            if (indexed.child == child)
+                records.append(Record(indexed.element));
+        }
+        return records;
+    }
+
+    QString text(const QDomElement &entry, Child child)
+    {
+        const QDomElement element = first(entry, child);
+        return element.isNull() ? QString() : elementText(element).trimmed();
+    }
 };
 
 Entry::Entry()
@@ -56,7 +133,7 @@ void Entry::setFeedAuthors(const QList<Person> &feedAuthors)
 
 QList<Person> Entry::authors() const
 {
-    QList<Person> list = wrapElements<Person>(elementsByTagNameNS(atom1Namespace(), QStringLiteral("author")));
+    QList<Person> list = d->all<Person>(element(), AuthorChild);
     if (list.isEmpty())
         list = source().authors();
     if (list.isEmpty())
@@ -66,57 +143,57 @@ QList<Person> Entry::authors() const
 
 QList<Person> Entry::contributors() const
 {
-    return wrapElements<Person>(elementsByTagNameNS(atom1Namespace(), QStringLiteral("contributor")));
+    return d->all<Person>(element(), ContributorChild);
 }
 
 QList<Category> Entry::categories() const
 {
-    return wrapElements<Category>(elementsByTagNameNS(atom1Namespace(), QStringLiteral("category")));
+    return d->all<Category>(element(), CategoryChild);
 }
 
 QString Entry::id() const
 {
-    return extractElementTextNS(atom1Namespace(), QStringLiteral("id"));
+    return d->text(element(), IdChild);
 }
 
 QList<Link> Entry::links() const
 {
-    return wrapElements<Link>(elementsByTagNameNS(atom1Namespace(), QStringLiteral("link")));
+    return d->all<Link>(element(), LinkChild);
 }
 
 QString Entry::rights() const
 {
-    return readTextConstruct(*this, QStringLiteral("rights"));
+    return readTextConstruct(d->first(element(), RightsChild));
 }
 
 QString Entry::summary() const
 {
-    return readTextConstruct(*this, QStringLiteral("summary"));
+    return readTextConstruct(d->first(element(), SummaryChild));
 }
 
 QString Entry::title() const
 {
-    return readTextConstruct(*this, QStringLiteral("title"));
+    return readTextConstruct(d->first(element(), TitleChild));
 }
 
 uint Entry::published() const
 {
-    return parseDate(extractElementTextNS(atom1Namespace(), QStringLiteral("published")), ISODate);
+    return parseDate(d->text(element(), PublishedChild), ISODate);
 }
 
 uint Entry::updated() const
 {
-    return parseDate(extractElementTextNS(atom1Namespace(), QStringLiteral("updated")), ISODate);
+    return parseDate(d->text(element(), UpdatedChild), ISODate);
 }
 
 Content Entry::content() const
 {
-    return Content(firstElementByTagNameNS(atom1Namespace(), QStringLiteral("content")));
+    return Content(d->first(element(), ContentChild));
 }
 
 Source Entry::source() const
 {
-    return Source(firstElementByTagNameNS(atom1Namespace(), QStringLiteral("source")));
+    return Source(d->first(element(), SourceChild));
 }
 
 QList<MediaContent> Entry::media() const
@@ -130,7 +207,12 @@ QList<MediaContent> Entry::media() const
 
 QList<QDomElement> Entry::unhandledElements() const
 {
-    return childElementsNotIn(element(), handledEntryNames());
+    QList<QDomElement> elements;
+    for (const IndexedChild &indexed : d->index(element())) {
+        if (indexed.child == UnhandledChild)
+            elements.append(indexed.element);
+    }
+    return elements;
 }
 
 bool Entry::accept(SpecificItemVisitor *visitor)

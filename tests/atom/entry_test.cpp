@@ -106,6 +106,29 @@ TEST(AtomEntry, UnhandledElementsInDocumentOrder)
     EXPECT_EQ(unhandled[2].localName(), QStringLiteral("generator"));
 }
 
+TEST(AtomEntry, ChildrenOfOtherNamespacesAndRepeatsKeepTheirPlace)
+{
+    // Elements of other namespaces named like Atom's come first; repeated
+    // children come back in document order, whatever was read before.
+    const Atom::FeedDocument feed =
+        feedOf("<feed xmlns='http://www.w3.org/2005/Atom' xmlns:o='urn:other'><entry>"
+               "<o:title>no</o:title><o:id>no</o:id><o:link href='http://no/'/><o:author><name>No</name></o:author>"
+               "<link href='http://a/'/><title>T</title><author><name>A</name></author><id>urn:1</id>"
+               "<link href='http://b/'/><o:content>no</o:content><author><name>B</name></author>"
+               "<content>C</content></entry></feed>");
+    const Atom::Entry entry = feed.entries()[0];
+    EXPECT_EQ(entry.title(), QStringLiteral("T"));
+    EXPECT_EQ(entry.id(), QStringLiteral("urn:1"));
+    EXPECT_EQ(entry.content().asString(), QStringLiteral("C"));
+    EXPECT_EQ(namesOf(entry.authors()), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    const Atom::Entry copy = entry;
+    const QList<Atom::Link> links = copy.links();
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[0].href(), QStringLiteral("http://a/"));
+    EXPECT_EQ(links[1].href(), QStringLiteral("http://b/"));
+    EXPECT_EQ(copy.unhandledElements().size(), 5);
+}
+
 TEST(AtomEntry, DumpOfAnEntryWithSource)
 {
     const QList<Atom::Entry> entries = feedOf(TestSupport::fixture("atom/fixtures/entry_with_source.xml")).entries();
