@@ -145,18 +145,9 @@ bool PostgresStateStore::Private::migrate(QString *error)
                 return false;
             }
             const int found = version.next() ? version.value(0).toInt() : 0;
-            if (found > schemaVersion || found < 0) {
-                *why = QStringLiteral("the database has schema version %1, newer than this program's %2")
-                           .arg(found)
-                           .arg(schemaVersion);
+            const auto run = [this](const QString &statement, QString *problem) { return exec(statement, problem); };
+            if (!StateColumns::migrate(found, schemaVersion, migrations, run, why))
                 return false;
-            }
-            for (int step = found; step < schemaVersion; ++step) {
-                for (const QString &statement : QString::fromLatin1(migrations[step]).split(QLatin1Char(';'))) {
-                    if (!exec(statement, why))
-                        return false;
-                }
-            }
             return found == schemaVersion
                 || exec(QStringLiteral("INSERT INTO meta(key, value) VALUES('schema-version', '%1') "
                                        "ON CONFLICT(key) DO UPDATE SET value = excluded.value")

@@ -206,18 +206,9 @@ bool SqliteStateStore::Private::migrate(QString *error)
         return failed(version.lastError(), error);
     }
     const int found = version.value(0).toInt();
-    if (found > schemaVersion || found < 0) {
-        *error = QStringLiteral("the database has schema version %1, newer than this program's %2")
-                     .arg(found)
-                     .arg(schemaVersion);
+    const auto run = [this](const QString &statement, QString *why) { return exec(statement, why); };
+    if (!StateColumns::migrate(found, schemaVersion, migrations, run, error))
         return false;
-    }
-    for (int step = found; step < schemaVersion; ++step) {
-        for (const QString &statement : QString::fromLatin1(migrations[step]).split(QLatin1Char(';'))) {
-            if (!exec(statement, error))
-                return false;
-        }
-    }
     return found == schemaVersion || exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion), error);
 }
 

@@ -23,6 +23,24 @@ QVariant bytes(const QByteArray &value)
 
 } // namespace
 
+bool migrate(int found, int schemaVersion, const char *const migrations[],
+    const std::function<bool(const QString &, QString *)> &exec, QString *error)
+{
+    if (found > schemaVersion || found < 0) {
+        *error = QStringLiteral("the database has schema version %1, newer than this program's %2")
+                     .arg(found)
+                     .arg(schemaVersion);
+        return false;
+    }
+    for (int step = found; step < schemaVersion; ++step) {
+        for (const QString &statement : QString::fromLatin1(migrations[step]).split(QLatin1Char(';'))) {
+            if (!exec(statement, error))
+                return false;
+        }
+    }
+    return true;
+}
+
 QString key(const QUrl &url)
 {
     return url.toString(QUrl::FullyEncoded);

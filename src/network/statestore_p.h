@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+
 // What the SQL state stores share: the columns of a source and how its
 // state is written to them and read back.
 namespace Rivora {
@@ -26,6 +28,11 @@ QVariant instant(const QDateTime &when);
 QDateTime instant(const QVariant &value);
 // A validator as stored: refused when it could not be sent.
 QByteArray validator(const QVariant &value);
+
+// Refuses a schema version newer than schemaVersion and runs the migrations
+// from found on, each statements separated by ';', through exec.
+bool migrate(int found, int schemaVersion, const char *const migrations[],
+    const std::function<bool(const QString &, QString *)> &exec, QString *error);
 
 // The values of state for the columns, to bind in their order.
 QVariantList values(const SourceState &state);
