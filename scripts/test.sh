@@ -40,7 +40,8 @@ skip_reasons build-sanitize
 
 # The thread build runs the tests that use threads: the library's own on
 # eight threads, and the loader, the network retriever and the tool's fetching,
-# which Qt serves from threads of its own. The rest of the suite is
+# which hand results between threads and look up host names on threads of
+# their own. The rest of the suite is
 # single-threaded, and building it a third time would add minutes to CI.
 tsan_targets=(robustness_threads_test loader_test global_test network_networkretriever_test network_queued_test
     tools_fetch_test rivora_tool)
