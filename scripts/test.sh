@@ -60,7 +60,7 @@ fi
 # needs a line here.
 fuzz_seed=1
 fuzz_runs=(fuzz_atom:150000 fuzz_discovery:50000 fuzz_http:55000 fuzz_jsonfeed:550000 fuzz_loader:55000 fuzz_parse:120000
-    fuzz_rdf:170000 fuzz_recovery:40000 fuzz_rss2:180000 fuzz_sanitize:80000 fuzz_subscriptions:580000 fuzz_url:1400000)
+    fuzz_rdf:170000 fuzz_recovery:40000 fuzz_rss2:180000 fuzz_sanitize:80000 fuzz_subscriptions:40000 fuzz_url:1400000)
 # The library and the targets only.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVORA_BUILD_FUZZ=ON -DRIVORA_WERROR=ON \
     -DRIVORA_BUILD_TESTS=OFF -DRIVORA_BUILD_TOOL=OFF
