@@ -377,10 +377,7 @@ QHash<QString, QByteArray> PostgresStateStore::items(const QUrl &url, QString *w
         *warning = QStringLiteral("cannot read the items of %1: %2").arg(key(url), error);
         return known;
     }
-    while (query.next())
-        known.insert(query.value(0).toString(), query.value(1).toByteArray());
-    query.finish();
-    return known;
+    return StateColumns::readItems(query);
 }
 
 void PostgresStateStore::release(const QUrl &url)

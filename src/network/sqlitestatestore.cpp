@@ -391,10 +391,7 @@ QHash<QString, QByteArray> SqliteStateStore::items(const QUrl &url, QString *war
         *warning = QStringLiteral("cannot read the items of %1: %2").arg(key(url), query.lastError().text());
         return known;
     }
-    while (query.next())
-        known.insert(query.value(0).toString(), query.value(1).toByteArray());
-    query.finish();
-    return known;
+    return StateColumns::readItems(query);
 }
 
 bool SqliteStateStore::commit(const SourceState &state, const QVector<ItemRecord> &seen, QString *error)

@@ -41,6 +41,15 @@ bool migrate(int found, int schemaVersion, const char *const migrations[],
     return true;
 }
 
+QHash<QString, QByteArray> readItems(QSqlQuery &query)
+{
+    QHash<QString, QByteArray> known;
+    while (query.next())
+        known.insert(query.value(0).toString(), query.value(1).toByteArray());
+    query.finish();
+    return known;
+}
+
 QString key(const QUrl &url)
 {
     return url.toString(QUrl::FullyEncoded);

@@ -4,6 +4,7 @@
 #include "feedfetcher.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QUrl>
@@ -33,6 +34,9 @@ QByteArray validator(const QVariant &value);
 // from found on, each statements separated by ';', through exec.
 bool migrate(int found, int schemaVersion, const char *const migrations[],
     const std::function<bool(const QString &, QString *)> &exec, QString *error);
+
+// The rows of an executed items query, key then content hash.
+QHash<QString, QByteArray> readItems(QSqlQuery &query);
 
 // The values of state for the columns, to bind in their order.
 QVariantList values(const SourceState &state);
